@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Prints each benchmark beside its anchor and the ratio ours/anchor.
+
+A benchmark names its anchor through its label: "anchor" for the anchor itself and
+"ours" for ours; the two are paired by the name with the family prefix removed, e.g.
+BM_Array_Append/1024 (ours) and BM_Std_Append/1024 (anchor) share "Append/1024".
+"""
+import json
+import sys
+
+
+def key(name):
+    # BM_<Family>_<Rest> -> <Rest>
+    parts = name.split("_", 2)
+    return parts[2] if len(parts) == 3 else name
+
+
+def main(path):
+    with open(path) as f:
+        data = json.load(f)
+    ours, anchors = {}, {}
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") == "aggregate":
+            continue
+        label = b.get("label", "")
+        target = anchors if label == "anchor" else ours
+        target[key(b["name"])] = b
+    for k in sorted(ours):
+        o = ours[k]
+        line = f"  {o['name']:<48} {o['real_time']:12.1f} {o['time_unit']}"
+        a = anchors.get(k)
+        if a:
+            ratio = o["real_time"] / a["real_time"] if a["real_time"] else float("inf")
+            line += f"   anchor {a['name']:<40} {a['real_time']:12.1f} {a['time_unit']}   ratio {ratio:6.2f}"
+        print(line)
+
+
+if __name__ == "__main__":
+    for p in sys.argv[1:]:
+        main(p)

@@ -1,0 +1,2 @@
+// Anchors the feature library's marker class in libBrenhal.
+#include "features/framework/Brenhal.h"

@@ -1,0 +1,9 @@
+// Brenhal: the feature library's exported marker class.
+#pragma once
+
+namespace Tavrel {
+
+class Brenhal {
+};
+
+} // namespace Tavrel
