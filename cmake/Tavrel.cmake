@@ -21,17 +21,3 @@ function(tavrel_library name kind)
   set_target_properties(${name} PROPERTIES PREFIX "lib")
 endfunction()
 
-# tavrel_test(NAME LABEL dir LIBS...) makes one GoogleTest executable of a test folder.
-function(tavrel_test name label dir)
-  tavrel_sources(srcs ${dir})
-  if(NOT srcs)
-    return()
-  endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARGN} tavrel_testmain GTest::gtest Threads::Threads dl)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label}
-    ENVIRONMENT "TAVREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVREL_BINARY_DIR=${CMAKE_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
-endfunction()
