@@ -43,13 +43,13 @@ std::wstring formatWideV(const wchar_t* format, va_list args)
             continue;
         }
         // flags, width, precision, length
-        std::string spec = "%";
+        std::string directive = "%";
         bool leftAlign = false;
         while (*p && std::wcschr(L"-+ #0", *p)) {
             if (*p == L'-') {
                 leftAlign = true;
             }
-            spec += static_cast<char>(*p++);
+            directive += static_cast<char>(*p++);
         }
         int width = -1;
         if (*p == L'*') {
@@ -58,27 +58,27 @@ std::wstring formatWideV(const wchar_t* format, va_list args)
                 leftAlign = true;
                 width = -width;
             }
-            spec += std::to_string(width);
+            directive += std::to_string(width);
             ++p;
         } else {
             while (*p >= L'0' && *p <= L'9') {
                 width = (width < 0 ? 0 : width) * 10 + (*p - L'0');
-                spec += static_cast<char>(*p++);
+                directive += static_cast<char>(*p++);
             }
         }
         int precision = -1;
         if (*p == L'.') {
-            spec += '.';
+            directive += '.';
             ++p;
             precision = 0;
             if (*p == L'*') {
                 precision = va_arg(args, int);
-                spec += std::to_string(precision < 0 ? 0 : precision);
+                directive += std::to_string(precision < 0 ? 0 : precision);
                 ++p;
             } else {
                 while (*p >= L'0' && *p <= L'9') {
                     precision = precision * 10 + (*p - L'0');
-                    spec += static_cast<char>(*p++);
+                    directive += static_cast<char>(*p++);
                 }
             }
         }
@@ -119,27 +119,27 @@ std::wstring formatWideV(const wchar_t* format, va_list args)
             break;
         }
         case L'd': case L'i': case L'u': case L'x': case L'X': case L'o': {
-            spec += length;
-            spec += static_cast<char>(conv);
+            directive += length;
+            directive += static_cast<char>(conv);
             bool isSigned = conv == L'd' || conv == L'i';
             if (length == "ll" || length == "q" || length == "j") {
                 if (isSigned) {
-                    std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long long));
+                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long long));
                 } else {
-                    std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, unsigned long long));
+                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, unsigned long long));
                 }
             } else if (length == "l" || length == "z" || length == "t") {
                 if (isSigned) {
-                    std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long));
+                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long));
                 } else {
-                    std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, unsigned long));
+                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, unsigned long));
                 }
             } else {
                 // int, short and char arguments are promoted to int
                 if (isSigned) {
-                    std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, int));
+                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, int));
                 } else {
-                    std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, unsigned int));
+                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, unsigned int));
                 }
             }
             for (const char* c = buffer; *c; ++c) {
@@ -149,12 +149,12 @@ std::wstring formatWideV(const wchar_t* format, va_list args)
         }
         case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A': {
             if (length == "L") {
-                spec += 'L';
-                spec += static_cast<char>(conv);
-                std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, long double));
+                directive += 'L';
+                directive += static_cast<char>(conv);
+                std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long double));
             } else {
-                spec += static_cast<char>(conv);
-                std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, double));
+                directive += static_cast<char>(conv);
+                std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, double));
             }
             for (const char* c = buffer; *c; ++c) {
                 out += static_cast<wchar_t>(*c);
