@@ -1,0 +1,188 @@
+// CFile on POSIX descriptors: reads and writes loop over partial transfers and EINTR.
+#include "platform/framework/io/CFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/io/IoInternal.h"
+
+namespace Tavrel {
+
+namespace {
+
+const wchar_t* const TAG = L"Tavrel";
+
+} // namespace
+
+CFile::CFile() : m_iFd(-1)
+{
+}
+
+CFile::~CFile()
+{
+    close();
+}
+
+bool CFile::open(const String& path, bool read)
+{
+    close();
+    std::string native;
+    if (!IoInternal::toNativePath(path, native, L"CFile::open")) {
+        return false;
+    }
+    int flags = read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
+    int fd;
+    do {
+        fd = ::open(native.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        int error = errno;
+        CLog::debug2(TAG, L"CFile::open: cannot open %s (%s)", path.getBuffer(),
+                     IoInternal::errorText(error).getBuffer());
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        CLog::debug2(TAG, L"CFile::open: %s is a folder", path.getBuffer());
+        ::close(fd);
+        return false;
+    }
+    m_iFd = fd;
+    return true;
+}
+
+void CFile::close()
+{
+    if (m_iFd >= 0) {
+        if (::close(m_iFd) != 0 && errno != EINTR) {
+            int error = errno;
+            CLog::error2(TAG, L"CFile::close: %s", IoInternal::errorText(error).getBuffer());
+        }
+        m_iFd = -1;
+    }
+}
+
+bool CFile::readData(void* buffer, unsigned int n)
+{
+    if (n == 0) {
+        return true;
+    }
+    if (m_iFd < 0 || buffer == NULL) {
+        CLog::error2(TAG, L"CFile::readData: %s", m_iFd < 0 ? L"no file open" : L"no buffer");
+        return false;
+    }
+    unsigned char* out = static_cast<unsigned char*>(buffer);
+    unsigned int done = 0;
+    while (done < n) {
+        ssize_t got = ::read(m_iFd, out + done, n - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            int error = errno;
+            CLog::error2(TAG, L"CFile::readData: %s", IoInternal::errorText(error).getBuffer());
+            return false;
+        }
+        if (got == 0) {
+            CLog::debug2(TAG, L"CFile::readData: end of file after %u of %u bytes", done, n);
+            return false;
+        }
+        done += static_cast<unsigned int>(got);
+    }
+    return true;
+}
+
+bool CFile::writeData(const void* buffer, unsigned int n)
+{
+    if (n == 0) {
+        return true;
+    }
+    if (m_iFd < 0 || buffer == NULL) {
+        CLog::error2(TAG, L"CFile::writeData: %s", m_iFd < 0 ? L"no file open" : L"no buffer");
+        return false;
+    }
+    const unsigned char* in = static_cast<const unsigned char*>(buffer);
+    unsigned int done = 0;
+    while (done < n) {
+        ssize_t put = ::write(m_iFd, in + done, n - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            int error = put < 0 ? errno : EIO;
+            CLog::error2(TAG, L"CFile::writeData: %s", IoInternal::errorText(error).getBuffer());
+            return false;
+        }
+        done += static_cast<unsigned int>(put);
+    }
+    return true;
+}
+
+long long CFile::getFileSize64()
+{
+    if (m_iFd < 0) {
+        return 0;
+    }
+    struct stat info;
+    if (fstat(m_iFd, &info) != 0) {
+        int error = errno;
+        CLog::error2(TAG, L"CFile::getFileSize: %s", IoInternal::errorText(error).getBuffer());
+        return 0;
+    }
+    return static_cast<long long>(info.st_size);
+}
+
+int CFile::getFileSize()
+{
+    long long size = getFileSize64();
+    if (size > INT_MAX) {
+        CLog::error2(TAG, L"CFile::getFileSize: %lld bytes do not fit into a 32-bit size", size);
+        return -1;
+    }
+    return static_cast<int>(size);
+}
+
+bool CFile::isExist(const String& path)
+{
+    std::string native;
+    if (path.isEmpty() || !IoInternal::toNativePath(path, native, L"CFile::isExist")) {
+        return false;
+    }
+    struct stat info;
+    return stat(native.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool CFile::deleteFile(const String& path)
+{
+    std::string native;
+    if (!IoInternal::toNativePath(path, native, L"CFile::deleteFile")) {
+        return false;
+    }
+    if (unlink(native.c_str()) != 0) {
+        int error = errno;
+        CLog::debug2(TAG, L"CFile::deleteFile: cannot delete %s (%s)", path.getBuffer(),
+                     IoInternal::errorText(error).getBuffer());
+        return false;
+    }
+    return true;
+}
+
+long long CFile::getLastModifyTime(const String& path)
+{
+    std::string native;
+    if (path.isEmpty() || !IoInternal::toNativePath(path, native, L"CFile::getLastModifyTime")) {
+        return 0;
+    }
+    struct stat info;
+    if (stat(native.c_str(), &info) != 0) {
+        return 0;
+    }
+    return static_cast<long long>(info.st_mtime);
+}
+
+} // namespace Tavrel

@@ -1,0 +1,174 @@
+// CFile in a temporary folder: round trips, truncation, sizes, missing files and bad paths.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <utime.h>
+#include <vector>
+
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFile.h"
+#include "platform/framework/io/CFolder.h"
+#include "tests/framework/io/IoTestFolder.h"
+#include "tests/support/LeakCheck.h"
+
+using namespace Tavrel;
+
+namespace {
+
+class CFileTest : public IoTestFolder {
+protected:
+    void writeNative(const char* relative, const std::string& content)
+    {
+        std::ofstream out(native(relative), std::ios::binary);
+        out << content;
+    }
+};
+
+size_t countLevel(const std::vector<CLog::tagEntry>& lines, CLog::ELevel level)
+{
+    size_t n = 0;
+    for (const CLog::tagEntry& e : lines) {
+        n += e.level == level && e.tag == L"Tavrel" ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(CFileTest, WriteThenReadRoundTrip)
+{
+    TavrelTest::MemoryScope scope;
+    std::vector<unsigned char> data(3000);
+    for (size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<unsigned char>(i * 7 + 3);
+    }
+    CFile out;
+    ASSERT_TRUE(out.open(path("data.bin"), false));
+    EXPECT_TRUE(out.writeData(data.data(), 1024));
+    EXPECT_TRUE(out.writeData(data.data() + 1024, 3000 - 1024));
+    EXPECT_EQ(out.getFileSize(), 3000);
+    unsigned char byte = 0;
+    EXPECT_FALSE(out.readData(&byte, 1)); // opened for writing
+    out.close();
+    out.close(); // twice is harmless
+
+    CFile in;
+    ASSERT_TRUE(in.open(path("data.bin"), true));
+    EXPECT_EQ(in.getFileSize(), 3000);
+    EXPECT_EQ(in.getFileSize64(), 3000);
+    std::vector<unsigned char> back(3000);
+    EXPECT_TRUE(in.readData(back.data(), 3000));
+    EXPECT_EQ(back, data);
+    EXPECT_TRUE(in.readData(&byte, 0));
+    EXPECT_FALSE(in.readData(&byte, 1)); // at the end
+    EXPECT_FALSE(in.writeData(&byte, 1)); // opened for reading
+}
+
+TEST_F(CFileTest, ShortReadAtTheEndFailsButKeepsTheBytes)
+{
+    writeNative("short.bin", "abc");
+    CFile in;
+    ASSERT_TRUE(in.open(path("short.bin"), true));
+    char buffer[8] = {0};
+    EXPECT_FALSE(in.readData(buffer, 8));
+    EXPECT_EQ(std::string(buffer), "abc");
+}
+
+TEST_F(CFileTest, WriteModeReplacesTheContent)
+{
+    writeNative("target.txt", "0123456789");
+    CFile out;
+    ASSERT_TRUE(out.open(path("target.txt"), false));
+    EXPECT_EQ(out.getFileSize(), 0);
+    EXPECT_TRUE(out.writeData("xyz", 3));
+    // Opening again closes the first file.
+    ASSERT_TRUE(out.open(path("target.txt"), true));
+    EXPECT_EQ(out.getFileSize(), 3);
+    char buffer[3];
+    EXPECT_TRUE(out.readData(buffer, 3));
+    EXPECT_EQ(std::string(buffer, 3), "xyz");
+}
+
+TEST_F(CFileTest, MissingFilesFoldersAndBadPathsFail)
+{
+    struct BadCase {
+        const char* name;
+        String path;
+        bool read;
+    } cases[] = {
+        {"missing for reading", path("nothing.bin"), true},
+        {"missing parent for writing", path("no/such/folder/x.bin"), false},
+        {"folder for reading", path(), true},
+        {"folder for writing", path(), false},
+        {"empty path", String(), true},
+        {"NUL inside", path("a") + String(std::wstring(L"\0/b", 3)), false},
+    };
+    for (BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFile file;
+        EXPECT_FALSE(file.open(c.path, c.read));
+        EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(file.getFileSize(), 0);
+        EXPECT_EQ(file.getFileSize64(), 0);
+        unsigned char byte = 0;
+        EXPECT_FALSE(file.readData(&byte, 1));
+        EXPECT_FALSE(file.writeData(&byte, 1));
+    }
+    // The NUL path did not create the file its first part names.
+    EXPECT_FALSE(CFile::isExist(path("a")));
+
+    EXPECT_FALSE(CFile::isExist(path("nothing.bin")));
+    EXPECT_FALSE(CFile::deleteFile(path("nothing.bin")));
+    EXPECT_EQ(CFile::getLastModifyTime(path("nothing.bin")), 0);
+    EXPECT_EQ(CFile::getLastModifyTime(String()), 0);
+}
+
+TEST_F(CFileTest, UnusableCallsAreLoggedAsErrors)
+{
+    CLog::startCapture();
+    CFile file;
+    unsigned char byte = 0;
+    file.readData(&byte, 1);
+    file.open(String(), true);
+    ASSERT_TRUE(file.open(path("x.bin"), false));
+    file.writeData(NULL, 4);
+    std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+    EXPECT_EQ(countLevel(lines, CLog::LEVEL_ERROR), 3u);
+}
+
+TEST_F(CFileTest, ExistenceDeletionAndModifyTime)
+{
+    writeNative("photo.jpg", "x");
+    ASSERT_TRUE(CFolder::createFolder(path("sub")));
+    EXPECT_TRUE(CFile::isExist(path("photo.jpg")));
+    EXPECT_FALSE(CFile::isExist(path("sub"))); // a folder is no file
+    EXPECT_FALSE(CFile::deleteFile(path("sub")));
+    EXPECT_TRUE(CFolder::isExist(path("sub")));
+
+    struct utimbuf times;
+    times.actime = 1700000000;
+    times.modtime = 1700000123;
+    ASSERT_EQ(utime(native("photo.jpg").c_str(), &times), 0);
+    EXPECT_EQ(CFile::getLastModifyTime(path("photo.jpg")), 1700000123LL);
+
+    EXPECT_TRUE(CFile::deleteFile(path("photo.jpg")));
+    EXPECT_FALSE(CFile::isExist(path("photo.jpg")));
+    EXPECT_FALSE(CFile::deleteFile(path("photo.jpg")));
+}
+
+TEST_F(CFileTest, SizeAbove31BitsIsRefusedByTheNarrowGetter)
+{
+    // A sparse file: no disk space is used.
+    {
+        CFile out;
+        ASSERT_TRUE(out.open(path("big.bin"), false));
+    }
+    ASSERT_EQ(truncate(native("big.bin").c_str(), 0x80000010LL), 0);
+    CFile in;
+    ASSERT_TRUE(in.open(path("big.bin"), true));
+    EXPECT_EQ(in.getFileSize64(), 0x80000010LL);
+    CLog::startCapture();
+    EXPECT_EQ(in.getFileSize(), -1);
+    EXPECT_EQ(countLevel(CLog::stopCapture(), CLog::LEVEL_ERROR), 1u);
+}
