@@ -1,10 +1,11 @@
-// The wide formatter: walks the format, hands numeric conversions to snprintf and
-// places text conversions itself, so no conversion depends on the C library's locale.
+// The wide formatter: walks the format, hands numeric conversions to snprintf (under the
+// "C" locale) and places text conversions itself, so no output depends on the process locale.
 #include "platform/framework/base/Format.h"
 
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <locale.h>
 
 namespace Tavrel {
 
@@ -22,7 +23,33 @@ void appendPadded(std::wstring& out, const std::wstring& text, bool leftAlign, i
     }
 }
 
+// One numeric conversion through snprintf in the "C" locale, however long its text.
+template <typename T>
+void appendNumber(std::wstring& out, const std::string& directive, T value)
+{
+    locale_t previous = uselocale(cNumericLocale());
+    char buffer[128];
+    int n = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
+    std::string big;
+    const char* text = buffer;
+    if (n >= static_cast<int>(sizeof buffer)) {
+        big.assign(static_cast<size_t>(n) + 1, '\0');
+        std::snprintf(&big[0], big.size(), directive.c_str(), value);
+        text = big.c_str();
+    }
+    uselocale(previous);
+    for (int i = 0; i < n; ++i) {
+        out += static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+    }
+}
+
 } // namespace
+
+locale_t cNumericLocale()
+{
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    return loc ? loc : LC_GLOBAL_LOCALE;
+}
 
 std::wstring formatWideV(const wchar_t* format, va_list args)
 {
@@ -68,14 +95,18 @@ std::wstring formatWideV(const wchar_t* format, va_list args)
         }
         int precision = -1;
         if (*p == L'.') {
-            directive += '.';
             ++p;
             precision = 0;
             if (*p == L'*') {
+                // a negative precision is taken as if it were omitted
                 precision = va_arg(args, int);
-                directive += std::to_string(precision < 0 ? 0 : precision);
+                if (precision >= 0) {
+                    directive += '.';
+                    directive += std::to_string(precision);
+                }
                 ++p;
             } else {
+                directive += '.';
                 while (*p >= L'0' && *p <= L'9') {
                     precision = precision * 10 + (*p - L'0');
                     directive += static_cast<char>(*p++);
@@ -91,7 +122,7 @@ std::wstring formatWideV(const wchar_t* format, va_list args)
             break;
         }
         ++p;
-        char buffer[512];
+        char buffer[64];
         switch (conv) {
         case L's': {
             std::wstring text;
@@ -124,26 +155,23 @@ std::wstring formatWideV(const wchar_t* format, va_list args)
             bool isSigned = conv == L'd' || conv == L'i';
             if (length == "ll" || length == "q" || length == "j") {
                 if (isSigned) {
-                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long long));
+                    appendNumber(out, directive, va_arg(args, long long));
                 } else {
-                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, unsigned long long));
+                    appendNumber(out, directive, va_arg(args, unsigned long long));
                 }
             } else if (length == "l" || length == "z" || length == "t") {
                 if (isSigned) {
-                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long));
+                    appendNumber(out, directive, va_arg(args, long));
                 } else {
-                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, unsigned long));
+                    appendNumber(out, directive, va_arg(args, unsigned long));
                 }
             } else {
                 // int, short and char arguments are promoted to int
                 if (isSigned) {
-                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, int));
+                    appendNumber(out, directive, va_arg(args, int));
                 } else {
-                    std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, unsigned int));
+                    appendNumber(out, directive, va_arg(args, unsigned int));
                 }
-            }
-            for (const char* c = buffer; *c; ++c) {
-                out += static_cast<wchar_t>(*c);
             }
             break;
         }
@@ -151,13 +179,10 @@ std::wstring formatWideV(const wchar_t* format, va_list args)
             if (length == "L") {
                 directive += 'L';
                 directive += static_cast<char>(conv);
-                std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, long double));
+                appendNumber(out, directive, va_arg(args, long double));
             } else {
                 directive += static_cast<char>(conv);
-                std::snprintf(buffer, sizeof buffer, directive.c_str(), va_arg(args, double));
-            }
-            for (const char* c = buffer; *c; ++c) {
-                out += static_cast<wchar_t>(*c);
+                appendNumber(out, directive, va_arg(args, double));
             }
             break;
         }

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdarg>
+#include <locale.h>
 #include <string>
 
 namespace Tavrel {
 
 std::wstring formatWideV(const wchar_t* format, va_list args);
 std::wstring formatWide(const wchar_t* format, ...);
+// The "C" locale, for number conversions that must not follow the process locale.
+locale_t cNumericLocale();
 // UTF-8 text of a wide string (invalid code points become U+FFFD).
 std::string toUtf8(const std::wstring& text);
 

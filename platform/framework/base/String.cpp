@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
+#include <locale.h>
+#include <wctype.h>
 
 #include "platform/framework/base/Format.h"
 
@@ -74,11 +76,38 @@ String String::subString(unsigned int start, unsigned int count) const
     return String(m_text.substr(start, count));
 }
 
+namespace {
+
+// towlower/towupper follow the process locale (the "C" locale maps ASCII only); the mapping
+// here is Unicode's simple one from a fixed UTF-8 locale, ASCII when none is installed.
+locale_t caseLocale()
+{
+    static locale_t loc = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);
+        return l ? l : newlocale(LC_CTYPE_MASK, "C", (locale_t)0);
+    }();
+    return loc;
+}
+
+wchar_t mapCase(wchar_t c, bool lower)
+{
+    locale_t loc = caseLocale();
+    if (loc == (locale_t)0) {
+        if (lower && c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c + 32);
+        if (!lower && c >= L'a' && c <= L'z') return static_cast<wchar_t>(c - 32);
+        return c;
+    }
+    wint_t w = static_cast<wint_t>(c);
+    return static_cast<wchar_t>(lower ? towlower_l(w, loc) : towupper_l(w, loc));
+}
+
+} // namespace
+
 String String::toLower() const
 {
     std::wstring out(m_text);
     for (wchar_t& c : out) {
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        c = mapCase(c, true);
     }
     return String(out);
 }
@@ -87,7 +116,7 @@ String String::toUpper() const
 {
     std::wstring out(m_text);
     for (wchar_t& c : out) {
-        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        c = mapCase(c, false);
     }
     return String(out);
 }
@@ -107,7 +136,8 @@ String String::trim() const
 
 namespace {
 
-// Reads [blanks][sign](0x hex | decimal); false when no digit follows.
+// Reads [blanks][sign](0x hex | decimal); false when no digit follows. A value beyond
+// 64 bits saturates at the largest one.
 bool readInteger(const std::wstring& text, bool& negative, unsigned long long& value)
 {
     size_t i = 0;
@@ -120,26 +150,26 @@ bool readInteger(const std::wstring& text, bool& negative, unsigned long long& v
         ++i;
     }
     value = 0;
-    bool any = false;
-    const unsigned long long cap = 0xFFFFFFFFFFFFFFFFull / 16;
+    const unsigned long long maxValue = 0xFFFFFFFFFFFFFFFFull;
+    unsigned long long base = 10;
     if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) {
+        base = 16;
         i += 2;
-        for (; i < text.size(); ++i) {
-            wchar_t c = text[i];
-            int digit;
-            if (c >= L'0' && c <= L'9') digit = c - L'0';
-            else if (c >= L'a' && c <= L'f') digit = c - L'a' + 10;
-            else if (c >= L'A' && c <= L'F') digit = c - L'A' + 10;
-            else break;
-            if (value <= cap) value = value * 16 + static_cast<unsigned long long>(digit);
-            any = true;
-        }
-        // "0x" alone still read the 0
-        return true;
     }
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-        if (value <= cap) value = value * 10 + static_cast<unsigned long long>(text[i] - L'0');
+    bool any = base == 16; // "0x" alone still read the 0
+    for (; i < text.size(); ++i) {
+        wchar_t c = text[i];
+        unsigned long long digit;
+        if (c >= L'0' && c <= L'9') digit = static_cast<unsigned long long>(c - L'0');
+        else if (base == 16 && c >= L'a' && c <= L'f') digit = static_cast<unsigned long long>(c - L'a' + 10);
+        else if (base == 16 && c >= L'A' && c <= L'F') digit = static_cast<unsigned long long>(c - L'A' + 10);
+        else break;
         any = true;
+        if (value > (maxValue - digit) / base) {
+            value = maxValue;
+        } else {
+            value = value * base + digit;
+        }
     }
     return any;
 }
@@ -153,11 +183,13 @@ long long String::toInt64(const String& text)
     if (!readInteger(text.m_text, negative, value)) {
         return 0;
     }
-    if (value > 0x7FFFFFFFFFFFFFFFull) {
-        value = 0x7FFFFFFFFFFFFFFFull;
+    if (negative) {
+        if (value >= 0x8000000000000000ull) {
+            return -0x7FFFFFFFFFFFFFFFLL - 1;
+        }
+        return -static_cast<long long>(value);
     }
-    long long signedValue = static_cast<long long>(value);
-    return negative ? -signedValue : signedValue;
+    return value > 0x7FFFFFFFFFFFFFFFull ? 0x7FFFFFFFFFFFFFFFLL : static_cast<long long>(value);
 }
 
 int String::toInt(const String& text)
@@ -182,7 +214,7 @@ float String::toFloat(const String& text)
 {
     std::string narrow = text.toUTF8();
     char* end = NULL;
-    float value = std::strtof(narrow.c_str(), &end);
+    float value = strtof_l(narrow.c_str(), &end, cNumericLocale());
     if (end == narrow.c_str() || std::isnan(value)) {
         return 0.0f;
     }
@@ -212,9 +244,7 @@ String String::toString(float value, int digits)
 {
     if (digits < 0) digits = 0;
     if (digits > 9) digits = 9;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", digits, static_cast<double>(value));
-    return convertFromMBCS(buffer);
+    return String(formatWide(L"%.*f", digits, static_cast<double>(value)));
 }
 
 String String::toString(bool value)
@@ -359,29 +389,43 @@ String String::convertFromMBCS(const char* text, size_t length)
         return out;
     }
     const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    out.m_text.reserve(length);
     size_t i = 0;
     while (i < length) {
         unsigned int c = s[i];
-        unsigned int need = 0;
-        unsigned int cp = 0;
-        unsigned int min = 0;
-        if (c < 0x80) { out.m_text += static_cast<wchar_t>(c); ++i; continue; }
-        else if ((c & 0xE0) == 0xC0) { need = 1; cp = c & 0x1F; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { need = 2; cp = c & 0x0F; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { need = 3; cp = c & 0x07; min = 0x10000; }
-        else { out.m_text += static_cast<wchar_t>(0xFFFD); ++i; continue; }
-        bool ok = true;
-        for (unsigned int k = 1; k <= need; ++k) {
-            if (i + k >= length || (s[i + k] & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.m_text += static_cast<wchar_t>(0xFFFD);
+        if (c < 0x80) {
+            out.m_text += static_cast<wchar_t>(c);
             ++i;
             continue;
         }
-        out.m_text += static_cast<wchar_t>(cp);
-        i += need + 1;
+        // Well-formed sequences (Unicode table 3-7): the lead byte fixes the count of
+        // continuation bytes and the range of the first one.
+        unsigned int need = 0;
+        unsigned int cp = 0;
+        unsigned int low = 0x80;
+        unsigned int high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) { need = 1; cp = c & 0x1F; }
+        else if (c == 0xE0) { need = 2; cp = c & 0x0F; low = 0xA0; }
+        else if (c == 0xED) { need = 2; cp = c & 0x0F; high = 0x9F; }
+        else if (c >= 0xE1 && c <= 0xEF) { need = 2; cp = c & 0x0F; }
+        else if (c == 0xF0) { need = 3; cp = c & 0x07; low = 0x90; }
+        else if (c == 0xF4) { need = 3; cp = c & 0x07; high = 0x8F; }
+        else if (c >= 0xF1 && c <= 0xF3) { need = 3; cp = c & 0x07; }
+        size_t next = i + 1;
+        bool complete = need > 0;
+        for (unsigned int k = 0; k < need; ++k, ++next) {
+            unsigned int b = next < length ? s[next] : 0;
+            if (next >= length || b < low || b > high) {
+                complete = false;
+                break;
+            }
+            cp = (cp << 6) | (b & 0x3F);
+            low = 0x80;
+            high = 0xBF;
+        }
+        // An invalid or cut-off sequence is replaced as a whole (its maximal subpart).
+        out.m_text += static_cast<wchar_t>(complete ? cp : 0xFFFD);
+        i = next;
     }
     return out;
 }
@@ -389,8 +433,13 @@ String String::convertFromMBCS(const char* text, size_t length)
 bool String::isWhiteSpace(wchar_t c)
 {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f' ||
-           c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+           c == 0x0085 || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+String operator+(const wchar_t* text, const String& string)
+{
+    return String(text) + string;
 }
 
 } // namespace Tavrel

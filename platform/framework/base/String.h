@@ -41,7 +41,7 @@ public:
     wchar_t getAt(unsigned int index) const { return index < m_text.size() ? m_text[index] : 0; }
     const std::wstring& str() const { return m_text; }
 
-    // Code-point order, case-sensitive: 0 equal, negative smaller, positive larger.
+    // Code-point order, case-sensitive: 0 equal, negative smaller, positive larger (a strict weak order).
     int compare(const String& other) const;
     // The same contract comparing from the last character backwards (a strict weak order).
     int compareReverse(const String& other) const;
@@ -51,6 +51,7 @@ public:
     // ignoreCase: compare without case.
     int findText(const String& text, bool fromStart, bool ignoreCase) const;
     String subString(unsigned int start, unsigned int count) const;
+    // Simple (one-to-one) Unicode case mapping, the same whatever the process locale.
     String toLower() const;
     String toUpper() const;
     String trim() const;
@@ -88,7 +89,7 @@ public:
     // buffer) when it does not fit.
     bool convertToMBCS(char* buffer, unsigned int limit) const;
     std::string toUTF8() const;
-    // From UTF-8 (invalid bytes become U+FFFD).
+    // From UTF-8; each maximal invalid sequence becomes one U+FFFD.
     static String convertFromMBCS(const char* text);
     static String convertFromMBCS(const char* text, size_t length);
 
@@ -99,6 +100,9 @@ public:
 private:
     std::wstring m_text;
 };
+
+// A wide literal followed by a string ("29" + id).
+String operator+(const wchar_t* text, const String& string);
 
 // The framework's empty string.
 extern const String STRING_NULL;
