@@ -1,0 +1,101 @@
+// tavrel-sim: the simulated head unit on a desk. Starts the host with the simulation plug-in,
+// runs a scripted use of the sample feature on the simulated clock, shuts down and sums up.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "apps/tavrel-sim/SimScript.h"
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFolder.h"
+#include "platform/framework/io/CPath.h"
+#include "platform/framework/thread/CTime.h"
+#include "platform/host/CHost.h"
+
+using namespace Tavrel;
+
+namespace {
+
+void usage(FILE* out)
+{
+    fprintf(out,
+            "usage: tavrel-sim [--out DIR] [--config DIR]\n"
+            "  --out DIR     folder to write to (the logics' data go to DIR/state); default ./out\n"
+            "  --config DIR  configuration folder (logic.ini); default: the one beside the program\n");
+}
+
+// The configuration beside the binary (copied there by the build), else the source tree's.
+String defaultConfigFolder()
+{
+    String beside = CPath::generateAbsolutePath(CPath::getApplicationFolder(), L"config");
+    if (CFolder::isExist(beside)) {
+        return beside;
+    }
+#ifdef TAVREL_SIM_SOURCE_CONFIG
+    return String::convertFromMBCS(TAVREL_SIM_SOURCE_CONFIG);
+#else
+    return beside;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CHost::tagSettings settings;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
+        if ((arg == "--out" || arg == "--config") && i + 1 < argc && argv[i + 1][0] != '\0') {
+            String value = String::convertFromMBCS(argv[++i]);
+            (arg == "--out" ? settings.strOutFolder : settings.strConfigFolder) = value;
+            continue;
+        }
+        fprintf(stderr, "tavrel-sim: %s '%s'\n",
+                arg == "--out" || arg == "--config" ? "missing folder after" : "unknown option", arg.c_str());
+        usage(stderr);
+        return 2;
+    }
+    if (settings.strConfigFolder.isEmpty()) {
+        settings.strConfigFolder = defaultConfigFolder();
+    } else if (!CFolder::isExist(settings.strConfigFolder)) {
+        fprintf(stderr, "tavrel-sim: no configuration folder '%s'\n", settings.strConfigFolder.toUTF8().c_str());
+        return 2;
+    }
+    if (settings.strOutFolder.isEmpty()) {
+        settings.strOutFolder = L"out";
+    }
+
+    CLog::setLevel(CLog::LEVEL_WARNING);
+    CTime::useManualClock(0); // a scripted run: simulated time, printed with every line
+
+    printf("tavrel-sim: the simulated head unit, a scripted run on the simulated clock\n");
+    CHost host;
+    if (!host.startUp(settings)) {
+        host.shutDown();
+        fprintf(stderr, "tavrel-sim: start-up failed (see the lines above)\n");
+        return 1;
+    }
+    printf("  config   %s\n", CPath::generateAbsolutePath(settings.strConfigFolder, CHost::LOGIC_CONFIG_FILE).toUTF8().c_str());
+    printf("  plug-in  %s\n", CPath::generateAbsolutePath(host.getSettings().strPluginFolder.isEmpty()
+                                                              ? CHost::getHostFolder()
+                                                              : host.getSettings().strPluginFolder,
+                                                          CHost::SIMULATION_PLUGIN).toUTF8().c_str());
+    printf("  state    %s\n", host.getStateFolder().toUTF8().c_str());
+    printf("  up: %u feature(s) with proxy, client-side service, simulated service and logic; services connected\n",
+           host.getFeatureCount());
+
+    CSimScript script(stdout);
+    bool ran = script.run();
+    unsigned long long elapsed = script.getElapsedMs();
+    host.shutDown();
+    if (!ran) {
+        return 1;
+    }
+    printf("tavrel-sim: done: %u calls, %u answers, %u logic events in %llu.%03llu s of simulated time; "
+           "logic data saved\n",
+           script.getCallCount(), script.getAnswerCount(), script.getEventCount(), elapsed / 1000, elapsed % 1000);
+    return 0;
+}

@@ -1,0 +1,95 @@
+// CHost: the host of the feature library: constructs the proxies and their client-side service
+// objects, loads the simulation plug-in, creates and drives the logics with their configuration
+// and data, connects the services, runs the framework's loop, and shuts all of it down again.
+#pragma once
+
+#include "containers/Array.h"
+#include "containers/Array2.h"
+#include "platform/framework/base/String.h"
+#include "platform/host/CHostFeature.h"
+
+namespace Tavrel {
+
+class CINIParser;
+class IServiceAdaptor;
+
+// Framework thread only: start-up, the loop and shut-down run on the thread that pumps the
+// framework's message queue.
+class CHost {
+public:
+    struct tagSettings {
+        // Folder of the plug-ins; empty: the folder of the host library (the build's bin/).
+        String strPluginFolder;
+        // Folder of the configuration; its "logic.ini" is handed to every loadLogicConfig.
+        // Empty: no configuration (every logic gets an empty one).
+        String strConfigFolder;
+        // Folder the host may write to; empty: "out" under the current folder.
+        String strOutFolder;
+        // Folder of the logics' data, one "<logic name>.xml" per logic; empty: "state" under
+        // the output folder.
+        String strStateFolder;
+        // Load the simulation plug-in (libMimsey.so) and connect its services.
+        bool bLoadSimulation;
+
+        tagSettings() : bLoadSimulation(true) {}
+    };
+
+    // The file name of the simulation plug-in and of the logics' configuration.
+    static const wchar_t* const SIMULATION_PLUGIN;
+    static const wchar_t* const LOGIC_CONFIG_FILE;
+
+    CHost();
+    // Shuts down what is still up.
+    ~CHost();
+    CHost(const CHost&) = delete;
+    CHost& operator=(const CHost&) = delete;
+
+    // The start-up sequence: proxies and client-side objects, the plug-in (getInstance,
+    // initialize), the logics (createObject, loadLogicConfig, loadLogicData, then initialize),
+    // then connect on every registered implementation with its availability event queued on
+    // the proxy. Nothing is delivered yet: the caller runs the loop (or pumps it in tests).
+    // False, with an error logged, when a step that the rest needs fails; call shutDown then.
+    bool startUp(const tagSettings& settings);
+    // saveLogicData, the logics' unInitialize, disconnect, the plug-in's unInitialize, the
+    // adaptor destroyed and the plug-in unloaded, then the logics, client-side objects and
+    // proxies destroyed. Queued items left then are dropped (their records freed). Safe after
+    // a failed or partial start-up, and a second time.
+    void shutDown();
+
+    // The framework's loop until quit().
+    void run();
+    void quit();
+
+    bool isStarted() const { return m_bStarted; }
+    const tagSettings& getSettings() const { return m_settings; }
+    // The absolute state folder in use.
+    const String& getStateFolder() const { return m_strStateFolder; }
+    // The plug-in's adaptor, NULL when none is loaded.
+    IServiceAdaptor* getServiceAdaptor() const { return m_pAdaptor; }
+    unsigned int getFeatureCount() const { return m_aryFeatures.getCount(); }
+    IHostFeature* getFeature(unsigned int index) const { return m_aryFeatures.getItem(index); }
+    // The feature of that name ("Xxx"), NULL when none.
+    IHostFeature* findFeature(const wchar_t* name) const;
+
+    // The folder of the host library (ends without "/"); "" when it cannot be found.
+    static String getHostFolder();
+
+private:
+    bool createFeatures();
+    bool loadConfig(CINIParser& parser);
+    bool loadSimulation();
+    void unloadSimulation();
+    void loadLogicData(IHostFeature* feature);
+    void saveLogicData(IHostFeature* feature);
+    String getLogicDataPath(IHostFeature* feature) const;
+
+    tagSettings m_settings;
+    String m_strStateFolder;
+    Array<IHostFeature> m_aryFeatures; // owned, in table order
+    void* m_pPlugin;                   // the dlopen handle of the simulation plug-in
+    IServiceAdaptor* m_pAdaptor;       // owned: deleted before the plug-in is unloaded
+    Array2<bool> m_aryDataUnreadable;  // per feature: its data file exists but did not parse
+    bool m_bStarted;
+};
+
+} // namespace Tavrel

@@ -1,0 +1,10 @@
+// The host's feature table: the features whose proxy, client-side service object and logic it
+// builds, in start-up order (the audio and layer controllers before HMIState). A new feature
+// adds the include of its logic and one F(X) line; F(X) names CAbstSvcBase<X>, ISvcBase<X>,
+// TAVREL_METHODS_<X> and CLogicBase<X>.
+#pragma once
+
+#include "features/control/xxx/CLogicBaseXxx.h"
+
+#define TAVREL_HOST_FEATURES(F) \
+    F(Xxx)

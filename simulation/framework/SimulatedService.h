@@ -1,0 +1,62 @@
+// The simulated-service pattern: a CImpSvc<X> is a singleton created by its first getInstance
+// and deleted by deleteInstance, with an availability flag that connect sets and disconnect
+// clears. Used by every simulated service of the plug-in.
+//
+//     class CImpSvcXxx : public ISvcBaseXxx, public CAdapterSimulatorListener {
+//         TAVREL_IMPSVC_DECLARE(Xxx)        // first in the class: the flag is the first field
+//     public: ... the feature's methods ...
+//     };
+// and in the .cpp TAVREL_IMPSVC_DEFINE(Xxx) plus TAVREL_IMPSVC_DEFINE_AVAILABILITY(Xxx) (a service
+// that does more in connect/disconnect writes those two itself). The feature writes its
+// constructor (m_bAvailable(false) first) and destructor, and gives the class its allocation
+// (TAVREL_DECLARE_ALLOCATOR with the class name, as a rule).
+#pragma once
+
+#include "simulation/framework/ISimulatorListener.h"
+
+#define TAVREL_IMPSVC_DECLARE(X)                                                            \
+public:                                                                                    \
+    /* The singleton, created on the first call (NULL when memory runs out). */            \
+    static CImpSvc##X* getInstance();                                                      \
+    /* Destroys the singleton if there is one. */                                          \
+    static void deleteInstance();                                                          \
+    /* True when service is the live singleton; creates nothing. */                        \
+    static bool isInstance(const ISvcBase##X* service);                                    \
+    virtual void connect() override;                                                       \
+    virtual void disconnect() override;                                                    \
+    virtual bool isAvailable() override;                                                   \
+                                                                                           \
+protected:                                                                                 \
+    CImpSvc##X();                                                                          \
+    virtual ~CImpSvc##X();                                                                 \
+    bool m_bAvailable;                                                                     \
+    static CImpSvc##X* s_pInstance;                                                        \
+                                                                                           \
+private:
+
+#define TAVREL_IMPSVC_DEFINE(X)                                                             \
+    CImpSvc##X* CImpSvc##X::s_pInstance = NULL;                                            \
+    CImpSvc##X* CImpSvc##X::getInstance()                                                  \
+    {                                                                                      \
+        if (s_pInstance == NULL) {                                                         \
+            s_pInstance = new CImpSvc##X();                                                \
+        }                                                                                  \
+        return s_pInstance;                                                                \
+    }                                                                                      \
+    void CImpSvc##X::deleteInstance()                                                      \
+    {                                                                                      \
+        if (s_pInstance != NULL) {                                                         \
+            CImpSvc##X* service = s_pInstance;                                             \
+            s_pInstance = NULL;                                                            \
+            delete service;                                                                \
+        }                                                                                  \
+    }                                                                                      \
+    bool CImpSvc##X::isInstance(const ISvcBase##X* service)                                \
+    {                                                                                      \
+        return service != NULL && service == static_cast<const ISvcBase##X*>(s_pInstance); \
+    }
+
+#define TAVREL_IMPSVC_DEFINE_AVAILABILITY(X)                   \
+    void CImpSvc##X::connect() { m_bAvailable = true; }       \
+    void CImpSvc##X::disconnect() { m_bAvailable = false; }   \
+    bool CImpSvc##X::isAvailable() { return m_bAvailable; }
