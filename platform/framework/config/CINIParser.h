@@ -8,7 +8,8 @@
 // A line without '=' is skipped with a warning. Items before the first header belong to the
 // section "". A repeated key replaces the earlier value; a repeated section replaces the whole
 // earlier section. A header that is not closed by ']', an empty section name or an empty key
-// fails the file (false, one error line with the line number, nothing kept).
+// fails the file (false, one error line with the line number, nothing kept), as does a file that
+// cannot be read or is larger than 16 MiB.
 #pragma once
 
 #include "containers/Map.h"
