@@ -1,0 +1,315 @@
+// CHostTouch: the glue record from the NDK stand-in's activity driver, server 0 set up as the
+// window library expects, and a player of touch scripts that feeds the input queue.
+#include "platform/host/touch/CHostTouch.h"
+
+#include <cwchar>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFile.h"
+#include "platform/framework/service/CMessageQueue.h"
+#include "window/NativeGlue.h"
+
+namespace Tavrel {
+
+namespace {
+
+const unsigned int HANDOVER_MS = 10000; // bound of every wait for the input thread
+const wchar_t* const TAG = L"Tavrel";
+
+bool readInt(std::wistringstream& words, long& value)
+{
+    std::wstring word;
+    if (!(words >> word)) {
+        return false;
+    }
+    wchar_t* end = NULL;
+    value = std::wcstol(word.c_str(), &end, 0);
+    return end != word.c_str() && *end == L'\0';
+}
+
+} // namespace
+
+CHostTouch::CHostTouch()
+    : m_pDriver(NULL), m_pWindow(NULL), m_pInputQueue(NULL), m_pServer(NULL), m_bStarted(false), m_uiPushed(0),
+      m_pTouchListener(NULL), m_uiPresses(0), m_uiMoves(0), m_uiReleases(0), m_uiKeys(0), m_bFrameRequested(false),
+      m_bDestroyRequested(false)
+{
+}
+
+CHostTouch::~CHostTouch()
+{
+    shutDown();
+}
+
+bool CHostTouch::startUp(const tagSettings& settings)
+{
+    if (m_pDriver != NULL) {
+        CLog::error2(TAG, L"CHostTouch::startUp: already started.");
+        return false;
+    }
+    m_pDriver = new (std::nothrow) CActivityDriver(&process_cmd);
+    m_pWindow = ndk::createNativeWindow(static_cast<int32_t>(settings.uiWidth), static_cast<int32_t>(settings.uiHeight), 0);
+    m_pInputQueue = ndk::createInputQueue();
+    m_pServer = CScreenTouchServer::getInstance(0);
+    if (m_pDriver == NULL || !m_pDriver->isValid() || m_pWindow == NULL || m_pInputQueue == NULL || m_pServer == NULL) {
+        CLog::error2(TAG, L"CHostTouch::startUp: cannot set up the window of %u x %u.", settings.uiWidth,
+                     settings.uiHeight);
+        shutDown();
+        return false;
+    }
+    // The main listener first: every touch goes to it once touches are enabled.
+    m_pServer->m_pListener = this;
+    m_pServer->m_screenContext.uiWidth = settings.uiWidth;
+    m_pServer->m_screenContext.uiHeight = settings.uiHeight;
+    m_pServer->m_bSimulation = settings.bSimulation;
+    m_pServer->m_cursorManager.m_pListener = this;
+    m_pServer->m_cursorManager.m_iRotation = settings.iRotation;
+    m_pServer->m_cursorManager.m_bEnabled = settings.bEnabled;
+    m_pServer->setAndroidApp(m_pDriver->getApp());
+    // The pipe keeps the window command until the input thread reads it.
+    m_pDriver->postWindow(m_pWindow);
+    if (!m_pServer->initialize()) {
+        CLog::error2(TAG, L"CHostTouch::startUp: the touch server got no window.");
+        shutDown();
+        return false;
+    }
+    if (!m_pDriver->setInputQueue(m_pInputQueue, HANDOVER_MS)) {
+        CLog::error2(TAG, L"CHostTouch::startUp: the input thread did not take the input queue.");
+        shutDown();
+        return false;
+    }
+    m_bStarted = true;
+    return true;
+}
+
+void CHostTouch::shutDown()
+{
+    if (m_pServer != NULL) {
+        m_pServer->unInitialize();
+        m_pServer->m_pListener = NULL;
+        m_pServer->m_cursorManager.m_pListener = NULL;
+        m_pServer->setAndroidApp(NULL);
+        m_pServer = NULL;
+        CScreenTouchServer::deleteInstance(0);
+    }
+    if (m_pInputQueue != NULL) {
+        ndk::deleteInputQueue(m_pInputQueue);
+        m_pInputQueue = NULL;
+    }
+    if (m_pWindow != NULL) {
+        ANativeWindow_release(m_pWindow);
+        m_pWindow = NULL;
+    }
+    delete m_pDriver;
+    m_pDriver = NULL;
+    m_aryFingers.clear();
+    m_uiPushed = 0;
+    m_bStarted = false;
+}
+
+bool CHostTouch::push(AInputEvent* event, unsigned int waitMs)
+{
+    if (!m_bStarted || event == NULL) {
+        ndk::deleteInputEvent(event);
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(m_pushLock);
+    if (!ndk::pushInputEvent(m_pInputQueue, event)) {
+        return false;
+    }
+    ++m_uiPushed;
+    return waitMs == 0 || ndk::waitForFinished(m_pInputQueue, m_uiPushed, waitMs);
+}
+
+bool CHostTouch::pushMotion(int32_t action, const std::vector<ndk::tagPointer>& pointers, unsigned int waitMs)
+{
+    return push(ndk::createMotionEvent(action, pointers.data(), pointers.size()), waitMs);
+}
+
+bool CHostTouch::pushKey(int32_t keyCode, int32_t action, unsigned int waitMs)
+{
+    return push(ndk::createKeyEvent(keyCode, action), waitMs);
+}
+
+bool CHostTouch::playScriptFile(const String& path, const std::function<void(unsigned int)>& wait)
+{
+    CFile file;
+    int size = file.open(path, true) ? file.getFileSize() : -1;
+    if (size < 0 || size > 1024 * 1024) {
+        CLog::error2(TAG, L"CHostTouch::playScriptFile: cannot read %ls.", path.getBuffer());
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    bool read = size == 0 || file.readData(&bytes[0], static_cast<unsigned int>(size));
+    file.close();
+    if (!read) {
+        CLog::error2(TAG, L"CHostTouch::playScriptFile: cannot read %ls.", path.getBuffer());
+        return false;
+    }
+    return playScript(String::convertFromMBCS(bytes.c_str(), bytes.size()), wait);
+}
+
+bool CHostTouch::playScript(const String& text, const std::function<void(unsigned int)>& wait)
+{
+    std::wistringstream lines(text.str());
+    std::wstring line;
+    unsigned int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!playLine(line, wait)) {
+            CLog::error2(TAG, L"CHostTouch::playScript: line %u cannot be played: %ls", number, line.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CHostTouch::playLine(const std::wstring& line, const std::function<void(unsigned int)>& wait)
+{
+    std::wistringstream words(line);
+    std::wstring verb;
+    if (!(words >> verb) || verb[0] == L'#') {
+        return true;
+    }
+    long a = 0;
+    long b = 0;
+    long c = 0;
+    if (verb == L"press" || verb == L"move") {
+        if (!readInt(words, a) || !readInt(words, b) || !readInt(words, c)) {
+            return false;
+        }
+        size_t index = 0;
+        while (index < m_aryFingers.size() && m_aryFingers[index].id != a) {
+            ++index;
+        }
+        bool known = index < m_aryFingers.size();
+        ndk::tagPointer finger = {static_cast<int32_t>(a), static_cast<float>(b), static_cast<float>(c)};
+        if (verb == L"press") {
+            if (known || m_aryFingers.size() >= ndk::MAX_POINTERS) {
+                return false;
+            }
+            m_aryFingers.push_back(finger);
+            int32_t action = m_aryFingers.size() == 1
+                ? AMOTION_EVENT_ACTION_DOWN
+                : AMOTION_EVENT_ACTION_POINTER_DOWN | static_cast<int32_t>(index << AMOTION_EVENT_ACTION_POINTER_INDEX_SHIFT);
+            return pushMotion(action, m_aryFingers, HANDOVER_MS);
+        }
+        if (!known) {
+            return false;
+        }
+        m_aryFingers[index] = finger;
+        return pushMotion(AMOTION_EVENT_ACTION_MOVE, m_aryFingers, HANDOVER_MS);
+    }
+    if (verb == L"release") {
+        if (!readInt(words, a)) {
+            return false;
+        }
+        size_t index = 0;
+        while (index < m_aryFingers.size() && m_aryFingers[index].id != a) {
+            ++index;
+        }
+        if (index >= m_aryFingers.size()) {
+            return false;
+        }
+        int32_t action = m_aryFingers.size() == 1
+            ? AMOTION_EVENT_ACTION_UP
+            : AMOTION_EVENT_ACTION_POINTER_UP | static_cast<int32_t>(index << AMOTION_EVENT_ACTION_POINTER_INDEX_SHIFT);
+        bool ok = pushMotion(action, m_aryFingers, HANDOVER_MS);
+        m_aryFingers.erase(m_aryFingers.begin() + static_cast<std::ptrdiff_t>(index));
+        return ok;
+    }
+    if (verb == L"cancel") {
+        bool ok = m_aryFingers.empty() || pushMotion(AMOTION_EVENT_ACTION_CANCEL, m_aryFingers, HANDOVER_MS);
+        m_aryFingers.clear();
+        return ok;
+    }
+    if (verb == L"key") {
+        return readInt(words, a) && readInt(words, b)
+            && pushKey(static_cast<int32_t>(a), static_cast<int32_t>(b), HANDOVER_MS);
+    }
+    if (verb == L"wait") {
+        if (!readInt(words, a) || a < 0) {
+            return false;
+        }
+        if (wait) {
+            wait(static_cast<unsigned int>(a));
+        }
+        return true;
+    }
+    return false;
+}
+
+CHostTouch::tagCounts CHostTouch::getCounts() const
+{
+    tagCounts counts = {m_uiPresses.load(), m_uiMoves.load(), m_uiReleases.load(), m_uiKeys.load()};
+    return counts;
+}
+
+void CHostTouch::onHardKey(int keyCode, int actionOrStatus)
+{
+    ++m_uiKeys;
+    CLog::info(TAG, L"CHostTouch: hard key %d, action %d.", keyCode, actionOrStatus);
+}
+
+void CHostTouch::postTouchMessage(CMsgScreenTouch* message)
+{
+    // The framework loop runs it on its thread and frees it.
+    CMessageQueue::getInstance()->post(message);
+}
+
+void CHostTouch::onDebugDataRequest(unsigned int, unsigned int)
+{
+    CLog::info(TAG, L"CHostTouch: the simulator tool asked for debug data.");
+}
+
+void CHostTouch::onActivityStateChanged(int state)
+{
+    CLog::debug2(TAG, L"CHostTouch: activity state %d.", state);
+}
+
+void CHostTouch::onWindowStateChanged(int state)
+{
+    CLog::debug2(TAG, L"CHostTouch: window state %d.", state);
+}
+
+void CHostTouch::onSimulatorFeedbackRequest()
+{
+    m_bFrameRequested.store(true);
+}
+
+void CHostTouch::onDestroyRequest()
+{
+    m_bDestroyRequested.store(true);
+}
+
+void CHostTouch::onTouchPress(const CCursor& cursor)
+{
+    ++m_uiPresses;
+    IScreenTouchListener* listener = m_pTouchListener.load();
+    if (listener != NULL) {
+        listener->onTouchPress(cursor);
+    }
+}
+
+void CHostTouch::onTouchMove(const CCursor& cursor)
+{
+    ++m_uiMoves;
+    IScreenTouchListener* listener = m_pTouchListener.load();
+    if (listener != NULL) {
+        listener->onTouchMove(cursor);
+    }
+}
+
+void CHostTouch::onTouchRelease(const CCursor& cursor)
+{
+    ++m_uiReleases;
+    IScreenTouchListener* listener = m_pTouchListener.load();
+    if (listener != NULL) {
+        listener->onTouchRelease(cursor);
+    }
+}
+
+} // namespace Tavrel

@@ -1,0 +1,110 @@
+// The host's touch side: start-up step 6 on a real input thread, a touch script played through
+// the input queue with hold repeat on the manual clock, and script errors.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/config/CConfigParser.h"
+#include "platform/framework/service/CMessageQueue.h"
+#include "platform/framework/thread/CTime.h"
+#include "platform/host/touch/CHostTouch.h"
+#include "tests/support/LeakCheck.h"
+#include "tests/window/WindowTestSupport.h"
+
+// The window tests link Hestra, android_stub and Fennow only; the host's touch side needs no
+// more, so its one source is built into this test.
+#include "platform/host/touch/CHostTouch.cpp"
+
+using namespace Tavrel;
+using namespace TavrelTest;
+
+namespace {
+
+typedef std::vector<std::string> Texts;
+
+class HostTouchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CConfigParser::getInstance()->resetDefaults();
+        CTime::useManualClock(1000);
+        CMessageQueue::getInstance()->clear();
+        scope.reset(new MemoryScope);
+    }
+    void TearDown() override
+    {
+        touch.shutDown();
+        CScreenTouchServer::deleteInstance(CScreenTouchServer::ALL_INSTANCES);
+        CMessageQueue::getInstance()->clear();
+        CTime::useSystemClock();
+        scope.reset();
+    }
+    std::unique_ptr<MemoryScope> scope;
+    CHostTouch touch;
+    RecordingTouchListener heard;
+};
+
+} // namespace
+
+TEST_F(HostTouchTest, StartsTheServerAndPlaysAScript)
+{
+    CHostTouch::tagSettings settings;
+    settings.uiWidth = 480;
+    settings.uiHeight = 800;
+    settings.iRotation = 180;
+    ASSERT_TRUE(touch.startUp(settings));
+    touch.setTouchListener(&heard);
+    CScreenTouchServer* server = touch.getServer();
+    ASSERT_EQ(CScreenTouchServer::getInstance(0), server);
+    EXPECT_EQ(touch.getWindow(), server->m_screenContext.pNativeWindow);
+    EXPECT_EQ(nullptr, server->m_pSimulationClient.load()) << "the link is off by default";
+
+    const String script(L"# two fingers, one held\n"
+                        L"press 0 10 20\n"
+                        L"press 1 100 200\n"
+                        L"move 1 130 200\n"
+                        L"release 1\n"
+                        L"wait 600\n"
+                        L"key 4 1\n"
+                        L"release 0\n");
+    auto run = [](unsigned int ms) { CMessageQueue::getInstance()->advance(ms); };
+    ASSERT_TRUE(touch.playScript(script, run));
+    CMessageQueue::getInstance()->runUntilIdle();
+    EXPECT_EQ((Texts{"press 0 (470,780) v(0,0) @1000", "press 1 (380,600) v(0,0) @1000",
+                     "move 0 (470,780) v(0,0) @1000", "move 1 (350,600) v(5000,0) @1000",
+                     "release 1 (350,600) v(5000,0) @1000",
+                     "move 0 (470,780) v(0,0) @1500", "move 0 (470,780) v(0,0) @1600",
+                     "release 0 (470,780) v(0,0) @1600"}),
+              heard.log.take());
+    CHostTouch::tagCounts counts = touch.getCounts();
+    EXPECT_EQ(2u, counts.presses);
+    EXPECT_EQ(4u, counts.moves) << "a move event reports every finger down";
+    EXPECT_EQ(2u, counts.releases);
+    EXPECT_EQ(1u, counts.keys);
+    touch.shutDown();
+    EXPECT_FALSE(touch.isStarted());
+    EXPECT_EQ(nullptr, touch.getServer());
+}
+
+TEST_F(HostTouchTest, ScriptErrorsStopAtTheLine)
+{
+    ASSERT_TRUE(touch.startUp(CHostTouch::tagSettings()));
+    struct Case {
+        const wchar_t* script;
+    } cases[] = {
+        {L"jump 1 2 3"}, {L"move 5 1 1"}, {L"release 5"}, {L"press 0 1"}, {L"press 0 1 1\npress 0 2 2"}, {L"wait -1"},
+    };
+    for (const Case& c : cases) {
+        CLog::startCapture();
+        EXPECT_FALSE(touch.playScript(c.script, nullptr));
+        std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(CLog::LEVEL_ERROR, lines.back().level);
+        touch.playScript(L"cancel", nullptr);
+        CMessageQueue::getInstance()->runUntilIdle();
+    }
+    EXPECT_FALSE(touch.playScriptFile(L"/nonexistent/touch.txt", nullptr));
+}
