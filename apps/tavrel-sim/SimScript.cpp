@@ -1,33 +1,44 @@
-// tavrel-sim's scripted run: two pairings of funcA (the second shows an earlier answer being
-// ignored), and a funcB, each followed through the queue to the simulated service and back.
+// tavrel-sim's scripted run: the printer and driver the scenes share, the loop's start and the
+// walk over the scene table.
 #include "apps/tavrel-sim/SimScript.h"
 
 #include <cinttypes>
 
-#include "features/control/xxx/CLogicBaseXxx.h"
+#include "apps/tavrel-sim/scenes/Scenes.h"
 #include "features/framework/CData_Sig_serviceAvailable.h"
+#include "platform/framework/service/CBaseData.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
+#include "platform/host/HostFeatures.h"
 
 namespace Tavrel {
 
+// The scene functions, declared from the table.
+#define TAVREL_SIM_SCENE_DECLARE(name, what) bool scene##name(CSimScript& script);
+TAVREL_SIM_SCENES(TAVREL_SIM_SCENE_DECLARE)
+#undef TAVREL_SIM_SCENE_DECLARE
+
+namespace {
+
+struct tagScene {
+    const char* name;
+    const char* what;
+    bool (*run)(CSimScript& script);
+};
+
+#define TAVREL_SIM_SCENE_ENTRY(name, what) {#name, what, &scene##name},
+const tagScene SCENES[] = {TAVREL_SIM_SCENES(TAVREL_SIM_SCENE_ENTRY)};
+#undef TAVREL_SIM_SCENE_ENTRY
+
+} // namespace
+
 CSimScript::CSimScript(FILE* out)
-    : m_pOut(out), m_pProxy(NULL), m_pLogic(NULL), m_ullStartMs(CTime::getClockMs()), m_uiCalls(0),
-      m_uiAnswers(0), m_uiEvents(0)
+    : m_pOut(out), m_ullStartMs(CTime::getClockMs()), m_uiCalls(0), m_uiAnswers(0), m_uiEvents(0)
 {
-    m_answers.owner = this;
-    m_events.owner = this;
 }
 
-CSimScript::~CSimScript()
-{
-    if (m_pProxy != NULL && CAbstSvcBaseXxx::getInstance() == m_pProxy) {
-        m_pProxy->removeEventListener(&m_answers);
-    }
-    if (m_pLogic != NULL && CLogicBaseXxx::getInstance() == m_pLogic) {
-        m_pLogic->removeEventListener(&m_events);
-    }
-}
+// run() leaves nothing heard; the proxies may be gone by now.
+CSimScript::~CSimScript() {}
 
 unsigned long long CSimScript::getElapsedMs() const
 {
@@ -41,37 +52,64 @@ void CSimScript::line(const char* kind, const std::string& text)
             static_cast<unsigned int>(ms % 1000), kind, text.c_str());
 }
 
+void CSimScript::call(const std::string& text)
+{
+    ++m_uiCalls;
+    line("call", text);
+}
+
+void CSimScript::hearFeature(const char* feature, CBaseService* proxy, CBaseLogic* logic, const std::string& logicName,
+                             const Describer& describe)
+{
+    std::unique_ptr<tagHeard> heard(new tagHeard());
+    heard->feature = feature;
+    heard->logicName = logicName;
+    heard->proxy = proxy;
+    heard->logic = logic;
+    heard->describe = describe;
+    heard->answers.owner = this;
+    heard->answers.heard = heard.get();
+    heard->events.owner = this;
+    heard->events.heard = heard.get();
+    // After the logic, which listens since its initialize: an answer's events are pending here.
+    proxy->addEventListener(&heard->answers);
+    logic->addEventListener(&heard->events);
+    m_heard.push_back(std::move(heard));
+}
+
+void CSimScript::stopHearing()
+{
+    flushEvents();
+    for (const std::unique_ptr<tagHeard>& heard : m_heard) {
+        heard->proxy->removeEventListener(&heard->answers);
+        heard->logic->removeEventListener(&heard->events);
+    }
+    m_heard.clear();
+}
+
 void CSimScript::tagAnswerListener::onDispatchEvent(Object*, unsigned int id, Object* data)
 {
-    owner->onAnswer(id, data);
+    owner->onAnswer(heard, id, data);
 }
 
 void CSimScript::tagEventListener::onDispatchEvent(Object*, unsigned int id, Object*)
 {
-    owner->m_pendingEvents.push_back(id);
+    owner->m_pendingEvents.emplace_back(heard->logicName, id);
 }
 
-// The app listens after the logic, so the events an answer raised are already pending here.
-void CSimScript::onAnswer(unsigned int id, Object* data)
+void CSimScript::onAnswer(tagHeard* heard, unsigned int id, Object* data)
 {
     ++m_uiAnswers;
-    CBaseData* header = dynamic_cast<CBaseData*>(data);
-    unsigned int request = header != NULL ? header->getRequestID() : 0;
     std::string text;
     if (id == EVENT_ID_SERVICE_AVAILABLE) {
         CData_Sig_serviceAvailable* record = dynamic_cast<CData_Sig_serviceAvailable*>(data);
-        text = std::string("Xxx availability: ") + (record != NULL && record->m_bAvailable ? "available" : "unavailable");
-    } else if (id == 1000) {
-        CData_Sig_Xxx_testA* record = dynamic_cast<CData_Sig_Xxx_testA*>(data);
-        text = "Xxx signal 1000 (testA) \"" + (record != NULL ? record->m_strText.toUTF8() : std::string()) + "\"";
-    } else if (id == 0 || id == 1) {
-        text = std::string("Xxx response ") + std::to_string(id) + (id == 0 ? " (funcA)" : " (funcB)") +
-               " to request " + std::to_string(request);
-        if (id == 0 && request != m_pLogic->getFuncARequestID()) {
-            text += ": not the latest funcA, the logic ignores it";
-        }
-    } else {
-        text = "Xxx event " + std::to_string(id);
+        text = heard->feature + " availability: " +
+               (record != NULL && record->m_bAvailable ? "available" : "unavailable");
+    } else if (heard->describe) {
+        text = heard->describe(id, data);
+    }
+    if (text.empty()) {
+        text = heard->feature + " event " + std::to_string(id);
     }
     line("answer", text);
     flushEvents();
@@ -79,9 +117,9 @@ void CSimScript::onAnswer(unsigned int id, Object* data)
 
 void CSimScript::flushEvents()
 {
-    for (unsigned int id : m_pendingEvents) {
+    for (const std::pair<std::string, unsigned int>& event : m_pendingEvents) {
         ++m_uiEvents;
-        line("event", "Logic_Xxx raises event " + std::to_string(id));
+        line("event", event.first + " raises event " + std::to_string(event.second));
     }
     m_pendingEvents.clear();
 }
@@ -98,46 +136,39 @@ void CSimScript::wait(unsigned int ms)
     flushEvents();
 }
 
-bool CSimScript::run()
+bool CSimScript::expectQuiet(unsigned int since, const std::string& what)
 {
-    m_pProxy = CAbstSvcBaseXxx::getInstance();
-    m_pLogic = CLogicBaseXxx::getInstance();
-    if (m_pProxy == NULL || m_pLogic == NULL) {
-        fprintf(m_pOut, "tavrel-sim: the sample feature Xxx is not up\n");
+    flushEvents();
+    if (mark() != since) {
+        line("error", "expected nothing back, but something arrived: " + what);
         return false;
     }
-    m_pProxy->addEventListener(&m_answers);
-    m_pLogic->addEventListener(&m_events);
+    line("quiet", what);
+    return true;
+}
 
+void CSimScript::startLoop()
+{
+#define TAVREL_SIM_HEAR(X) hear<CAbstSvcBase##X, CLogicBase##X>(#X);
+    TAVREL_HOST_FEATURES(TAVREL_SIM_HEAR)
+#undef TAVREL_SIM_HEAR
     line("loop", "the framework's loop starts: queued start-up events are delivered");
     pump();
+    stopHearing();
+}
 
-    wait(500);
-    unsigned int id = m_pLogic->funcA(1, 2);
-    ++m_uiCalls;
-    line("call", "Logic_Xxx.funcA(1, 2) -> request " + std::to_string(id) + " (kept for its answer)");
-    pump();
-
-    wait(500);
-    unsigned int first = m_pLogic->funcA(10, 20);
-    ++m_uiCalls;
-    line("call", "Logic_Xxx.funcA(10, 20) -> request " + std::to_string(first));
-    unsigned int second = m_pLogic->funcA(30, 40);
-    ++m_uiCalls;
-    line("call", "Logic_Xxx.funcA(30, 40) -> request " + std::to_string(second) + " (now the one kept)");
-    pump();
-
-    wait(500);
-    id = m_pLogic->funcB(CData_Xxx_ParamName(7, L"seven"));
-    ++m_uiCalls;
-    line("call", "Logic_Xxx.funcB({7, \"seven\"}) -> request " + std::to_string(id));
-    pump();
-
-    wait(500);
-    m_pProxy->removeEventListener(&m_answers);
-    m_pLogic->removeEventListener(&m_events);
-    m_pProxy = NULL;
-    m_pLogic = NULL;
+bool CSimScript::run()
+{
+    startLoop();
+    for (const tagScene& scene : SCENES) {
+        line("scene", std::string(scene.name) + ": " + scene.what);
+        bool ran = scene.run(*this);
+        stopHearing();
+        if (!ran) {
+            fprintf(m_pOut, "tavrel-sim: the scene %s failed\n", scene.name);
+            return false;
+        }
+    }
     return true;
 }
 

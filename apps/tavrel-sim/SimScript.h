@@ -1,24 +1,33 @@
-// CSimScript: tavrel-sim's scripted run of the sample feature on the manual clock, printing each
-// call, each answer on the proxy and each logic event as one line with its simulated time.
+// CSimScript: tavrel-sim's scripted run on the manual clock: starts the loop, then plays the
+// scenes of scenes/Scenes.h in order. It is also the scenes' printer and driver: each call, each
+// answer on a heard proxy and each event of a heard logic is one line with its simulated time.
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/framework/base/String.h"
 #include "platform/framework/service/IEventListener.h"
 
 namespace Tavrel {
 
-class CLogicBaseXxx;
-class CAbstSvcBaseXxx;
+class CBaseLogic;
+class CBaseService;
 
 class CSimScript {
 public:
+    // Turns an answer on a proxy (event id, record) into its line's text; "" for the generic
+    // "<feature> event <id>" line. Availability is always described by the script.
+    typedef std::function<std::string(unsigned int id, Object* data)> Describer;
+
     explicit CSimScript(FILE* out);
     ~CSimScript();
 
-    // Runs the script against the started host; false when a feature it drives is missing.
+    // Runs the loop's start and every scene against the started host; false when a scene fails
+    // (a feature it drives is missing, or something arrived that should not have).
     bool run();
 
     unsigned int getCallCount() const { return m_uiCalls; }
@@ -27,31 +36,72 @@ public:
     // Simulated milliseconds since the script started.
     unsigned long long getElapsedMs() const;
 
+    // --- for the scenes ---
+    // Hears the feature's proxy and logic until the scene ends: answers are printed (through
+    // describe) followed by the logic events they raised. False, with a line saying so, when the
+    // feature is not up.
+    template <class Proxy, class Logic>
+    bool hear(const char* feature, Describer describe = Describer())
+    {
+        Proxy* proxy = Proxy::getInstance();
+        Logic* logic = Logic::getInstance();
+        if (proxy == NULL || logic == NULL) {
+            fprintf(m_pOut, "tavrel-sim: the feature %s is not up\n", feature);
+            return false;
+        }
+        hearFeature(feature, proxy, logic, Logic::NAME.toUTF8(), describe);
+        return true;
+    }
+    // A call the scene made ("call" line, counted).
+    void call(const std::string& text);
+    // Any other line: kind is the second column ("note", "quiet", ...).
+    void line(const char* kind, const std::string& text);
+    // Runs what is queued, printing it.
+    void pump();
+    // Moves the simulated clock by ms, running (and printing) what falls due.
+    void wait(unsigned int ms);
+    // With expectQuiet: a scene shows that nothing came back since the mark.
+    unsigned int mark() const { return m_uiAnswers + m_uiEvents; }
+    // A "quiet" line when no answer and no event was printed since the mark; otherwise an
+    // "error" line and false.
+    bool expectQuiet(unsigned int mark, const std::string& what);
+
 private:
-    // Hears the proxy: answers, printed with the logic events they caused.
+    struct tagHeard;
+    // Hears a proxy: its answers, printed with the logic events they raised.
     struct tagAnswerListener : IEventListener {
         CSimScript* owner;
+        tagHeard* heard;
         void onDispatchEvent(Object* sender, unsigned int id, Object* data) override;
     };
-    // Hears the logic: its events, printed under the answer that raised them.
+    // Hears a logic: its events, printed under the answer that raised them.
     struct tagEventListener : IEventListener {
         CSimScript* owner;
+        tagHeard* heard;
         void onDispatchEvent(Object* sender, unsigned int id, Object* data) override;
     };
+    struct tagHeard {
+        std::string feature;
+        std::string logicName;
+        CBaseService* proxy; // not owned: the host's
+        CBaseLogic* logic;   // not owned: the host's
+        Describer describe;
+        tagAnswerListener answers;
+        tagEventListener events;
+    };
 
-    void line(const char* kind, const std::string& text);
-    void onAnswer(unsigned int id, Object* data);
+    void hearFeature(const char* feature, CBaseService* proxy, CBaseLogic* logic, const std::string& logicName,
+                     const Describer& describe);
+    // Stops hearing every feature (at the end of each scene and of the loop's start).
+    void stopHearing();
+    void onAnswer(tagHeard* heard, unsigned int id, Object* data);
     void flushEvents();
-    // Moves the simulated clock by ms, running what falls due.
-    void wait(unsigned int ms);
-    void pump();
+    // The loop's start: every feature of the host heard while the start-up events are delivered.
+    void startLoop();
 
     FILE* m_pOut;
-    CAbstSvcBaseXxx* m_pProxy; // not owned: the host's
-    CLogicBaseXxx* m_pLogic;   // not owned: the host's
-    tagAnswerListener m_answers;
-    tagEventListener m_events;
-    std::vector<unsigned int> m_pendingEvents;
+    std::vector<std::unique_ptr<tagHeard>> m_heard;
+    std::vector<std::pair<std::string, unsigned int>> m_pendingEvents; // logic name, event id
     unsigned long long m_ullStartMs;
     unsigned int m_uiCalls;
     unsigned int m_uiAnswers;

@@ -1,5 +1,5 @@
 // tavrel-sim: the simulated head unit on a desk. Starts the host with the simulation plug-in,
-// runs a scripted use of the sample feature on the simulated clock, shuts down and sums up.
+// plays the scripted scenes (scenes/Scenes.h) on the simulated clock, shuts down and sums up.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,8 +39,14 @@ String defaultConfigFolder()
 
 } // namespace
 
+#include "apps/tavrel-sim/ListenMode.h"
+
 int main(int argc, char** argv)
 {
+    // --listen [--port N]: the simulation channel on the real clock, until SIGINT or SIGTERM.
+    if (CListenMode::isRequested(argc, argv)) {
+        return CListenMode::run(argc, argv);
+    }
     CHost::tagSettings settings;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

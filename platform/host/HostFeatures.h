@@ -5,6 +5,20 @@
 #pragma once
 
 #include "features/control/xxx/CLogicBaseXxx.h"
+#include "features/control/vr/CLogicBaseVR.h"
+#include "features/control/ics/CLogicBaseICS.h"
+#include "features/control/ime/CLogicBaseIME.h"
+#include "features/control/diagnostic/CLogicBaseDiagnostic.h"
+#include "features/control/audiocontroller/CLogicBaseAudioController.h"
+#include "features/control/layercontroller/CLogicBaseLayerController.h"
+#include "features/control/hmistate/CLogicBaseHMIState.h"
 
 #define TAVREL_HOST_FEATURES(F) \
-    F(Xxx)
+    F(Xxx)                      \
+    F(VR)                       \
+    F(ICS)                      \
+    F(IME)                      \
+    F(Diagnostic)               \
+    F(AudioController)          \
+    F(LayerController)          \
+    F(HMIState)

@@ -8,6 +8,27 @@
 
 #include "features/control/xxx/CAbstSvcBaseXxx.h"
 #include "simulation/xxx/CImpSvcXxx.h"
+#include "features/control/ime/CAbstSvcBaseIME.h"
+#include "simulation/ime/CImpSvcIME.h"
+#include "features/control/vr/CAbstSvcBaseVR.h"
+#include "simulation/vr/CImpSvcVR.h"
+#include "features/control/ics/CAbstSvcBaseICS.h"
+#include "simulation/ics/CImpSvcICS.h"
+#include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
+#include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
+#include "simulation/audio/CImpSvcAudioController.h"
+#include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
+#include "simulation/layer/CImpSvcLayerController.h"
+#include "features/control/hmistate/CAbstSvcBaseHMIState.h"
+#include "simulation/hmistate/CImpSvcHMIState.h"
 
 #define TAVREL_MIMSEY_FEATURES(F) \
-    F(Xxx)
+    F(Xxx)                        \
+    F(IME)                        \
+    F(VR)                         \
+    F(ICS)                        \
+    F(AudioController)            \
+    F(LayerController)            \
+    F(HMIState)                   \
+    F(Diagnostic)

@@ -1,9 +1,22 @@
-// The simulator server's singleton and listener list.
+// The simulator server: its singleton, the socket package's lifetime and the fan-out of each
+// received document to the listeners.
 #include "simulation/simulator/CSimulatorServer.h"
 
 #include <cstddef>
 
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/base/String.h"
+#include "platform/framework/config/CConfigParser.h"
+#include "platform/framework/config/CSXMLParser.h"
+#include "platform/framework/net/CSocketPackage.h"
+
 namespace Tavrel {
+
+namespace {
+
+const wchar_t* const TAG = L"HMIApp";
+
+} // namespace
 
 CSimulatorServer* CSimulatorServer::s_pInstance = NULL;
 
@@ -24,14 +37,95 @@ void CSimulatorServer::deleteInstance()
     }
 }
 
-CSimulatorServer::CSimulatorServer() : m_aryListeners() {}
+CSimulatorServer::CSimulatorServer() : m_pPackage(NULL), m_aryListeners() {}
 
-// The listeners themselves are not touched.
-CSimulatorServer::~CSimulatorServer() {}
+CSimulatorServer::~CSimulatorServer()
+{
+    if (m_pPackage != NULL) {
+        m_pPackage->setListener(NULL);
+        delete m_pPackage;
+        m_pPackage = NULL;
+    }
+}
 
-void CSimulatorServer::initialize() {}
+void CSimulatorServer::initialize()
+{
+    CConfigParser* config = CConfigParser::getInstance();
+    const InputInfo& input = config->getInputInfo();
+    if (!input.simulationServiceEnabled) {
+        return;
+    }
+    unsigned int port = input.simulationServicePort;
+    int threadAttribute = config->getSysInfo().simulationServiceThreadAttribute;
+    if (m_pPackage != NULL) {
+        m_pPackage->setListener(NULL);
+        delete m_pPackage;
+        m_pPackage = NULL;
+    }
+    // The empty address is the loopback address: only programs on this machine can connect.
+    m_pPackage = new CSocketPackage(true, String(), port, L"SimulationService", threadAttribute);
+    if (m_pPackage == NULL) {
+        CLog::error2(TAG, L"CSimulatorServer::initialize: out of memory, the simulation channel stays closed.");
+        return;
+    }
+    m_pPackage->setListener(this);
+    if (m_pPackage->open(0)) {
+        CLog::warning2(TAG, L"CSimulatorServer::initialize: the simulation channel \"SimulationService\" is on: "
+                            L"any program on this machine can drive the simulation through 127.0.0.1:%u.",
+                       m_pPackage->getBoundPort());
+    } else {
+        CLog::warning2(TAG, L"CSimulatorServer::initialize: the simulation channel \"SimulationService\" is "
+                            L"switched on but could not listen on port %u.", port);
+    }
+}
 
-void CSimulatorServer::unInitialize() {}
+void CSimulatorServer::unInitialize()
+{
+    if (m_pPackage != NULL) {
+        m_pPackage->close();
+    }
+}
+
+void CSimulatorServer::onConnected() {}
+
+void CSimulatorServer::onDisconnected() {}
+
+void CSimulatorServer::onDataArrived(unsigned char* data, int length)
+{
+    // A peer that sends something other than a document is cut off, like one that breaks the framing.
+    if (!parseData(data, length) && m_pPackage != NULL) {
+        m_pPackage->closeCurrentConnection();
+    }
+}
+
+bool CSimulatorServer::parseData(unsigned char* data, int length)
+{
+    if (data == NULL || length <= 0) {
+        return false;
+    }
+    String text;
+    String::convertFromBYTE_UTF16(data, static_cast<unsigned int>(length), text);
+    CSXMLParser parser;
+    parser.parseFromString(text);
+    CSXMLElement* root = parser.getRootNode();
+    if (root == NULL) {
+        return false;
+    }
+    notifySimulatorInput(root);
+    return true; // the tree goes with the parser
+}
+
+void CSimulatorServer::notifySimulatorInput(CSXMLElement* root)
+{
+    if (root == NULL) {
+        return;
+    }
+    m_aryListeners.resetIterator();
+    while (m_aryListeners.hasNext()) {
+        ISimulatorListener* listener = m_aryListeners.next();
+        listener->onSimulatorInput(root);
+    }
+}
 
 void CSimulatorServer::addListener(ISimulatorListener* listener)
 {
@@ -52,6 +146,11 @@ void CSimulatorServer::removeListener(ISimulatorListener* listener)
 unsigned int CSimulatorServer::countListeners()
 {
     return s_pInstance != NULL ? s_pInstance->m_aryListeners.getCount() : 0;
+}
+
+unsigned int CSimulatorServer::getBoundPort()
+{
+    return s_pInstance != NULL && s_pInstance->m_pPackage != NULL ? s_pInstance->m_pPackage->getBoundPort() : 0;
 }
 
 int CSimulatorServer::findListener(ISimulatorListener* listener) const

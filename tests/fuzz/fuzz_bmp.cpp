@@ -1,6 +1,5 @@
-// libFuzzer target: CImgBMP::decode on any bytes, in both pixel orders and premultiplication settings,
-// with the result record's invariants checked and every output byte read (so the sanitizer sees
-// any block shorter than the size the record claims).
+// libFuzzer target: CImgBMP::decode on any bytes in both pixel orders and premultiplication settings,
+// checking the result record and reading every output byte it claims.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,0 +1,376 @@
+// tavrel-sim --listen: the host on the real clock with the simulation channel switched on. A
+// printer joins the simulator server's listeners (the server lives in the plug-in, reached through
+// its handle) and every proxy and logic, and a waiting thread turns SIGINT/SIGTERM into quit.
+#include "apps/tavrel-sim/ListenMode.h"
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/config/CConfigParser.h"
+#include "platform/framework/config/CSXMLElement.h"
+#include "platform/framework/io/CFolder.h"
+#include "platform/framework/io/CPath.h"
+#include "platform/framework/service/CBaseData.h"
+#include "platform/framework/service/CEventDispatcher.h"
+#include "platform/framework/service/CMessageQueue.h"
+#include "platform/framework/service/IEventListener.h"
+#include "platform/framework/thread/CTime.h"
+#include "platform/host/CHost.h"
+#include "simulation/framework/ISimulatorListener.h"
+#include "simulation/simulator/CSimulatorServer.h"
+
+namespace Tavrel {
+
+namespace {
+
+// A printed document is cut after this many characters.
+const size_t MAX_PRINTED = 4000;
+
+void usage(FILE* out)
+{
+    fprintf(out,
+            "usage: tavrel-sim --listen [--port N] [--out DIR] [--config DIR]\n"
+            "  runs on the real clock with the simulation channel on 127.0.0.1 until Ctrl-C (SIGINT) or\n"
+            "  SIGTERM, printing every document that arrives and what the simulation does with it\n"
+            "  --port N      the channel's port (default: [INPUT] simulation_service_port, 6667); 0 picks one\n"
+            "  --out DIR     folder to write to (the logics' data go to DIR/state); default ./out\n"
+            "  --config DIR  configuration folder (logic.ini); default: the one beside the program\n"
+            "  send documents with tools/simchannel, e.g. simchannel --port N --key 3:1\n");
+}
+
+// The configuration beside the binary (copied there by the build), else the source tree's.
+String defaultConfigFolder()
+{
+    String beside = CPath::generateAbsolutePath(CPath::getApplicationFolder(), L"config");
+    if (CFolder::isExist(beside)) {
+        return beside;
+    }
+#ifdef TAVREL_SIM_SOURCE_CONFIG
+    return String::convertFromMBCS(TAVREL_SIM_SOURCE_CONFIG);
+#else
+    return beside;
+#endif
+}
+
+// Text from the peer, made safe for a terminal: markup characters as entities, control
+// characters as character references.
+void appendEscaped(std::wstring& out, const String& text)
+{
+    for (unsigned int i = 0; i < text.length(); ++i) {
+        wchar_t c = text.getAt(i);
+        switch (c) {
+        case L'<': out += L"&lt;"; break;
+        case L'>': out += L"&gt;"; break;
+        case L'&': out += L"&amp;"; break;
+        case L'"': out += L"&quot;"; break;
+        default:
+            if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+                wchar_t reference[16];
+                swprintf(reference, 16, L"&#x%X;", static_cast<unsigned int>(c));
+                out += reference;
+            } else {
+                out += c;
+            }
+            break;
+        }
+    }
+}
+
+// One line of XML for an element and everything below it.
+void describe(const CSXMLElement* element, std::wstring& out)
+{
+    if (out.size() > MAX_PRINTED) {
+        return;
+    }
+    out += L"<";
+    appendEscaped(out, element->getName());
+    for (unsigned int i = 0; i < element->getAttributeCount(); ++i) {
+        out += L" ";
+        appendEscaped(out, element->getAttributeName(i));
+        out += L"=\"";
+        appendEscaped(out, element->getAttributeValue(i));
+        out += L"\"";
+    }
+    if (element->getChildCount() == 0 && element->getText().isEmpty()) {
+        out += L"/>";
+        return;
+    }
+    out += L">";
+    appendEscaped(out, element->getText());
+    for (unsigned int i = 0; i < element->getChildCount(); ++i) {
+        describe(element->getChild(i), out);
+    }
+    out += L"</";
+    appendEscaped(out, element->getName());
+    out += L">";
+}
+
+// The server's class lives in the plug-in with its type information; the sanitizer's
+// dynamic-type check, which needs that information here, is off for these two calls.
+__attribute__((no_sanitize("vptr"))) void addToServer(CSimulatorServer* server, ISimulatorListener* listener)
+{
+    server->addListener(listener);
+}
+__attribute__((no_sanitize("vptr"))) void removeFromServer(CSimulatorServer* server, ISimulatorListener* listener)
+{
+    server->removeListener(listener);
+}
+
+class CPrinter;
+
+// Hears one proxy or one logic.
+struct tagEventPrinter : public IEventListener {
+    CPrinter* owner;
+    CEventDispatcher* source; // not owned: the host's proxy or logic
+    std::string name;
+    bool logic;
+    void onDispatchEvent(Object* sender, unsigned int id, Object* data) override;
+};
+
+// Prints what arrives, one line each, with the real time since the start.
+class CPrinter : public ISimulatorListener {
+public:
+    CPrinter() : m_ullStartMs(CTime::getClockMs()), m_uiDocuments(0) {}
+
+    void line(const char* kind, const std::string& text)
+    {
+        unsigned long long ms = CTime::getClockMs() - m_ullStartMs;
+        printf("[%4" PRIu64 ".%03u s] %-7s %s\n", static_cast<uint64_t>(ms / 1000), static_cast<unsigned int>(ms % 1000),
+               kind, text.c_str());
+        fflush(stdout);
+    }
+
+    void onSimulatorInput(CSXMLElement* root) override
+    {
+        ++m_uiDocuments;
+        std::wstring text;
+        describe(root, text);
+        if (text.size() > MAX_PRINTED) {
+            text.resize(MAX_PRINTED);
+            text += L" ... (cut)";
+        }
+        line("input", String(text).toUTF8());
+    }
+
+    unsigned int getDocumentCount() const { return m_uiDocuments; }
+
+private:
+    unsigned long long m_ullStartMs;
+    unsigned int m_uiDocuments;
+};
+
+void tagEventPrinter::onDispatchEvent(Object*, unsigned int id, Object* data)
+{
+    if (logic) {
+        owner->line("event", name + " raises event " + std::to_string(id));
+        return;
+    }
+    if (id == CMessageQueue::EVENT_SERVICE_AVAILABLE) {
+        owner->line("answer", name + " availability");
+        return;
+    }
+    CBaseData* header = dynamic_cast<CBaseData*>(data);
+    unsigned int request = header != NULL ? header->getRequestID() : 0;
+    owner->line("answer", name + " event " + std::to_string(id) +
+                              (request != 0 ? " to request " + std::to_string(request) : std::string()));
+}
+
+// Turns SIGINT and SIGTERM (blocked in every thread of the process) into the loop's quit.
+class CSignalWaiter {
+public:
+    explicit CSignalWaiter(const sigset_t& signals) : m_signals(signals), m_iSignal(0), m_bFinishing(false) {}
+    ~CSignalWaiter() { finish(); }
+
+    void start()
+    {
+        m_thread = std::thread([this] {
+            int signal = 0;
+            while (sigwait(&m_signals, &signal) != 0) {
+            }
+            if (!m_bFinishing.load()) {
+                m_iSignal.store(signal);
+                CMessageQueue::getInstance()->quit();
+            }
+        });
+    }
+    // Ends the wait when no signal came (the loop ended by itself).
+    void finish()
+    {
+        if (m_thread.joinable()) {
+            m_bFinishing.store(true);
+            if (m_iSignal.load() == 0) {
+                pthread_kill(m_thread.native_handle(), SIGTERM);
+            }
+            m_thread.join();
+        }
+    }
+    int getSignal() const { return m_iSignal.load(); }
+
+private:
+    sigset_t m_signals;
+    std::thread m_thread;
+    std::atomic<int> m_iSignal;
+    std::atomic<bool> m_bFinishing;
+};
+
+} // namespace
+
+bool CListenMode::isRequested(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--listen") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int CListenMode::run(int argc, char** argv)
+{
+    CHost::tagSettings settings;
+    long port = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--listen") {
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
+        bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        if (arg == "--port" && hasValue) {
+            char* end = NULL;
+            errno = 0;
+            port = strtol(argv[++i], &end, 10);
+            if (errno != 0 || *end != '\0' || end == argv[i] || port < 0 || port > 65535) {
+                fprintf(stderr, "tavrel-sim: bad port '%s' (0 to 65535)\n", argv[i]);
+                return 2;
+            }
+            continue;
+        }
+        if ((arg == "--out" || arg == "--config") && hasValue) {
+            String value = String::convertFromMBCS(argv[++i]);
+            (arg == "--out" ? settings.strOutFolder : settings.strConfigFolder) = value;
+            continue;
+        }
+        fprintf(stderr, "tavrel-sim: %s '%s'\n",
+                arg == "--out" || arg == "--config" || arg == "--port" ? "missing value after" : "unknown option",
+                arg.c_str());
+        usage(stderr);
+        return 2;
+    }
+    if (settings.strConfigFolder.isEmpty()) {
+        settings.strConfigFolder = defaultConfigFolder();
+    } else if (!CFolder::isExist(settings.strConfigFolder)) {
+        fprintf(stderr, "tavrel-sim: no configuration folder '%s'\n", settings.strConfigFolder.toUTF8().c_str());
+        return 2;
+    }
+    if (settings.strOutFolder.isEmpty()) {
+        settings.strOutFolder = L"out";
+    }
+
+    CLog::setLevel(CLog::LEVEL_WARNING);
+    CTime::useSystemClock(); // a person or a tool at the other end: real time
+    InputInfo& input = CConfigParser::getInstance()->getInputInfo();
+    input.simulationServiceEnabled = true;
+    if (port >= 0) {
+        input.simulationServicePort = static_cast<unsigned int>(port);
+    }
+
+    // Blocked before the host starts any thread, so that only the waiter takes them.
+    sigset_t signals, previous;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, &previous);
+
+    printf("tavrel-sim: the simulated head unit, listening on the simulation channel (real clock)\n");
+    int status = 0;
+    const char* stop = "stopped";
+    CPrinter printer;
+    std::vector<std::unique_ptr<tagEventPrinter>> printers;
+    CHost host;
+    void* plugin = NULL;
+    CSimulatorServer* server = NULL;
+    unsigned int boundPort = 0;
+    if (!host.startUp(settings)) {
+        fprintf(stderr, "tavrel-sim: start-up failed (see the lines above)\n");
+        status = 1;
+    } else {
+        // The plug-in the host loaded: its server and the port it listens on.
+        String path = CPath::generateAbsolutePath(CHost::getHostFolder(), CHost::SIMULATION_PLUGIN);
+        plugin = dlopen(path.toUTF8().c_str(), RTLD_NOW | RTLD_NOLOAD);
+        typedef CSimulatorServer* (*TServerEntry)();
+        typedef unsigned int (*TPortEntry)();
+        TServerEntry getServer =
+            plugin != NULL ? reinterpret_cast<TServerEntry>(dlsym(plugin, "_ZN6Tavrel16CSimulatorServer11getInstanceEv")) : NULL;
+        TPortEntry getPort =
+            plugin != NULL ? reinterpret_cast<TPortEntry>(dlsym(plugin, "_ZN6Tavrel16CSimulatorServer12getBoundPortEv")) : NULL;
+        server = getServer != NULL ? getServer() : NULL;
+        boundPort = getPort != NULL ? getPort() : 0;
+        if (plugin != NULL) {
+            dlclose(plugin); // the host's own handle keeps the plug-in loaded until its shut-down
+        }
+        if (server == NULL || boundPort == 0) {
+            fprintf(stderr, "tavrel-sim: the simulation channel did not open (see the lines above)\n");
+            status = 1;
+        }
+    }
+    if (status == 0) {
+        addToServer(server, &printer);
+        for (unsigned int i = 0; i < host.getFeatureCount(); ++i) {
+            IHostFeature* feature = host.getFeature(i);
+            for (int logic = 0; logic < 2; ++logic) {
+                CEventDispatcher* source = logic != 0 ? static_cast<CEventDispatcher*>(feature->getLogic())
+                                                      : static_cast<CEventDispatcher*>(feature->getProxy());
+                if (source == NULL) {
+                    continue;
+                }
+                std::unique_ptr<tagEventPrinter> listener(new tagEventPrinter());
+                listener->owner = &printer;
+                listener->source = source;
+                listener->logic = logic != 0;
+                listener->name = logic != 0 ? feature->getLogicName().toUTF8()
+                                            : String(feature->getFeatureName()).toUTF8();
+                source->addEventListener(listener.get());
+                printers.push_back(std::move(listener));
+            }
+        }
+        printf("  channel  127.0.0.1:%u (send with: simchannel --port %u --key CODE[:STATUS], or FILE)\n", boundPort, boundPort);
+        printf("  up: %u feature(s); Ctrl-C or SIGTERM stops\n", host.getFeatureCount());
+        fflush(stdout);
+
+        CSignalWaiter waiter(signals);
+        waiter.start();
+        host.run();
+        waiter.finish();
+        stop = waiter.getSignal() == SIGINT ? "stopped by SIGINT" : waiter.getSignal() == SIGTERM ? "stopped by SIGTERM" : stop;
+
+        removeFromServer(server, &printer);
+        for (const std::unique_ptr<tagEventPrinter>& listener : printers) {
+            listener->source->removeEventListener(listener.get());
+        }
+    }
+    host.shutDown();
+    pthread_sigmask(SIG_SETMASK, &previous, NULL);
+    if (status == 0) {
+        printf("tavrel-sim: %s: %u document(s) received; logic data saved\n", stop, printer.getDocumentCount());
+    }
+    return status;
+}
+
+} // namespace Tavrel

@@ -1,0 +1,260 @@
+// CDIB's pixel loops: plain reference loops and SSE2 paths that give the same bytes.
+#include "graphics/bitmap/dib_blend_internal.h"
+
+#include "graphics/bitmap/BilinearFuncs.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Tavrel {
+namespace DIBBlend {
+
+void blendRowPlain(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        uint32_t s = load(src + i * 4);
+        uint32_t sa = s >> 24;
+        if (sa == 0) {
+            continue;
+        }
+        store(dst + i * 4, sa == 255 ? s : blend(load(dst + i * 4), s, premul));
+    }
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// Per-pixel 16-bit weights: the low half holds pixels 0 and 1, the high half pixels 2 and 3, each
+// weight repeated over the pixel's four lanes.
+inline void spreadWeights(__m128i w32, __m128i& lo, __m128i& hi)
+{
+    __m128i w16 = _mm_or_si128(w32, _mm_slli_epi32(w32, 16));
+    lo = _mm_unpacklo_epi32(w16, w16);
+    hi = _mm_unpackhi_epi32(w16, w16);
+}
+
+// Four pixels of the general blend (no pixel with source alpha 0: the caller keeps those).
+inline __m128i blend4(__m128i d, __m128i s, __m128i sa, bool premul)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi32(255);
+    __m128i inv = _mm_sub_epi32(c255, sa);
+    inv = _mm_add_epi32(inv, _mm_srli_epi32(inv, 7));
+    __m128i invLo, invHi;
+    spreadWeights(inv, invLo, invHi);
+    __m128i dLo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo);
+    __m128i dHi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi);
+    if (premul) {
+        __m128i scaled = _mm_packus_epi16(_mm_srli_epi16(dLo, 8), _mm_srli_epi16(dHi, 8));
+        return _mm_add_epi8(s, scaled);
+    }
+    // Colour lanes (w * s + inv * d) >> 8; the alpha lane's weight is 0, so it gets
+    // (inv * da) >> 8, and sa is added to it afterwards.
+    __m128i w = _mm_add_epi32(sa, _mm_srli_epi32(sa, 7));
+    __m128i wPair = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+    __m128i wLo = _mm_unpacklo_epi32(wPair, w);
+    __m128i wHi = _mm_unpackhi_epi32(wPair, w);
+    __m128i sLo = _mm_unpacklo_epi8(s, zero);
+    __m128i sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    __m128i cLo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sLo, wLo), dLo), 8);
+    __m128i cHi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sHi, wHi), dHi), 8);
+    cLo = _mm_add_epi16(cLo, _mm_and_si128(sLo, alphaLanes));
+    cHi = _mm_add_epi16(cHi, _mm_and_si128(sHi, alphaLanes));
+    // Every lane stays below 256 for any input, so the saturating pack never clamps.
+    return _mm_packus_epi16(cLo, cHi);
+}
+
+} // namespace
+
+void blendRow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi32(255);
+    unsigned int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        __m128i sa = _mm_srli_epi32(s, 24);
+        // Cheapest cases first: all four opaque (a copy), all four transparent (nothing).
+        int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(sa, c255));
+        if (opaque == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), s);
+            continue;
+        }
+        __m128i transparent = _mm_cmpeq_epi32(sa, zero);
+        int none = _mm_movemask_epi8(transparent);
+        if (none == 0xFFFF) {
+            continue;
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+        __m128i out = blend4(d, s, sa, premul);
+        if (none != 0) {
+            out = _mm_or_si128(_mm_and_si128(transparent, d), _mm_andnot_si128(transparent, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), out);
+    }
+    blendRowPlain(dst + i * 4, src + i * 4, count - i, premul);
+}
+
+void blendSolid(unsigned char* dst, uint32_t pixel, unsigned int count, bool premul)
+{
+    uint32_t sa = pixel >> 24;
+    if (sa == 0) {
+        return;
+    }
+    if (sa == 255) {
+        fillSolid(dst, pixel, count);
+        return;
+    }
+    const __m128i s = _mm_set1_epi32(static_cast<int>(pixel));
+    const __m128i saV = _mm_set1_epi32(static_cast<int>(sa));
+    unsigned int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), blend4(d, s, saV, premul));
+    }
+    for (; i < count; ++i) {
+        store(dst + i * 4, blend(load(dst + i * 4), pixel, premul));
+    }
+}
+
+namespace {
+
+// One pixel from the two neighbours of each row, widened to 16 bits: lanes 0..3 the left pixel, 4..7
+// the right one. Each weight vector already holds the horizontal times the vertical weight, so one
+// multiply per row and the sum of the halves give the 4 sums (at most 16 * 255 each).
+inline __m128i bilerpPixel(const unsigned char* top, const unsigned char* bottom, int x, const __m128i* wTop,
+                           const __m128i* wBottom, int q)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + x * 4)), zero);
+    __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + x * 4)), zero);
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(t, wTop[q]), _mm_mullo_epi16(b, wBottom[q]));
+    return _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+}
+
+// Only the top row has weight (quarter fraction 0): its horizontal weights times 4.
+inline __m128i bilerpPixelTop(const unsigned char* top, int x, const __m128i* wTop, int q)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + x * 4)), zero);
+    __m128i sum = _mm_mullo_epi16(t, wTop[q]);
+    return _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
+}
+
+} // namespace
+
+void bilinearSpan(uint32_t* out, const unsigned char* top, const unsigned char* bottom, int64_t pos,
+                  int64_t step, unsigned int count, unsigned int yq)
+{
+    // Weights of the four quarter fractions for this row: (4 - q, q) times (4 - yq) and yq.
+    __m128i wTop[4], wBottom[4];
+    for (int q = 0; q < 4; ++q) {
+        short l = static_cast<short>(4 - q), r = static_cast<short>(q);
+        short vt = static_cast<short>(4 - yq), vb = static_cast<short>(yq);
+        wTop[q] = _mm_set_epi16(r * vt, r * vt, r * vt, r * vt, l * vt, l * vt, l * vt, l * vt);
+        wBottom[q] = _mm_set_epi16(r * vb, r * vb, r * vb, r * vb, l * vb, l * vb, l * vb, l * vb);
+    }
+    unsigned int k = 0;
+    if (yq == 0) {
+        for (; k + 2 <= count; k += 2, pos += 2 * step) {
+            int64_t p1 = pos + step;
+            __m128i s0 = bilerpPixelTop(top, static_cast<int>(pos >> 16), wTop, static_cast<int>((pos >> 14) & 3));
+            __m128i s1 = bilerpPixelTop(top, static_cast<int>(p1 >> 16), wTop, static_cast<int>((p1 >> 14) & 3));
+            __m128i both = _mm_srli_epi16(_mm_unpacklo_epi64(s0, s1), 4);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(both, both));
+        }
+    } else {
+        for (; k + 2 <= count; k += 2, pos += 2 * step) {
+            int64_t p1 = pos + step;
+            __m128i s0 = bilerpPixel(top, bottom, static_cast<int>(pos >> 16), wTop, wBottom,
+                                     static_cast<int>((pos >> 14) & 3));
+            __m128i s1 = bilerpPixel(top, bottom, static_cast<int>(p1 >> 16), wTop, wBottom,
+                                     static_cast<int>((p1 >> 14) & 3));
+            __m128i both = _mm_srli_epi16(_mm_unpacklo_epi64(s0, s1), 4);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(both, both));
+        }
+    }
+    if (k < count) {
+        bilinearSpanPlain(out + k, top, bottom, pos, step, count - k, yq);
+    }
+}
+
+#else
+
+void blendRow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
+{
+    blendRowPlain(dst, src, count, premul);
+}
+
+void blendSolid(unsigned char* dst, uint32_t pixel, unsigned int count, bool premul)
+{
+    uint32_t sa = pixel >> 24;
+    if (sa == 0) {
+        return;
+    }
+    if (sa == 255) {
+        fillSolid(dst, pixel, count);
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        store(dst + i * 4, blend(load(dst + i * 4), pixel, premul));
+    }
+}
+
+void bilinearSpan(uint32_t* out, const unsigned char* top, const unsigned char* bottom, int64_t pos,
+                  int64_t step, unsigned int count, unsigned int yq)
+{
+    bilinearSpanPlain(out, top, bottom, pos, step, count, yq);
+}
+
+#endif
+
+void fillSolid(unsigned char* dst, uint32_t pixel, unsigned int count)
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        store(dst + i * 4, pixel);
+    }
+}
+
+void coverageRow(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int target[4])
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        int c = coverage[i];
+        if (c == 0) {
+            continue;
+        }
+        unsigned char* d = dst + i * 4;
+        if (c == 255) {
+            // k = 256: every byte becomes its target.
+            d[0] = static_cast<unsigned char>(target[0]);
+            d[1] = static_cast<unsigned char>(target[1]);
+            d[2] = static_cast<unsigned char>(target[2]);
+            d[3] = static_cast<unsigned char>(target[3]);
+            continue;
+        }
+        int k = c + (c >> 7);
+        for (int b = 0; b < 4; ++b) {
+            int v = d[b];
+            // An arithmetic shift is the floor of the division, negative differences included.
+            d[b] = static_cast<unsigned char>(v + ((k * (target[b] - v)) >> 8));
+        }
+    }
+}
+
+void bilinearSpanPlain(uint32_t* out, const unsigned char* top, const unsigned char* bottom, int64_t pos,
+                       int64_t step, unsigned int count, unsigned int yq)
+{
+    for (unsigned int k = 0; k < count; ++k) {
+        int64_t p = pos + static_cast<int64_t>(k) * step;
+        int x = static_cast<int>(p >> 16);
+        unsigned int xq = static_cast<unsigned int>((p >> 14) & 3);
+        out[k] = g_aBilinearFuncs[yq * 4 + xq](load(top + x * 4), load(top + x * 4 + 4), load(bottom + x * 4),
+                                               load(bottom + x * 4 + 4));
+    }
+}
+
+} // namespace DIBBlend
+} // namespace Tavrel

@@ -1,0 +1,66 @@
+// Helpers of the codecs and the image pool: the 4-byte output format, the size bound for outside
+// input, native paths, and the per-pixel conversion into the library's format.
+#pragma once
+
+#include <cstring>
+
+#include "graphics/common/Dralk.h"
+#include "graphics/image/CImageParser.h"
+#include "platform/framework/base/String.h"
+
+namespace Tavrel {
+namespace ImageInternal {
+
+// The 4-byte format decoders write: RGBA for format 1, BGRA otherwise.
+inline Dralk::EDIBFormat outputFormat()
+{
+    return Dralk::s_eDIBFormat == Dralk::DIB_FORMAT_RGBA ? Dralk::DIB_FORMAT_RGBA : Dralk::DIB_FORMAT_BGRA;
+}
+
+// Both sides at least 1 and width * height * 4 (in 64 bits) within the maximum image size.
+inline bool sizeAllowed(unsigned long long width, unsigned long long height)
+{
+    return width >= 1 && height >= 1 && width <= 0xFFFFFFFFull && height <= 0xFFFFFFFFull &&
+           width * height * 4ull <= CImageParser::MAX_IMAGE_BYTES;
+}
+
+// c * (a + (a >> 7)) >> 8
+inline unsigned char premultiply(unsigned int c, unsigned int a)
+{
+    return static_cast<unsigned char>((c * (a + (a >> 7))) >> 8);
+}
+
+// Writes one pixel in the output format, premultiplied when asked.
+inline void putPixel(unsigned char* out, unsigned int r, unsigned int g, unsigned int b, unsigned int a, bool rgba,
+                     bool premul)
+{
+    if (premul && a != 255) {
+        r = premultiply(r, a);
+        g = premultiply(g, a);
+        b = premultiply(b, a);
+    }
+    out[0] = static_cast<unsigned char>(rgba ? r : b);
+    out[1] = static_cast<unsigned char>(g);
+    out[2] = static_cast<unsigned char>(rgba ? b : r);
+    out[3] = static_cast<unsigned char>(a);
+}
+
+// Converts count 4-byte pixels into the output format, premultiplied when asked; in may equal out.
+// sourceRGBA: the input is R, G, B, A (else B, G, R, A).
+void convertRow32(unsigned char* out, const unsigned char* in, unsigned int count, bool sourceRGBA, bool rgbaOut,
+                  bool premul);
+
+// Widens count 3-byte pixels (R, G, B when sourceRGB, else B, G, R) to opaque output pixels. out may
+// equal in: the row is written from its end.
+void expandRow24(unsigned char* out, const unsigned char* in, unsigned int count, bool sourceRGB, bool rgbaOut);
+
+// The name as a UTF-8 path in buffer (MAX_PATH_BYTES); false, logged with the caller's name, when
+// it does not fit: a cut path could name another file.
+bool toNativePath(const String& name, char* buffer, const wchar_t* caller);
+
+// Expands a format-2 image (gray, alpha; gray already premultiplied when that is on) into
+// width * height * 4 bytes of the output format. NULL when the block cannot be allocated.
+unsigned char* expandGrayAlpha(const unsigned char* data, unsigned int width, unsigned int height);
+
+} // namespace ImageInternal
+} // namespace Tavrel
