@@ -337,6 +337,11 @@ void CDataHMIState::onAudioReleaseSuccess(Object* data)
     if (release == NULL || m_pConfig == NULL) {
         return;
     }
+    // A release is news only while the state holds or is giving back its source: the service
+    // confirms one release both by its answer and by a later notice.
+    if (m_uiAudioStatus != RESOURCE_HELD && m_uiAudioStatus != RESOURCE_RELEASING) {
+        return;
+    }
     bool ours = m_uiAudioReleaseID != 0 && release->m_uiRequestID == m_uiAudioReleaseID;
     bool ourSource = m_pConfig->m_uiAudio != 0 && release->m_uiSource == m_pConfig->m_uiAudio;
     if (ours || ourSource) {

@@ -133,6 +133,13 @@ TEST_F(HMIStateSwitchTest, OrderOfTheEventsOfOneSwitch)
         pump();
         EXPECT_EQ(m_trace.results(), std::vector<unsigned int>{1});
         EXPECT_EQ(activeStates(), "");
+        // The service confirms a release by its answer and again by a notice: the state
+        // reports leaving once.
+        const std::string trace = " " + m_trace.joined() + " ";
+        const std::string left = " 7:" + std::to_string(c.id) + " ";
+        size_t first = trace.find(left);
+        EXPECT_NE(first, std::string::npos) << trace;
+        EXPECT_EQ(trace.find(left, first + 1), std::string::npos) << trace;
         stopHost();
         m_trace.clear();
     }
@@ -317,3 +324,26 @@ TEST_F(HMIStateSwitchTest, PowerModeAndShutdown)
 }
 
 } // namespace
+
+TEST_F(HMIStateSwitchTest, ADroppedStateReportsItsReleaseAndItsLeavingOnce)
+{
+    TavrelTest::MemoryScope scope;
+    // The media drops the radio (relation 3); the service confirms the radio's release by its
+    // answer and again by a notice, and sends another notice when the media asks for its source.
+    ASSERT_TRUE(startHost(TavrelTest::stateSections() +
+                          "[HMISTATE_RELATION]\nstate_order=1,2\nrow_1=0,3\nrow_2=3,0\n"));
+    logic()->enterState(1, NULL);
+    pump();
+    m_trace.clear();
+    logic()->enterState(2, NULL);
+    pump();
+    EXPECT_EQ(m_trace.results(), std::vector<unsigned int>{1});
+    EXPECT_EQ(activeStates(), "2:2");
+    const std::string trace = " " + m_trace.joined() + " ";
+    for (const char* token : {" 16:1 ", " 7:1 "}) {
+        size_t first = trace.find(token);
+        EXPECT_NE(first, std::string::npos) << token << " in" << trace;
+        EXPECT_EQ(trace.find(token, first + 1), std::string::npos) << token << " twice in" << trace;
+    }
+    stopHost();
+}
