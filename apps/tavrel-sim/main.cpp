@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "apps/tavrel-sim/RenderDemo.h"
 #include "apps/tavrel-sim/SimScript.h"
+#include "apps/tavrel-sim/TouchMode.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/io/CFolder.h"
 #include "platform/framework/io/CPath.h"
@@ -18,9 +20,12 @@ namespace {
 void usage(FILE* out)
 {
     fprintf(out,
-            "usage: tavrel-sim [--out DIR] [--config DIR]\n"
+            "usage: tavrel-sim [--out DIR] [--config DIR] [--engine soft] [--frames N] [--format png|bmp|jpg]\n"
             "  --out DIR     folder to write to (the logics' data go to DIR/state); default ./out\n"
-            "  --config DIR  configuration folder (logic.ini); default: the one beside the program\n");
+            "  --config DIR  configuration folder (logic.ini); default: the one beside the program\n"
+            "%s",
+            CRenderDemo::usageText());
+    CTouchMode::usage(out);
 }
 
 // The configuration beside the binary (copied there by the build), else the source tree's.
@@ -47,9 +52,27 @@ int main(int argc, char** argv)
     if (CListenMode::isRequested(argc, argv)) {
         return CListenMode::run(argc, argv);
     }
+    // --simulator [--simulator-port N]: the touch server linked to the simulator tool, real clock.
+    if (CTouchMode::isSimulatorRequested(argc, argv)) {
+        return CTouchMode::runSimulator(argc, argv);
+    }
+    CTouchMode touch; // takes --touch-script [FILE] out of the arguments
+    if (!touch.takeOptions(argc, argv)) {
+        return 2;
+    }
     CHost::tagSettings settings;
+    CRenderDemo::tagOptions renderOptions;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        int renderArgs = CRenderDemo::parseOption(argc, argv, i, renderOptions, stderr);
+        if (renderArgs < 0) {
+            usage(stderr);
+            return 2;
+        }
+        if (renderArgs > 0) {
+            i += renderArgs - 1;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;
@@ -92,16 +115,23 @@ int main(int argc, char** argv)
     printf("  state    %s\n", host.getStateFolder().toUTF8().c_str());
     printf("  up: %u feature(s) with proxy, client-side service, simulated service and logic; services connected\n",
            host.getFeatureCount());
-
-    CSimScript script(stdout);
-    bool ran = script.run();
-    unsigned long long elapsed = script.getElapsedMs();
-    host.shutDown();
-    if (!ran) {
+    if (!touch.startUp(settings.strConfigFolder)) { // start-up step 6, before the loop runs
+        host.shutDown();
         return 1;
     }
-    printf("tavrel-sim: done: %u calls, %u answers, %u logic events in %llu.%03llu s of simulated time; "
+
+    CSimScript script(stdout);
+    bool ran = script.run() && touch.play(script);
+    unsigned long long elapsed = script.getElapsedMs();
+    bool rendered = ran && CRenderDemo::run(renderOptions, settings.strOutFolder, settings.strConfigFolder, stdout);
+    touch.shutDown();
+    host.shutDown();
+    if (!ran || !rendered) {
+        return 1;
+    }
+    printf("tavrel-sim: done: %u calls, %u answers, %u logic events%s in %llu.%03llu s of simulated time; "
            "logic data saved\n",
-           script.getCallCount(), script.getAnswerCount(), script.getEventCount(), elapsed / 1000, elapsed % 1000);
+           script.getCallCount(), script.getAnswerCount(), script.getEventCount(), touch.getSummary().c_str(),
+           elapsed / 1000, elapsed % 1000);
     return 0;
 }

@@ -98,6 +98,7 @@ void CRenderEngine::unInitialize()
         }
         m_pEngine->destroyRenderSession(screen.uiId);
     }
+    m_screens.clear();
     m_pEngine->unInitialize();
     delete m_pEngine;
     m_pEngine = NULL;

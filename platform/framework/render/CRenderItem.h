@@ -9,7 +9,8 @@
 //   a group's switches; an item whose own setters do not notify (CRenderText) is notified by
 //   whoever changes it, through notifyContentChanged;
 // - filter: a group's filter list (the group's content too); a filter record's field calls
-//   notifyFilterPropertyChanged on the record's own slot, then its group's filter and content;
+//   notifyFilterPropertyChanged on the record's own slot, then its group's filter and content
+//   (a water ripple's touches: the record's own slot only);
 // - children: a group's child list.
 // Every notification then calls notifyContentPropertyChanged on each ancestor group's cache data:
 // a change inside a cached group changes the group's picture.

@@ -1,0 +1,43 @@
+// CRenderDemo: tavrel-sim's render options (--engine, --frames, --format) and the demo screen's
+// frames: after the scripted run the HMI state switches along its mode loop, the simulated clock
+// moves, and each frame of the head unit's screen is drawn by the engine plug-in into the out folder.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/framework/base/String.h"
+
+namespace Tavrel {
+
+class CRenderDemo {
+public:
+    struct tagOptions {
+        tagOptions() : strEngine(L"soft"), uiFrames(4), strFormat(L"png") {}
+        String strEngine;     // "soft"; "gl" is refused until the GL engine exists
+        unsigned int uiFrames;  // 0: no frame is drawn
+        String strFormat;     // "png", "bmp" or "jpg"
+    };
+    static constexpr unsigned int MAX_FRAMES = 1000;
+    // Simulated milliseconds between two frames.
+    static constexpr unsigned int FRAME_STEP_MS = 1000;
+
+    // Parses the option at argv[i] when it is one of the render options: the number of arguments
+    // it used (2); 0 when argv[i] is another option; -1, with a message on err, for a missing or
+    // wrong value.
+    static int parseOption(int argc, char** argv, int i, tagOptions& options, FILE* err);
+    // The usage lines of the render options.
+    static const char* usageText();
+
+    // Draws the frames into outFolder (frame_001.<format>, ...), pictures from configFolder/media.
+    // One line per frame and a summary on out. False when the engine cannot be started or a frame
+    // file is not written.
+    static bool run(const tagOptions& options, const String& outFolder, const String& configFolder, FILE* out);
+
+    // The name of the newest HMI state that is entering or entered; empty when none or without the
+    // HMI-state logic.
+    static String getCurrentStateName();
+    // Simulated milliseconds as "HH:MM:SS" (hours wrap at 24).
+    static String formatClock(unsigned long long ms);
+};
+
+} // namespace Tavrel

@@ -1,0 +1,439 @@
+// tavrel-sim's touch side: the options, step 6 in the scripted run, the touch script on the
+// simulated clock, and --simulator: the link to the simulator tool on the real clock with a
+// watcher of the link on the framework thread and a waiting thread that turns SIGINT/SIGTERM
+// into the loop's quit.
+#include "apps/tavrel-sim/TouchMode.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "apps/tavrel-sim/SimScript.h"
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/config/CConfigParser.h"
+#include "platform/framework/io/CFile.h"
+#include "platform/framework/io/CFolder.h"
+#include "platform/framework/io/CPath.h"
+#include "platform/framework/service/CMessageQueue.h"
+#include "platform/framework/thread/CTime.h"
+#include "platform/framework/thread/CTimer.h"
+#include "platform/framework/thread/ITimerListener.h"
+#include "platform/host/CHost.h"
+
+namespace Tavrel {
+
+const wchar_t* const CTouchMode::GESTURE_FILE = L"touch/gesture.txt";
+const wchar_t* const CTouchMode::SETTINGS_FILE = L"touch/touch.ini";
+
+namespace {
+
+// How often the simulator mode looks at the link (real milliseconds).
+const unsigned int LINK_WATCH_MS = 50;
+
+typedef std::function<void(const char* kind, const std::string& text)> LineFunc;
+
+// The configuration beside the binary (copied there by the build), else the source tree's.
+String defaultConfigFolder()
+{
+    String beside = CPath::generateAbsolutePath(CPath::getApplicationFolder(), L"config");
+    if (CFolder::isExist(beside)) {
+        return beside;
+    }
+#ifdef TAVREL_SIM_SOURCE_CONFIG
+    return String::convertFromMBCS(TAVREL_SIM_SOURCE_CONFIG);
+#else
+    return beside;
+#endif
+}
+
+// The touch settings of the configuration folder into the framework's records (before the
+// server and its threads exist). Returns what the line names: the file, or "defaults".
+std::string loadTouchSettings(const String& configFolder)
+{
+    String path = CPath::generateAbsolutePath(configFolder, CTouchMode::SETTINGS_FILE);
+    if (!CFile::isExist(path)) {
+        return "defaults";
+    }
+    if (!CConfigParser::getInstance()->loadFromFile(path)) {
+        fprintf(stderr, "tavrel-sim: the touch settings '%s' do not parse; the settings stay as they were\n",
+                path.toUTF8().c_str());
+        return "defaults";
+    }
+    return path.toUTF8();
+}
+
+void printTouchLine(const CHostTouch::tagSettings& settings, const std::string& from)
+{
+    printf("  touch    screen 0 of %u x %u, rotation %d, touches %s, simulator link %s; settings: %s\n",
+           settings.uiWidth, settings.uiHeight, settings.iRotation, settings.bEnabled ? "on" : "off",
+           settings.bSimulation ? "on" : "off", from.c_str());
+}
+
+// One line per touch event and hard key, in the road's format.
+class CTouchPrinter : public IScreenTouchListener, public IHostKeyListener {
+public:
+    explicit CTouchPrinter(const LineFunc& line) : m_line(line) {}
+
+    void onTouchPress(const CCursor& cursor) override { print("press", cursor); }
+    void onTouchMove(const CCursor& cursor) override { print("move", cursor); }
+    void onTouchRelease(const CCursor& cursor) override { print("release", cursor); }
+    void onKey(int keyCode, int actionOrStatus) override
+    {
+        char text[64];
+        snprintf(text, sizeof(text), "hard key %d, action %d", keyCode, actionOrStatus);
+        m_line("key", text);
+    }
+
+private:
+    void print(const char* type, const CCursor& cursor)
+    {
+        char text[160];
+        snprintf(text, sizeof(text), "%-7s id %u at (%d, %d), speed (%d, %d) px/s, stamp %u ms", type, cursor.m_uiId,
+                 cursor.m_iX, cursor.m_iY, cursor.m_iXSpeed, cursor.m_iYSpeed, cursor.m_uiTimeStamp);
+        m_line("touch", text);
+    }
+
+    LineFunc m_line;
+};
+
+std::string countsText(const CHostTouch::tagCounts& counts)
+{
+    unsigned int events = counts.presses + counts.moves + counts.releases;
+    char text[160];
+    snprintf(text, sizeof(text), "%u touch event%s (%u press%s, %u move%s, %u release%s), %u hard key%s", events,
+             events == 1 ? "" : "s", counts.presses, counts.presses == 1 ? "" : "es", counts.moves,
+             counts.moves == 1 ? "" : "s", counts.releases, counts.releases == 1 ? "" : "s", counts.keys,
+             counts.keys == 1 ? "" : "s");
+    return text;
+}
+
+void simulatorUsage(FILE* out)
+{
+    fprintf(out,
+            "usage: tavrel-sim --simulator [--simulator-port N] [--out DIR] [--config DIR]\n"
+            "  runs on the real clock with the touch server of screen 0 linked to the simulator tool on\n"
+            "  127.0.0.1, printing every touch event and hard key that arrives, until the tool sends stop\n"
+            "  or closes the link, or Ctrl-C (SIGINT) or SIGTERM\n"
+            "  --simulator-port N  the tool's port, 1 to 65535 (default: [INPUT] simulator_link_port of\n"
+            "                      config/touch/touch.ini, else 6666)\n"
+            "  --out DIR           folder to write to (the logics' data go to DIR/state); default ./out\n"
+            "  --config DIR        configuration folder (logic.ini, touch/); default: the one beside the program\n"
+            "  the tool: simtool --port N [--script FILE], e.g. lines 'touch press 0 100 100', 'key 4 1'\n");
+}
+
+// Turns SIGINT and SIGTERM (blocked in every thread of the process) into the loop's quit.
+class CSignalWaiter {
+public:
+    explicit CSignalWaiter(const sigset_t& signals) : m_signals(signals), m_iSignal(0), m_bFinishing(false) {}
+    ~CSignalWaiter() { finish(); }
+
+    void start()
+    {
+        m_thread = std::thread([this] {
+            int signal = 0;
+            while (sigwait(&m_signals, &signal) != 0) {
+            }
+            if (!m_bFinishing.load()) {
+                m_iSignal.store(signal);
+                CMessageQueue::getInstance()->quit();
+            }
+        });
+    }
+    // Ends the wait when no signal came (the loop ended by itself).
+    void finish()
+    {
+        if (m_thread.joinable()) {
+            m_bFinishing.store(true);
+            if (m_iSignal.load() == 0) {
+                pthread_kill(m_thread.native_handle(), SIGTERM);
+            }
+            m_thread.join();
+        }
+    }
+    int getSignal() const { return m_iSignal.load(); }
+
+private:
+    sigset_t m_signals;
+    std::thread m_thread;
+    std::atomic<int> m_iSignal;
+    std::atomic<bool> m_bFinishing;
+};
+
+// Looks at the link on a timer of the framework thread: prints when the tool connects, starts
+// and stops, and ends the loop once a connected tool stops the simulator or closes the link.
+class CLinkWatcher : public ITimerListener {
+public:
+    CLinkWatcher(CHostTouch& touch, const LineFunc& line)
+        : m_touch(touch), m_line(line), m_bConnected(false), m_bStarted(false), m_pEnd(NULL)
+    {
+    }
+
+    void onTimer(const CTimer*, unsigned int) override
+    {
+        CScreenTouchServer* server = m_touch.getServer();
+        CScreenTouchServer::CSimulationClient* client = server != NULL ? server->m_pSimulationClient.load() : NULL;
+        bool connected = client != NULL && client->isConnected();
+        bool started = client != NULL && client->isStarted();
+        if (connected && !m_bConnected) {
+            m_line("link", "the simulator tool is connected");
+        }
+        if (started && !m_bStarted) {
+            m_line("link", "the tool started the simulator");
+        }
+        if (m_pEnd == NULL && m_bStarted && !started) {
+            m_pEnd = "the tool stopped the simulator";
+        } else if (m_pEnd == NULL && m_bConnected && !connected) {
+            m_pEnd = "the tool closed the link";
+        }
+        m_bConnected = connected;
+        m_bStarted = started;
+        if (m_pEnd != NULL) {
+            m_line("link", m_pEnd);
+            CMessageQueue::getInstance()->quit();
+        }
+    }
+    void onTimerComplete(const CTimer*) override {}
+
+    const char* getEnd() const { return m_pEnd; }
+
+private:
+    CHostTouch& m_touch;
+    LineFunc m_line;
+    bool m_bConnected;
+    bool m_bStarted;
+    const char* m_pEnd; // why the loop ended, NULL while it runs
+};
+
+} // namespace
+
+CTouchMode::CTouchMode() : m_bScriptRequested(false) {}
+
+CTouchMode::~CTouchMode()
+{
+    shutDown();
+}
+
+bool CTouchMode::takeOptions(int& argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--touch-script") != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (m_bScriptRequested) {
+            fprintf(stderr, "tavrel-sim: --touch-script given twice\n");
+            return false;
+        }
+        m_bScriptRequested = true;
+        if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') {
+            m_strScript = String::convertFromMBCS(argv[++i]);
+        }
+    }
+    argc = kept;
+    argv[argc] = NULL;
+    return true;
+}
+
+void CTouchMode::usage(FILE* out)
+{
+    fprintf(out,
+            "  --touch-script [FILE]  after the scenes, play a touch script through the input queue of\n"
+            "                 screen 0 (default: the gesture config/touch/gesture.txt: tap, drag, long press)\n"
+            "  --simulator    link to the simulator tool instead, on the real clock (--simulator --help)\n");
+}
+
+bool CTouchMode::startUp(const String& configFolder)
+{
+    if (m_bScriptRequested) {
+        if (m_strScript.isEmpty()) {
+            m_strScript = CPath::generateAbsolutePath(configFolder, GESTURE_FILE);
+        }
+        if (!CFile::isExist(m_strScript)) {
+            fprintf(stderr, "tavrel-sim: no touch script '%s'\n", m_strScript.toUTF8().c_str());
+            return false;
+        }
+    }
+    std::string from = loadTouchSettings(configFolder);
+    CHostTouch::tagSettings settings;
+    if (!m_objTouch.startUp(settings)) {
+        fprintf(stderr, "tavrel-sim: the touch server did not start (see the lines above)\n");
+        return false;
+    }
+    printTouchLine(settings, from);
+    return true;
+}
+
+bool CTouchMode::play(CSimScript& script)
+{
+    if (!m_bScriptRequested) {
+        return true;
+    }
+    script.line("scene", "Touch: " + m_strScript.toUTF8() + " through the input queue of screen 0");
+    CTouchPrinter printer([&script](const char* kind, const std::string& text) { script.line(kind, text); });
+    m_objTouch.setTouchListener(&printer);
+    m_objTouch.setKeyListener(&printer);
+    bool played = m_objTouch.playScriptFile(m_strScript, [&script](unsigned int ms) { script.wait(ms); });
+    // What the last lines queued, hold-repeat ticks that are due included.
+    script.pump();
+    m_objTouch.setTouchListener(NULL);
+    m_objTouch.setKeyListener(NULL);
+    if (!played) {
+        fprintf(stdout, "tavrel-sim: the touch script %s cannot be played (see the lines above)\n",
+                m_strScript.toUTF8().c_str());
+    }
+    return played;
+}
+
+std::string CTouchMode::getSummary() const
+{
+    return m_bScriptRequested ? ", " + countsText(m_objTouch.getCounts()) : std::string();
+}
+
+void CTouchMode::shutDown()
+{
+    m_objTouch.setTouchListener(NULL);
+    m_objTouch.setKeyListener(NULL);
+    m_objTouch.shutDown();
+}
+
+bool CTouchMode::isSimulatorRequested(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--simulator") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int CTouchMode::runSimulator(int argc, char** argv)
+{
+    CHost::tagSettings settings;
+    long port = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--simulator") {
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            simulatorUsage(stdout);
+            return 0;
+        }
+        bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        if (arg == "--simulator-port" && hasValue) {
+            char* end = NULL;
+            errno = 0;
+            port = strtol(argv[++i], &end, 10);
+            if (errno != 0 || *end != '\0' || end == argv[i] || port < 1 || port > 65535) {
+                fprintf(stderr, "tavrel-sim: bad simulator port '%s' (1 to 65535)\n", argv[i]);
+                return 2;
+            }
+            continue;
+        }
+        if ((arg == "--out" || arg == "--config") && hasValue) {
+            String value = String::convertFromMBCS(argv[++i]);
+            (arg == "--out" ? settings.strOutFolder : settings.strConfigFolder) = value;
+            continue;
+        }
+        fprintf(stderr, "tavrel-sim: %s '%s'\n",
+                arg == "--out" || arg == "--config" || arg == "--simulator-port" ? "missing value after"
+                                                                                 : "unknown option",
+                arg.c_str());
+        simulatorUsage(stderr);
+        return 2;
+    }
+    if (settings.strConfigFolder.isEmpty()) {
+        settings.strConfigFolder = defaultConfigFolder();
+    } else if (!CFolder::isExist(settings.strConfigFolder)) {
+        fprintf(stderr, "tavrel-sim: no configuration folder '%s'\n", settings.strConfigFolder.toUTF8().c_str());
+        return 2;
+    }
+    if (settings.strOutFolder.isEmpty()) {
+        settings.strOutFolder = L"out";
+    }
+
+    CLog::setLevel(CLog::LEVEL_WARNING);
+    CTime::useSystemClock(); // a person or a tool at the other end: real time
+    std::string from = loadTouchSettings(settings.strConfigFolder);
+    if (port > 0) {
+        CConfigParser::getInstance()->getInputInfo().simulatorLinkPort = static_cast<unsigned int>(port);
+    }
+
+    // Blocked before the host starts any thread, so that only the waiter takes them.
+    sigset_t signals, previous;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, &previous);
+
+    printf("tavrel-sim: the simulated head unit, linked to the simulator tool (real clock)\n");
+    const unsigned long long startMs = CTime::getClockMs();
+    LineFunc line = [startMs](const char* kind, const std::string& text) {
+        unsigned long long ms = CTime::getClockMs() - startMs;
+        printf("[%4" PRIu64 ".%03u s] %-7s %s\n", static_cast<uint64_t>(ms / 1000), static_cast<unsigned int>(ms % 1000),
+               kind, text.c_str());
+        fflush(stdout);
+    };
+    int status = 0;
+    std::string stop = "stopped";
+    CHost host;
+    CSimTouchHost touch;
+    CHostTouch::tagSettings touchSettings;
+    touchSettings.bSimulation = true;
+    if (!host.startUp(settings)) {
+        fprintf(stderr, "tavrel-sim: start-up failed (see the lines above)\n");
+        status = 1;
+    } else if (!touch.startUp(touchSettings)) {
+        fprintf(stderr, "tavrel-sim: the touch server did not start (see the lines above)\n");
+        status = 1;
+    }
+    if (status == 0) {
+        CTouchPrinter printer(line);
+        touch.setTouchListener(&printer);
+        touch.setKeyListener(&printer);
+        unsigned int linkPort = touch.getServer()->getSimulatorPort();
+        printTouchLine(touchSettings, from);
+        printf("  link     to %s:%u (start the tool with: simtool --port %u [--script FILE])\n",
+               touch.getServer()->getSimulatorHost().toUTF8().c_str(), linkPort, linkPort);
+        printf("  up: %u feature(s); the tool's stop, its closing the link, Ctrl-C or SIGTERM ends the run\n",
+               host.getFeatureCount());
+        fflush(stdout);
+
+        CLinkWatcher watcher(touch, line);
+        CTimer watch(LINK_WATCH_MS, 0);
+        watch.setListener(&watcher);
+        watch.start();
+        CSignalWaiter waiter(signals);
+        waiter.start();
+        host.run();
+        waiter.finish();
+        watch.stop();
+        if (waiter.getSignal() != 0) {
+            stop = waiter.getSignal() == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM";
+        } else if (watcher.getEnd() != NULL) {
+            stop = std::string("stopped: ") + watcher.getEnd();
+        }
+        // No input thread is left to post; what they posted is delivered before the host goes.
+        touch.shutDown();
+        CMessageQueue::getInstance()->runUntilIdle();
+        touch.setTouchListener(NULL);
+        touch.setKeyListener(NULL);
+    }
+    touch.shutDown();
+    host.shutDown();
+    pthread_sigmask(SIG_SETMASK, &previous, NULL);
+    if (status == 0) {
+        printf("tavrel-sim: %s: %s; logic data saved\n", stop.c_str(), countsText(touch.getCounts()).c_str());
+    }
+    return status;
+}
+
+} // namespace Tavrel
