@@ -2,9 +2,8 @@
 // snapshot for iteration; a look-up of an absent key answers the default value.
 #pragma once
 
-#include <cstring>
-
 #include "containers/Compare.h"
+#include "containers/ContainersInternal.h"
 #include "platform/framework/base/Memory.h"
 #include "platform/framework/base/Object.h"
 
@@ -74,24 +73,14 @@ public:
     // Inserts copies below node: equal keys stop the walk, smaller keys go to the smaller side.
     bool addChild(tagNode* node, const K& key, const V& value)
     {
-        while (node != NULL) {
-            if (m_cmp.isEqual(key, node->key)) {
-                return false;
-            }
-            tagNode** link = m_cmp.isLess(key, node->key) ? &node->pSmaller : &node->pLarger;
-            if (*link == NULL) {
-                tagNode* child = new tagNode(key, value, node);
-                if (child == NULL) {
-                    return false;
-                }
-                *link = child;
-                ++m_uiCount;
-                dropSnapshot();
-                return true;
-            }
-            node = *link;
+        tagNode* child = ContainersInternal::treeInsertBelow(
+            node, key, m_cmp, [&key, &value](tagNode* parent) { return new tagNode(key, value, parent); });
+        if (child == NULL) {
+            return false;
         }
-        return false;
+        ++m_uiCount;
+        dropSnapshot();
+        return true;
     }
 
     // The value of key, or the default value when absent. The reference lives until the map changes.
@@ -125,16 +114,8 @@ public:
     // Appends the pairs of node's subtree, in ascending key order, to the snapshot.
     void createIterator(tagNode* node) const
     {
-        if (node == NULL || m_pPair == NULL) {
-            return;
-        }
-        tagNode* current = leftmost(node);
-        while (current != NULL && m_uiPairCount < m_uiCount) {
-            m_pPair[m_uiPairCount].pKey = &current->key;
-            m_pPair[m_uiPairCount].pValue = &current->value;
-            ++m_uiPairCount;
-            current = successor(current, node);
-        }
+        ContainersInternal::treeAppendPairs(node, m_pPair, m_uiPairCount, m_uiCount,
+                                            [](tagNode* n) { return &n->value; });
     }
 
     bool hasNext() const { return m_uiIterator < m_uiCount; }
@@ -166,18 +147,12 @@ public:
     // Searches below node (node itself is not compared) and removes the node holding key.
     int deleteItemByDLR(tagNode* node, const K& key)
     {
-        while (node != NULL) {
-            tagNode* child = m_cmp.isLess(key, node->key) ? node->pSmaller : node->pLarger;
-            if (child == NULL) {
-                return 0;
-            }
-            if (m_cmp.isEqual(child->key, key)) {
-                removeNode(child);
-                return 1;
-            }
-            node = child;
+        tagNode* child = ContainersInternal::treeFindBelow(node, key, m_cmp);
+        if (child == NULL) {
+            return 0;
         }
-        return 0;
+        removeNode(child);
+        return 1;
     }
 
     // Removes node's subtree in post-order, unlinking each node from its parent before its
@@ -187,27 +162,10 @@ public:
         if (node == NULL) {
             return;
         }
-        if (node == m_pRoot) {
-            m_pRoot = NULL;
-        }
-        tagNode* current = node;
-        for (;;) {
-            if (current->pSmaller != NULL) {
-                current = current->pSmaller;
-            } else if (current->pLarger != NULL) {
-                current = current->pLarger;
-            } else {
-                tagNode* parent = current->pParent;
-                unlink(current);
-                bool last = current == node;
-                delete current;
-                --m_uiCount;
-                if (last) {
-                    break;
-                }
-                current = parent;
-            }
-        }
+        ContainersInternal::treeDestroy(m_pRoot, node, [this](tagNode* current) {
+            delete current;
+            --m_uiCount;
+        });
         dropSnapshot();
     }
 
@@ -233,68 +191,12 @@ protected:
     V m_defaultValue;
 
 private:
-    tagNode* find(const K& key) const
-    {
-        tagNode* node = m_pRoot;
-        while (node != NULL && !m_cmp.isEqual(key, node->key)) {
-            node = m_cmp.isLess(key, node->key) ? node->pSmaller : node->pLarger;
-        }
-        return node;
-    }
+    tagNode* find(const K& key) const { return ContainersInternal::treeFind(m_pRoot, key, m_cmp); }
 
-    static tagNode* leftmost(tagNode* node)
-    {
-        while (node->pSmaller != NULL) {
-            node = node->pSmaller;
-        }
-        return node;
-    }
-
-    // The next node in key order within top's subtree, NULL after its last.
-    static tagNode* successor(tagNode* node, const tagNode* top)
-    {
-        if (node->pLarger != NULL) {
-            return leftmost(node->pLarger);
-        }
-        while (node != top && node->pParent->pLarger == node) {
-            node = node->pParent;
-        }
-        return node == top ? NULL : node->pParent;
-    }
-
-    static void unlink(tagNode* node)
-    {
-        tagNode* parent = node->pParent;
-        if (parent != NULL) {
-            if (parent->pSmaller == node) {
-                parent->pSmaller = NULL;
-            } else if (parent->pLarger == node) {
-                parent->pLarger = NULL;
-            }
-        }
-    }
-
-    // Replaces node in its parent (or as root) by nothing, its only child, or its larger
-    // subtree with the smaller subtree hung below the larger subtree's smallest node.
+    // Takes node out of the tree (see treeDetach), frees it with its key and value and drops the snapshot.
     void removeNode(tagNode* node)
     {
-        tagNode* parent = node->pParent;
-        tagNode** link = parent == NULL ? &m_pRoot : (parent->pSmaller == node ? &parent->pSmaller : &parent->pLarger);
-        tagNode* replacement;
-        if (node->pSmaller == NULL) {
-            replacement = node->pLarger;
-        } else if (node->pLarger == NULL) {
-            replacement = node->pSmaller;
-        } else {
-            tagNode* smallest = leftmost(node->pLarger);
-            smallest->pSmaller = node->pSmaller;
-            node->pSmaller->pParent = smallest;
-            replacement = node->pLarger;
-        }
-        *link = replacement;
-        if (replacement != NULL) {
-            replacement->pParent = parent;
-        }
+        ContainersInternal::treeDetach(m_pRoot, node);
         delete node;
         --m_uiCount;
         dropSnapshot();
@@ -311,17 +213,9 @@ private:
     // A fresh snapshot of count pairs; the position is left alone. False when it cannot be allocated.
     bool buildSnapshot() const
     {
-        Memory::free(m_pPair);
-        m_pPair = NULL;
-        m_uiPairCount = 0;
-        if (m_uiCount == 0) {
+        if (!ContainersInternal::renewPairs(m_pPair, m_uiPairCount, m_uiCount, "Map2::tagPair")) {
             return false;
         }
-        m_pPair = static_cast<tagPair*>(Memory::mallocArray(m_uiCount, sizeof(tagPair), "Map2::tagPair"));
-        if (m_pPair == NULL) {
-            return false;
-        }
-        std::memset(static_cast<void*>(m_pPair), 0, size_t(m_uiCount) * sizeof(tagPair));
         createIterator(m_pRoot);
         return true;
     }

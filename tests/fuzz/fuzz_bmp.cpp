@@ -1,68 +1,14 @@
 // libFuzzer target: CImgBMP::decode on any bytes in both pixel orders and premultiplication settings,
-// checking the result record and reading every output byte it claims.
-#include <cstddef>
-#include <cstdint>
-
-#include "graphics/common/Dralk.h"
+// checking the result record and reading every output byte it claims (tests/fuzz/ImageFuzzCommon.h).
 #include "graphics/image/CImgBMP.h"
-#include "platform/framework/base/CLog.h"
-#include "platform/framework/base/Memory.h"
-
-using namespace Tavrel;
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition) {
-        __builtin_trap();
-    }
-}
-
-void decodeOnce(const uint8_t* data, size_t size, Dralk::EDIBFormat format, bool premul)
-{
-    Dralk::s_eDIBFormat = format;
-    Dralk::s_bPreAlphaMultiplication = premul;
-    CImageParser::tagImageInfo image =
-        CImgBMP::getInstance()->decode(L"test.bmp", data, static_cast<unsigned int>(size));
-    if (image.data == NULL) {
-        check(image.width == 0 && image.height == 0 && image.format == format);
-        return;
-    }
-    check(image.width >= 1 && image.height >= 1);
-    unsigned long long bytesPerPixel = image.format == Dralk::DIB_FORMAT_GRAY_ALPHA ? 2 : 4;
-    unsigned long long bytes = static_cast<unsigned long long>(image.width) * image.height * bytesPerPixel;
-    check(bytes <= CImageParser::MAX_IMAGE_BYTES);
-    check(image.format == Dralk::DIB_FORMAT_GRAY_ALPHA || image.format == format);
-    unsigned int sum = 0;
-    for (unsigned long long i = 0; i < bytes; ++i) {
-        sum += image.data[i];
-    }
-    // Premultiplied colour never exceeds its alpha.
-    if (premul && bytesPerPixel == 4) {
-        for (unsigned long long i = 0; i < bytes; i += 4) {
-            check(image.data[i] <= image.data[i + 3] && image.data[i + 1] <= image.data[i + 3] &&
-                  image.data[i + 2] <= image.data[i + 3]);
-        }
-    }
-    (void)sum;
-    Memory::free(image.data);
-}
-
-} // namespace
+#include "tests/fuzz/ImageFuzzCommon.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    CLog::setEcho(false);
-    return 0;
+    return TavrelFuzz::initialize();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > (4u << 20)) {
-        return 0;
-    }
-    decodeOnce(data, size, Dralk::DIB_FORMAT_BGRA, true);
-    decodeOnce(data, size, Dralk::DIB_FORMAT_RGBA, false);
-    return 0;
+    return TavrelFuzz::testOneInput<Tavrel::CImgBMP>(L"test.bmp", data, size);
 }

@@ -56,6 +56,13 @@ bool readId(Object* data, unsigned int& id)
     return true;
 }
 
+// An answer carrying the request id sent (0: none sent, nothing is its answer).
+bool answers(Object* data, unsigned int sent)
+{
+    unsigned int request = 0;
+    return readId(data, request) && request != 0 && request == sent;
+}
+
 } // namespace
 
 CDataHMIState::CDataHMIState()
@@ -126,15 +133,9 @@ void CDataHMIState::enter()
     m_uiStatus = STATUS_ENTERING;
     dispatchEvent(EVENT_ENTER_BEGIN);
     switch (m_uiType) {
-    case TYPE_NONE: {
-        m_uiStatus = STATUS_ENTERED;
-        dispatchEvent(EVENT_ENTERED);
-        CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
-        if (logic != NULL) {
-            logic->notifyStateEnterEnd(this, true);
-        }
+    case TYPE_NONE:
+        endEnter(true);
         return;
-    }
     case TYPE_AUDIO:
         requestAudio();
         return;
@@ -189,12 +190,7 @@ void CDataHMIState::leave()
             return; // waits for the answers
         }
     }
-    m_uiStatus = STATUS_LEFT;
-    dispatchEvent(EVENT_LEFT);
-    CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
-    if (logic != NULL) {
-        logic->notifyStateLeaveEnd(this, true);
-    }
+    endLeave(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,16 +311,14 @@ void CDataHMIState::onDispatchEvent(Object* sender, unsigned int id, Object* dat
 
 void CDataHMIState::onAudioRequestSuccess(Object* data)
 {
-    unsigned int request = 0;
-    if (readId(data, request) && request != 0 && request == m_uiAudioRequestID) {
+    if (answers(data, m_uiAudioRequestID)) {
         dealwithAudioRequestResult(true);
     }
 }
 
 void CDataHMIState::onAudioRequestFailed(Object* data)
 {
-    unsigned int request = 0;
-    if (readId(data, request) && request != 0 && request == m_uiAudioRequestID) {
+    if (answers(data, m_uiAudioRequestID)) {
         dealwithAudioRequestResult(false);
     }
 }
@@ -351,8 +345,7 @@ void CDataHMIState::onAudioReleaseSuccess(Object* data)
 
 void CDataHMIState::onAudioReleaseFailed(Object* data)
 {
-    unsigned int request = 0;
-    if (readId(data, request) && request != 0 && request == m_uiAudioReleaseID) {
+    if (answers(data, m_uiAudioReleaseID)) {
         dealwithAudioReleaseResult(false);
     }
 }
@@ -410,35 +403,69 @@ void CDataHMIState::onLayerReleaseFailed(Object* data)
 // ---------------------------------------------------------------------------------------------
 // Results. Each notifyState... call is the last thing a step does: it may delete this state.
 
+void CDataHMIState::endEnter(bool ok)
+{
+    m_uiStatus = ok ? STATUS_ENTERED : STATUS_FAILED;
+    dispatchEvent(ok ? EVENT_ENTERED : EVENT_ENTER_FAILED);
+    CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
+    if (logic != NULL) {
+        logic->notifyStateEnterEnd(this, ok);
+    }
+}
+
+void CDataHMIState::endLeave(bool ok)
+{
+    m_uiStatus = ok ? STATUS_LEFT : STATUS_FAILED;
+    dispatchEvent(ok ? EVENT_LEFT : EVENT_LEAVE_FAILED);
+    CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
+    if (logic != NULL) {
+        logic->notifyStateLeaveEnd(this, ok);
+    }
+}
+
+bool CDataHMIState::settleRequest(bool ok, unsigned int& status, const unsigned int& other, unsigned int alone,
+                                  unsigned int grantedEvent, unsigned int refusedEvent, void (CDataHMIState::*release)())
+{
+    if (!ok) {
+        status = RESOURCE_REQUEST_REFUSED;
+        dispatchEvent(refusedEvent);
+        endEnter(false);
+        return false;
+    }
+    status = RESOURCE_HELD;
+    dispatchEvent(grantedEvent);
+    if (m_uiStatus == STATUS_LEAVING) {
+        (this->*release)();
+        return false;
+    }
+    if (m_uiType == alone || (m_uiType == TYPE_AUDIO_LAYER && other == RESOURCE_HELD)) {
+        endEnter(true);
+        return false;
+    }
+    return true;
+}
+
+void CDataHMIState::settleRelease(bool ok, unsigned int& status, const unsigned int& other, unsigned int releasedEvent,
+                                  unsigned int refusedEvent)
+{
+    if (!ok) {
+        status = RESOURCE_RELEASE_REFUSED;
+        dispatchEvent(refusedEvent);
+        endLeave(false);
+        return;
+    }
+    status = RESOURCE_NONE;
+    dispatchEvent(releasedEvent);
+    if (other == RESOURCE_NONE) {
+        endLeave(true);
+    }
+}
+
 void CDataHMIState::dealwithAudioRequestResult(bool ok)
 {
-    CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
-    if (!ok) {
-        m_uiAudioStatus = RESOURCE_REQUEST_REFUSED;
-        dispatchEvent(EVENT_AUDIO_REFUSED);
-        m_uiStatus = STATUS_FAILED;
-        dispatchEvent(EVENT_ENTER_FAILED);
-        if (logic != NULL) {
-            logic->notifyStateEnterEnd(this, false);
-        }
-        return;
-    }
-    m_uiAudioStatus = RESOURCE_HELD;
-    dispatchEvent(EVENT_AUDIO_GRANTED);
-    if (m_uiStatus == STATUS_LEAVING) {
-        releaseAudio();
-        return;
-    }
-    bool entered = m_uiType == TYPE_AUDIO || (m_uiType == TYPE_AUDIO_LAYER && m_uiLayerStatus == RESOURCE_HELD);
-    if (entered) {
-        m_uiStatus = STATUS_ENTERED;
-        dispatchEvent(EVENT_ENTERED);
-        if (logic != NULL) {
-            logic->notifyStateEnterEnd(this, true);
-        }
-        return;
-    }
-    if (m_uiType == TYPE_AUDIO_LAYER && m_pConfig->m_uiReqOrder == 1) {
+    if (settleRequest(ok, m_uiAudioStatus, m_uiLayerStatus, TYPE_AUDIO, EVENT_AUDIO_GRANTED, EVENT_AUDIO_REFUSED,
+                      &CDataHMIState::releaseAudio) &&
+        m_uiType == TYPE_AUDIO_LAYER && m_pConfig->m_uiReqOrder == 1) {
         requestLayer();
     }
 }
@@ -446,83 +473,21 @@ void CDataHMIState::dealwithAudioRequestResult(bool ok)
 // The layer first for every order but 0 and 1, as enter() has it: the audio follows the grant.
 void CDataHMIState::dealwithLayerRequestResult(bool ok)
 {
-    CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
-    if (!ok) {
-        m_uiLayerStatus = RESOURCE_REQUEST_REFUSED;
-        dispatchEvent(EVENT_LAYER_REFUSED);
-        m_uiStatus = STATUS_FAILED;
-        dispatchEvent(EVENT_ENTER_FAILED);
-        if (logic != NULL) {
-            logic->notifyStateEnterEnd(this, false);
-        }
-        return;
-    }
-    m_uiLayerStatus = RESOURCE_HELD;
-    dispatchEvent(EVENT_LAYER_GRANTED);
-    if (m_uiStatus == STATUS_LEAVING) {
-        releaseLayer();
-        return;
-    }
-    bool entered = m_uiType == TYPE_LAYER || (m_uiType == TYPE_AUDIO_LAYER && m_uiAudioStatus == RESOURCE_HELD);
-    if (entered) {
-        m_uiStatus = STATUS_ENTERED;
-        dispatchEvent(EVENT_ENTERED);
-        if (logic != NULL) {
-            logic->notifyStateEnterEnd(this, true);
-        }
-        return;
-    }
-    if (m_uiType == TYPE_AUDIO_LAYER && m_pConfig->m_uiReqOrder != 0 && m_pConfig->m_uiReqOrder != 1) {
+    if (settleRequest(ok, m_uiLayerStatus, m_uiAudioStatus, TYPE_LAYER, EVENT_LAYER_GRANTED, EVENT_LAYER_REFUSED,
+                      &CDataHMIState::releaseLayer) &&
+        m_uiType == TYPE_AUDIO_LAYER && m_pConfig->m_uiReqOrder != 0 && m_pConfig->m_uiReqOrder != 1) {
         requestAudio();
     }
 }
 
 void CDataHMIState::dealwithAudioReleaseResult(bool ok)
 {
-    CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
-    if (!ok) {
-        m_uiAudioStatus = RESOURCE_RELEASE_REFUSED;
-        dispatchEvent(EVENT_AUDIO_RELEASE_REFUSED);
-        m_uiStatus = STATUS_FAILED;
-        dispatchEvent(EVENT_LEAVE_FAILED);
-        if (logic != NULL) {
-            logic->notifyStateLeaveEnd(this, false);
-        }
-        return;
-    }
-    m_uiAudioStatus = RESOURCE_NONE;
-    dispatchEvent(EVENT_AUDIO_RELEASED);
-    if (m_uiLayerStatus == RESOURCE_NONE) {
-        m_uiStatus = STATUS_LEFT;
-        dispatchEvent(EVENT_LEFT);
-        if (logic != NULL) {
-            logic->notifyStateLeaveEnd(this, true);
-        }
-    }
+    settleRelease(ok, m_uiAudioStatus, m_uiLayerStatus, EVENT_AUDIO_RELEASED, EVENT_AUDIO_RELEASE_REFUSED);
 }
 
 void CDataHMIState::dealwithLayerReleaseResult(bool ok)
 {
-    CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
-    if (!ok) {
-        m_uiLayerStatus = RESOURCE_RELEASE_REFUSED;
-        dispatchEvent(EVENT_LAYER_RELEASE_REFUSED);
-        m_uiStatus = STATUS_FAILED;
-        dispatchEvent(EVENT_LEAVE_FAILED);
-        if (logic != NULL) {
-            logic->notifyStateLeaveEnd(this, false);
-        }
-        return;
-    }
-    m_uiLayerStatus = RESOURCE_NONE;
-    dispatchEvent(EVENT_LAYER_RELEASED);
-    if (m_uiAudioStatus == RESOURCE_NONE) {
-        m_uiStatus = STATUS_LEFT;
-        dispatchEvent(EVENT_LEFT);
-        if (logic != NULL) {
-            logic->notifyStateLeaveEnd(this, true);
-        }
-    }
+    settleRelease(ok, m_uiLayerStatus, m_uiAudioStatus, EVENT_LAYER_RELEASED, EVENT_LAYER_RELEASE_REFUSED);
 }
 
 } // namespace Tavrel

@@ -132,6 +132,18 @@ private:
     CDataHMIState& operator=(const CDataHMIState&);
 
     bool isLayerAnswer(Object* data) const;
+    // Ends the entering or the leaving, ok or failed: the status and its event, then the HMI-state
+    // logic is told (the last thing a step does: it may delete this state).
+    void endEnter(bool ok);
+    void endLeave(bool ok);
+    // The result of a request of one resource, the same for the audio and the layer: status and
+    // other are the two resources' status fields, alone the type with this resource only. True
+    // when the state went on entering without being complete: the other resource may follow.
+    bool settleRequest(bool ok, unsigned int& status, const unsigned int& other, unsigned int alone,
+                       unsigned int grantedEvent, unsigned int refusedEvent, void (CDataHMIState::*release)());
+    // The result of a release of one resource: the leaving ends on a refusal or once the other is none.
+    void settleRelease(bool ok, unsigned int& status, const unsigned int& other, unsigned int releasedEvent,
+                       unsigned int refusedEvent);
     // The step of enter() that requests the audio before the layer: false when the state was
     // deleted (or the entry ended) inside it, so that the layer must not be requested.
     bool requestAudioThenGoOn();

@@ -6,8 +6,7 @@
 // - merge: position, background colour (a group: also content, its cached picture holds it),
 //   a group's opacity, rotation, pivot and scale;
 // - content: text, font, image, pixel stream, canvas elements, effect and viewport records,
-//   a group's switches; an item whose own setters do not notify (CRenderText) is notified by
-//   whoever changes it, through notifyContentChanged;
+//   a group's switches; every setter of CRenderText (text, font, colours, layout);
 // - filter: a group's filter list (the group's content too); a filter record's field calls
 //   notifyFilterPropertyChanged on the record's own slot, then its group's filter and content
 //   (a water ripple's touches: the record's own slot only);

@@ -21,6 +21,7 @@ bool CRenderText::setColorRange(const tagColorRange* range)
     if (range == NULL) {
         delete m_pColorRange;
         m_pColorRange = NULL;
+        notifyContentChanged();
         return true;
     }
     if (m_pColorRange == NULL) {
@@ -30,6 +31,7 @@ bool CRenderText::setColorRange(const tagColorRange* range)
         }
     }
     static_cast<tagColorRange&>(*m_pColorRange) = *range;
+    notifyContentChanged();
     return true;
 }
 
@@ -38,6 +40,7 @@ bool CRenderText::setOffsetInfo(const tagOffsetInfo* info)
     if (info == NULL) {
         delete m_pOffsetInfo;
         m_pOffsetInfo = NULL;
+        notifyContentChanged();
         return true;
     }
     if (m_pOffsetInfo == NULL) {
@@ -47,6 +50,7 @@ bool CRenderText::setOffsetInfo(const tagOffsetInfo* info)
         }
     }
     static_cast<tagOffsetInfo&>(*m_pOffsetInfo) = *info;
+    notifyContentChanged();
     return true;
 }
 

@@ -47,36 +47,36 @@ public:
     virtual ~CRenderText();
 
     const String& getText() const { return m_strText; }
-    void setText(const String& text) { m_strText = text; }
+    void setText(const String& text) { m_strText = text; notifyContentChanged(); }
 
     EBiDiMode getBiDiMode() const { return m_eBiDiMode; }
-    void setBiDiMode(EBiDiMode mode) { m_eBiDiMode = mode; }
+    void setBiDiMode(EBiDiMode mode) { m_eBiDiMode = mode; notifyContentChanged(); }
     EWrapMode getWrapMode() const { return m_eWrapMode; }
-    void setWrapMode(EWrapMode mode) { m_eWrapMode = mode; }
+    void setWrapMode(EWrapMode mode) { m_eWrapMode = mode; notifyContentChanged(); }
     int getLineSpacing() const { return m_iLineSpacing; }
-    void setLineSpacing(int spacing) { m_iLineSpacing = spacing; }
+    void setLineSpacing(int spacing) { m_iLineSpacing = spacing; notifyContentChanged(); }
     EHorizontalLayout getHorizontalLayout() const { return m_eHorizontalLayout; }
-    void setHorizontalLayout(EHorizontalLayout layout) { m_eHorizontalLayout = layout; }
+    void setHorizontalLayout(EHorizontalLayout layout) { m_eHorizontalLayout = layout; notifyContentChanged(); }
     EVerticalLayout getVerticalLayout() const { return m_eVerticalLayout; }
-    void setVerticalLayout(EVerticalLayout layout) { m_eVerticalLayout = layout; }
+    void setVerticalLayout(EVerticalLayout layout) { m_eVerticalLayout = layout; notifyContentChanged(); }
 
     unsigned int getColor() const { return m_uiColor; }
-    void setColor(unsigned int color) { m_uiColor = color; }
+    void setColor(unsigned int color) { m_uiColor = color; notifyContentChanged(); }
     unsigned int getGlowColor() const { return m_uiGlowColor; }
-    void setGlowColor(unsigned int color) { m_uiGlowColor = color; }
+    void setGlowColor(unsigned int color) { m_uiGlowColor = color; notifyContentChanged(); }
     // NULL when the text has none; valid until the next setColorRange.
     const tagColorRange* getColorRange() const { return m_pColorRange; }
     // Keeps a copy; NULL removes the range. False when the copy cannot be allocated.
     bool setColorRange(const tagColorRange* range);
 
     const String& getFontName() const { return m_strFontName; }
-    void setFontName(const String& name) { m_strFontName = name; }
+    void setFontName(const String& name) { m_strFontName = name; notifyContentChanged(); }
     // Pixels.
     unsigned int getFontSize() const { return m_uiFontSize; }
-    void setFontSize(unsigned int size) { m_uiFontSize = size; }
+    void setFontSize(unsigned int size) { m_uiFontSize = size; notifyContentChanged(); }
     // EStyle bits.
     unsigned int getFontStyle() const { return m_uiFontStyle; }
-    void setFontStyle(unsigned int style) { m_uiFontStyle = style; }
+    void setFontStyle(unsigned int style) { m_uiFontStyle = style; notifyContentChanged(); }
 
     // NULL when the text has none; valid until the next setOffsetInfo.
     const tagOffsetInfo* getOffsetInfo() const { return m_pOffsetInfo; }

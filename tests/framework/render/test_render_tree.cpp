@@ -139,6 +139,11 @@ TEST(RenderTreeNotify, EachSetterCallsItsNotifyOperation)
         {"x", [](tagTree& t) { t.text.setX(5); }, text, "01000", "00100", 1},
         {"background", [](tagTree& t) { t.text.setBackgroundColor(0xFF102030); }, text, "01000", "00100", 1},
         {"text by its owner", [](tagTree& t) { t.text.notifyContentChanged(); }, text, "00100", "00100", 1},
+        // Text: every setter is content (the engines cache the laid-out, coloured glyphs).
+        {"text", [](tagTree& t) { t.text.setText(L"Radio"); }, text, "00100", "00100", 1},
+        {"font size", [](tagTree& t) { t.text.setFontSize(24); }, text, "00100", "00100", 1},
+        {"text colour", [](tagTree& t) { t.text.setColor(0xFFFF0000); }, text, "00100", "00100", 1},
+        {"wrap mode", [](tagTree& t) { t.text.setWrapMode(CRenderText::WRAP_WORD); }, text, "00100", "00100", 1},
         // Image.
         {"image name", [](tagTree& t) { t.image.setImage(L"/a.png", -1); }, image, "00100", "00100", 1},
         {"same image name", [](tagTree& t) { t.image.setImage(L"", -1); }, image, "00000", "00000", 0},

@@ -10,7 +10,7 @@
 #include "containers/Metatype.h"
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "platform/host/ClientService.h"
-#include "tests/simulation/audio/PluginFixture.h"
+#include "tests/support/MimseyFixture.h"
 
 namespace Tavrel {
 TAVREL_CLIENT_SERVICE(AudioController)
@@ -66,7 +66,7 @@ std::string withId(std::string text, unsigned int id)
     return text;
 }
 
-class SimulatedAudioTest : public TavrelTest::PluginTest {
+class SimulatedAudioTest : public TavrelTest::MimseyFixture {
 };
 
 TEST_F(SimulatedAudioTest, AnswersComeInTheOrderOfTheRoad)

@@ -13,27 +13,7 @@ namespace {
 
 using namespace Tavrel;
 
-class SimDiagnosticTest : public TavrelTest::PluginFixture {
-protected:
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        m_pProxy = new CAbstSvcBaseDiagnostic();
-        m_pProxy->addEventListener(&m_answers);
-        ASSERT_TRUE(m_pAdaptor->initialize());
-        m_pService = m_pProxy->getImpService();
-        ASSERT_NE(m_pService, nullptr);
-    }
-    void TearDown() override
-    {
-        deleteAdaptor();
-        delete m_pProxy;
-        PluginFixture::TearDown();
-    }
-
-    CAbstSvcBaseDiagnostic* m_pProxy = nullptr;
-    ISvcBaseDiagnostic* m_pService = nullptr;
-    TavrelTest::AnswerLog m_answers;
+class SimDiagnosticTest : public TavrelTest::ProxyFixture<CAbstSvcBaseDiagnostic> {
 };
 
 TEST_F(SimDiagnosticTest, ResultIsLoggedWithoutItsTextAndAnswersNothing)

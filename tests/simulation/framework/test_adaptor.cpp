@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -15,33 +13,19 @@
 #include "simulation/framework/IServiceAdaptor.h"
 #include "simulation/framework/MimseyFeatures.h"
 #include "tests/support/LeakCheck.h"
+#include "tests/support/MimseyFixture.h"
 
 namespace {
 
 using namespace Tavrel;
 
-std::string pluginPath()
-{
-    const char* binary = getenv("TAVREL_BINARY_DIR");
-    if (binary != NULL && binary[0] != '\0') {
-        return std::string(binary) + "/bin/libMimsey.so";
-    }
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    std::string path(exe, n > 0 ? size_t(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/libMimsey.so";
-}
-
-// The plug-in for one test: loaded at the start, unloaded at the end, never linked.
-class AdaptorTest : public ::testing::Test {
+// The plug-in for one test: loaded at the start, unloaded at the end, never linked; the clock and
+// the queue as the test finds them.
+class AdaptorTest : public TavrelTest::MimseyFixture {
 protected:
     void SetUp() override
     {
-        m_pScope = new TavrelTest::MemoryScope();
-        m_pHandle = dlopen(pluginPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_pHandle, nullptr) << dlerror();
-        m_entry = reinterpret_cast<TavrelServiceAdaptorEntry>(dlsym(m_pHandle, "getInstance"));
-        ASSERT_NE(m_entry, nullptr);
+        ASSERT_NO_FATAL_FAILURE(loadPlugin());
         // CSimulatorServer::countListeners, a test seam of the plug-in (no header: never linked).
         m_countListeners = reinterpret_cast<unsigned int (*)()>(
             dlsym(m_pHandle, "_ZN6Tavrel16CSimulatorServer14countListenersEv"));
@@ -49,18 +33,12 @@ protected:
     }
     void TearDown() override
     {
-        CMessageQueue::getInstance()->clear();
-        if (m_pHandle != NULL) {
-            dlclose(m_pHandle);
-        }
-        delete m_pScope;
+        queue()->clear();
+        unloadPlugin();
     }
     // The listeners the simulator server holds.
     unsigned int listenerCount() { return m_countListeners(); }
 
-    TavrelTest::MemoryScope* m_pScope = nullptr;
-    void* m_pHandle = nullptr;
-    TavrelServiceAdaptorEntry m_entry = nullptr;
     unsigned int (*m_countListeners)() = nullptr;
 };
 

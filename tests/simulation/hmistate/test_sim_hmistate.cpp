@@ -2,10 +2,6 @@
 // availability announcement, and the power mode answered as a signal.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -15,23 +11,11 @@
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
 #include "simulation/framework/IServiceAdaptor.h"
-#include "tests/support/LeakCheck.h"
+#include "tests/support/MimseyFixture.h"
 
 namespace {
 
 using namespace Tavrel;
-
-std::string pluginPath()
-{
-    const char* binary = getenv("TAVREL_BINARY_DIR");
-    if (binary != NULL && binary[0] != '\0') {
-        return std::string(binary) + "/bin/libMimsey.so";
-    }
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    std::string path(exe, n > 0 ? size_t(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/libMimsey.so";
-}
 
 struct tagAnswer {
     unsigned int id;
@@ -55,43 +39,26 @@ struct tagRecorder : IEventListener {
     std::vector<tagAnswer> answers;
 };
 
-class SimulatedHMIStateTest : public ::testing::Test {
+// The proxy is built before the adaptor is made and initialised over it, and deleted after it.
+class SimulatedHMIStateTest : public TavrelTest::MimseyFixture {
 protected:
     void SetUp() override
     {
-        CTime::useManualClock(0);
-        CMessageQueue::getInstance()->clear();
-        m_pScope = new TavrelTest::MemoryScope();
-        m_pHandle = dlopen(pluginPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_pHandle, nullptr) << dlerror();
-        TavrelServiceAdaptorEntry entry = reinterpret_cast<TavrelServiceAdaptorEntry>(dlsym(m_pHandle, "getInstance"));
-        ASSERT_NE(entry, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MimseyFixture::SetUp());
         m_pProxy = new CAbstSvcBaseHMIState();
         m_pProxy->addEventListener(&m_recorder);
-        m_pAdaptor = entry();
-        ASSERT_NE(m_pAdaptor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(createAdaptor());
         m_pAdaptor->initialize();
     }
     void TearDown() override
     {
-        if (m_pAdaptor != NULL) {
-            m_pAdaptor->unInitialize();
-            CMessageQueue::getInstance()->clear();
-            delete m_pAdaptor;
-        }
-        CMessageQueue::getInstance()->clear();
+        deleteAdaptor();
+        queue()->clear();
         delete m_pProxy;
-        if (m_pHandle != NULL) {
-            dlclose(m_pHandle);
-        }
-        delete m_pScope;
+        unloadPlugin();
         CTime::useSystemClock();
     }
-    void pump() { CMessageQueue::getInstance()->runUntilIdle(); }
 
-    TavrelTest::MemoryScope* m_pScope = nullptr;
-    void* m_pHandle = nullptr;
-    IServiceAdaptor* m_pAdaptor = nullptr;
     CAbstSvcBaseHMIState* m_pProxy = nullptr;
     tagRecorder m_recorder;
 };

@@ -11,8 +11,8 @@
 #include "platform/framework/config/CConfigParser.h"
 #include "tests/framework/net/test_socket_package_client.h"
 #include "tests/simulation/vr/HostFixture.h"
-#include "tests/simulation/vr/PluginFixture.h"
 #include "tests/support/LeakCheck.h"
+#include "tests/support/MimseyFixture.h"
 
 namespace {
 

@@ -14,29 +14,17 @@ namespace {
 
 using namespace Tavrel;
 
-class SimICSTest : public TavrelTest::PluginFixture {
+class SimICSTest : public TavrelTest::ProxyFixture<CAbstSvcBaseICS> {
 protected:
     void SetUp() override
     {
-        PluginFixture::SetUp();
-        m_pProxy = new CAbstSvcBaseICS();
-        m_pProxy->addEventListener(&m_answers);
-        ASSERT_TRUE(m_pAdaptor->initialize());
-        ASSERT_NE(m_pProxy->getImpService(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ProxyFixture::SetUp());
         // The service's listener part, as the simulator server holds it.
-        m_pListener = dynamic_cast<ISimulatorListener*>(m_pProxy->getImpService());
+        m_pListener = dynamic_cast<ISimulatorListener*>(m_pService);
         ASSERT_NE(m_pListener, nullptr);
     }
-    void TearDown() override
-    {
-        deleteAdaptor();
-        delete m_pProxy;
-        PluginFixture::TearDown();
-    }
 
-    CAbstSvcBaseICS* m_pProxy = nullptr;
     ISimulatorListener* m_pListener = nullptr;
-    TavrelTest::AnswerLog m_answers;
 };
 
 TEST_F(SimICSTest, AnICSElementBecomesOneHardKeySignal)

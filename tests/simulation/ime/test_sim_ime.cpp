@@ -11,27 +11,7 @@ namespace {
 
 using namespace Tavrel;
 
-class SimIMETest : public TavrelTest::PluginFixture {
-protected:
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        m_pProxy = new CAbstSvcBaseIME();
-        m_pProxy->addEventListener(&m_answers);
-        ASSERT_TRUE(m_pAdaptor->initialize());
-        m_pService = m_pProxy->getImpService();
-        ASSERT_NE(m_pService, nullptr);
-    }
-    void TearDown() override
-    {
-        deleteAdaptor();
-        delete m_pProxy;
-        PluginFixture::TearDown();
-    }
-
-    CAbstSvcBaseIME* m_pProxy = nullptr;
-    ISvcBaseIME* m_pService = nullptr;
-    TavrelTest::AnswerLog m_answers;
+class SimIMETest : public TavrelTest::ProxyFixture<CAbstSvcBaseIME> {
 };
 
 TEST_F(SimIMETest, CallsAreLoggedAndAnswerNothing)

@@ -11,7 +11,7 @@
 #include "platform/framework/base/ENV.h"
 #include "platform/framework/config/CINIParser.h"
 #include "platform/host/ClientService.h"
-#include "tests/simulation/audio/PluginFixture.h"
+#include "tests/support/MimseyFixture.h"
 
 namespace Tavrel {
 TAVREL_CLIENT_SERVICE(LayerController)
@@ -57,7 +57,7 @@ struct LogicEvents : IEventListener {
     std::vector<std::string> events;
 };
 
-class SimulatedLayerTest : public TavrelTest::PluginTest {
+class SimulatedLayerTest : public TavrelTest::MimseyFixture {
 };
 
 TEST_F(SimulatedLayerTest, TableAnswersAndSignals)

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -22,6 +20,7 @@
 #include "simulation/simulator/CSimulatorServer.h"
 #include "tests/framework/net/test_socket_package_client.h"
 #include "tests/support/LeakCheck.h"
+#include "tests/support/MimseyFixture.h"
 
 namespace {
 
@@ -57,18 +56,6 @@ std::wstring nested(int depth)
         text += L"</a>";
     }
     return text;
-}
-
-std::string pluginPath()
-{
-    const char* binary = getenv("TAVREL_BINARY_DIR");
-    if (binary != NULL && binary[0] != '\0') {
-        return std::string(binary) + "/bin/libMimsey.so";
-    }
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    std::string path(exe, n > 0 ? size_t(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/libMimsey.so";
 }
 
 // Hears documents: the root's name and its "ICS" child's key, with the listener's own name.
@@ -114,7 +101,7 @@ protected:
         CMessageQueue::getInstance()->clear();
         CConfigParser::getInstance()->resetDefaults();
         m_pScope = new TavrelTest::MemoryScope();
-        m_pHandle = dlopen(pluginPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+        m_pHandle = dlopen(TavrelTest::mimseyPath().c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_pHandle, nullptr) << dlerror();
         m_entry = reinterpret_cast<TavrelServiceAdaptorEntry>(dlsym(m_pHandle, "getInstance"));
         // The server's statics, seams of the plug-in (its header describes the class; nothing is linked).

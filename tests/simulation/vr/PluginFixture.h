@@ -1,16 +1,15 @@
 // Test helper for the simulated control services (VR, ICS, IME, Diagnostic): the simulation
-// plug-in dlopen'ed for one test on the manual clock, the adaptor initialised over the proxies
-// the test constructs, a recorder of the answers on a proxy, and the plug-in's own members
+// plug-in loaded for one test (tests/support/MimseyFixture.h), the adaptor initialised over the
+// proxy the test owns, a recorder of the answers on a proxy, and the plug-in's own members
 // reached by their symbols (the plug-in is never linked).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "features/control/diagnostic/DiagnosticRecords.h"
@@ -18,25 +17,11 @@
 #include "features/control/vr/VRRecords.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
-#include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/service/IEventListener.h"
 #include "platform/framework/thread/CTime.h"
-#include "simulation/framework/IServiceAdaptor.h"
-#include "tests/support/LeakCheck.h"
+#include "tests/support/MimseyFixture.h"
 
 namespace TavrelTest {
-
-inline std::string mimseyPath()
-{
-    const char* binary = getenv("TAVREL_BINARY_DIR");
-    if (binary != NULL && binary[0] != '\0') {
-        return std::string(binary) + "/bin/libMimsey.so";
-    }
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    std::string path(exe, n > 0 ? size_t(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/libMimsey.so";
-}
 
 // One answer on a proxy, read while it is delivered.
 struct tagAnswer {
@@ -90,45 +75,14 @@ struct AnswerLog : Tavrel::IEventListener {
     std::vector<tagAnswer> answers;
 };
 
-class PluginFixture : public ::testing::Test {
+// MimseyFixture with the adaptor made (not yet initialised) in SetUp, and the plug-in's members.
+class PluginFixture : public MimseyFixture {
 protected:
     void SetUp() override
     {
-        Tavrel::CTime::useManualClock(0);
-        queue()->clear();
-        m_pScope = new MemoryScope();
-        m_pHandle = dlopen(mimseyPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_pHandle, nullptr) << dlerror();
-        TavrelServiceAdaptorEntry entry = reinterpret_cast<TavrelServiceAdaptorEntry>(dlsym(m_pHandle, "getInstance"));
-        ASSERT_NE(entry, nullptr);
-        m_pAdaptor = entry();
-        ASSERT_NE(m_pAdaptor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MimseyFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(createAdaptor());
     }
-    void TearDown() override
-    {
-        deleteAdaptor();
-        queue()->clear();
-        if (m_pHandle != NULL) {
-            dlclose(m_pHandle);
-        }
-        delete m_pScope;
-        Tavrel::CTime::useSystemClock();
-    }
-
-    // unInitialize and delete the adaptor (its services with it); a fixture that owns proxies
-    // calls it before it deletes them.
-    void deleteAdaptor()
-    {
-        if (m_pAdaptor != NULL) {
-            m_pAdaptor->unInitialize();
-            queue()->clear(); // records built by the plug-in are freed while its code is loaded
-            delete m_pAdaptor;
-            m_pAdaptor = NULL;
-        }
-    }
-
-    static Tavrel::CMessageQueue* queue() { return Tavrel::CMessageQueue::getInstance(); }
-    void pump() { queue()->runUntilIdle(); }
 
     // The Itanium name of Tavrel::<cls>::<member> with the given parameter code ("j" unsigned
     // int, "i" int, "v" none; "" for a data member).
@@ -173,10 +127,32 @@ protected:
         }
         return out;
     }
+};
 
-    MemoryScope* m_pScope = nullptr;
-    void* m_pHandle = nullptr;
-    Tavrel::IServiceAdaptor* m_pAdaptor = nullptr;
+// PluginFixture over one proxy the test owns: built and heard by m_answers before the adaptor is
+// initialised over it; m_pService is the implementation it got. TearDown deletes the adaptor first.
+template <typename Proxy>
+class ProxyFixture : public PluginFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PluginFixture::SetUp());
+        m_pProxy = new Proxy();
+        m_pProxy->addEventListener(&m_answers);
+        ASSERT_TRUE(m_pAdaptor->initialize());
+        m_pService = m_pProxy->getImpService();
+        ASSERT_NE(m_pService, nullptr);
+    }
+    void TearDown() override
+    {
+        deleteAdaptor();
+        delete m_pProxy;
+        PluginFixture::TearDown();
+    }
+
+    Proxy* m_pProxy = nullptr;
+    decltype(std::declval<Proxy&>().getImpService()) m_pService = nullptr;
+    AnswerLog m_answers;
 };
 
 } // namespace TavrelTest

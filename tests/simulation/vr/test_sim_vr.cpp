@@ -13,23 +13,8 @@ namespace {
 
 using namespace Tavrel;
 
-class SimVRTest : public TavrelTest::PluginFixture {
+class SimVRTest : public TavrelTest::ProxyFixture<CAbstSvcBaseVR> {
 protected:
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        m_pProxy = new CAbstSvcBaseVR();
-        m_pProxy->addEventListener(&m_answers);
-        ASSERT_TRUE(m_pAdaptor->initialize());
-        m_pService = m_pProxy->getImpService();
-        ASSERT_NE(m_pService, nullptr);
-    }
-    void TearDown() override
-    {
-        deleteAdaptor();
-        delete m_pProxy;
-        PluginFixture::TearDown();
-    }
     std::vector<unsigned int> statuses() const
     {
         std::vector<unsigned int> out;
@@ -48,10 +33,6 @@ protected:
         }
         return out;
     }
-
-    CAbstSvcBaseVR* m_pProxy = nullptr;
-    ISvcBaseVR* m_pService = nullptr;
-    TavrelTest::AnswerLog m_answers;
 };
 
 TEST_F(SimVRTest, StartedRecognitionPlaysFifteenNavigationCommandsThen255)

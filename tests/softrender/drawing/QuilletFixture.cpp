@@ -15,7 +15,6 @@
 #include "platform/framework/resource/CMeshPool.h"
 
 // The golden helper is built here until the test support library takes it.
-#include "tests/support/GoldenImage.cpp"
 
 namespace TavrelTest {
 
