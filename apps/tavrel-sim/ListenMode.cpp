@@ -3,6 +3,8 @@
 // its handle) and every proxy and logic, and a waiting thread turns SIGINT/SIGTERM into quit.
 #include "apps/tavrel-sim/ListenMode.h"
 
+#include "apps/tavrel-sim/SimPaths.h"
+
 #include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
@@ -49,20 +51,6 @@ void usage(FILE* out)
             "  --out DIR     folder to write to (the logics' data go to DIR/state); default ./out\n"
             "  --config DIR  configuration folder (logic.ini); default: the one beside the program\n"
             "  send documents with tools/simchannel, e.g. simchannel --port N --key 3:1\n");
-}
-
-// The configuration beside the binary (copied there by the build), else the source tree's.
-String defaultConfigFolder()
-{
-    String beside = CPath::generateAbsolutePath(CPath::getApplicationFolder(), L"config");
-    if (CFolder::isExist(beside)) {
-        return beside;
-    }
-#ifdef TAVREL_SIM_SOURCE_CONFIG
-    return String::convertFromMBCS(TAVREL_SIM_SOURCE_CONFIG);
-#else
-    return beside;
-#endif
 }
 
 // Text from the peer, made safe for a terminal: markup characters as entities, control

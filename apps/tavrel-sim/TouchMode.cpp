@@ -4,6 +4,8 @@
 // into the loop's quit.
 #include "apps/tavrel-sim/TouchMode.h"
 
+#include "apps/tavrel-sim/SimPaths.h"
+
 #include <pthread.h>
 #include <signal.h>
 
@@ -38,20 +40,6 @@ namespace {
 const unsigned int LINK_WATCH_MS = 50;
 
 typedef std::function<void(const char* kind, const std::string& text)> LineFunc;
-
-// The configuration beside the binary (copied there by the build), else the source tree's.
-String defaultConfigFolder()
-{
-    String beside = CPath::generateAbsolutePath(CPath::getApplicationFolder(), L"config");
-    if (CFolder::isExist(beside)) {
-        return beside;
-    }
-#ifdef TAVREL_SIM_SOURCE_CONFIG
-    return String::convertFromMBCS(TAVREL_SIM_SOURCE_CONFIG);
-#else
-    return beside;
-#endif
-}
 
 // The touch settings of the configuration folder into the framework's records (before the
 // server and its threads exist). Returns what the line names: the file, or "defaults".

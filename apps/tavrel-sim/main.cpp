@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/tavrel-sim/RenderDemo.h"
+#include "apps/tavrel-sim/SimPaths.h"
 #include "apps/tavrel-sim/SimScript.h"
 #include "apps/tavrel-sim/TouchMode.h"
 #include "platform/framework/base/CLog.h"
@@ -26,20 +27,6 @@ void usage(FILE* out)
             "%s",
             CRenderDemo::usageText());
     CTouchMode::usage(out);
-}
-
-// The configuration beside the binary (copied there by the build), else the source tree's.
-String defaultConfigFolder()
-{
-    String beside = CPath::generateAbsolutePath(CPath::getApplicationFolder(), L"config");
-    if (CFolder::isExist(beside)) {
-        return beside;
-    }
-#ifdef TAVREL_SIM_SOURCE_CONFIG
-    return String::convertFromMBCS(TAVREL_SIM_SOURCE_CONFIG);
-#else
-    return beside;
-#endif
 }
 
 } // namespace
