@@ -42,25 +42,6 @@ inline int toInt(unsigned int value)
     return static_cast<int>(value);
 }
 
-// The image layout "fit" of the layout helpers: srcW x srcH scaled into w x h keeping its aspect.
-CRectangle fitRect(int w, int h, int srcW, int srcH)
-{
-    if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) {
-        return CRectangle();
-    }
-    if (w == srcW && h == srcH) {
-        return CRectangle(0, 0, static_cast<unsigned int>(srcW), static_cast<unsigned int>(srcH));
-    }
-    float rw = static_cast<float>(srcW) / static_cast<float>(w);
-    float rh = static_cast<float>(srcH) / static_cast<float>(h);
-    if (rw > rh) {
-        int fitted = static_cast<int>(static_cast<float>(srcH) / rw);
-        return CRectangle(0, (h - fitted) / 2, static_cast<unsigned int>(w), static_cast<unsigned int>(fitted));
-    }
-    int fitted = static_cast<int>(static_cast<float>(srcW) / rh);
-    return CRectangle((w - fitted) / 2, 0, static_cast<unsigned int>(fitted), static_cast<unsigned int>(h));
-}
-
 } // namespace
 
 CRenderEntry::CRenderEntry() : m_bInitialized(false), m_fRotation(0.0f) {}
@@ -130,7 +111,8 @@ void CRenderEntry::endDraw(const String& path, unsigned int w, unsigned int h)
     image.format = Dralk::s_eDIBFormat;
     CDIB fitted;
     if (w > 0 && h > 0 && (w < fw || h < fh)) {
-        CRectangle rect = fitRect(toInt(w), toInt(h), toInt(fw), toInt(fh));
+        CRectangle rect = CLayoutMisc::calcDestRect(0, 0, toInt(w), toInt(h), toInt(fw), toInt(fh),
+                                                     CRenderImage::LAYOUT_FIT);
         fitted.createDIB(rect.getWidth(), rect.getHeight(), 0u);
         fitted.merge32DIB(0, 0, toInt(fitted.getWidth()), toInt(fitted.getHeight()), m_frame.getData(), toInt(fw),
                           toInt(fh), 255, CDIB::STRETCH_FILL);

@@ -33,6 +33,52 @@ int CLayoutMisc::calcYOffset(int pos, int size, int content, CDIB::EVerticalLayo
     }
 }
 
+namespace {
+
+// The integer part of a fitted side; never more than the box side it must fit (float rounding near
+// the int range could otherwise overshoot it).
+int fittedSide(float value, int box)
+{
+    if (!(value < static_cast<float>(box))) {
+        return box;
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+CRectangle CLayoutMisc::calcDestRect(int x, int y, int w, int h, int srcW, int srcH, CRenderImage::ELayout layout)
+{
+    if (w <= 0 || h <= 0 || srcW <= 0 || srcH <= 0) {
+        return CRectangle();
+    }
+    switch (layout) {
+    case CRenderImage::LAYOUT_NATURAL:
+        return CRectangle(x, y, static_cast<unsigned int>(srcW), static_cast<unsigned int>(srcH));
+    case CRenderImage::LAYOUT_FIT: {
+        if (w == srcW && h == srcH) {
+            return CRectangle(x, y, static_cast<unsigned int>(srcW), static_cast<unsigned int>(srcH));
+        }
+        float rw = static_cast<float>(srcW) / static_cast<float>(w);
+        float rh = static_cast<float>(srcH) / static_cast<float>(h);
+        if (rw > rh) {
+            int fitted = fittedSide(static_cast<float>(srcH) / rw, h);
+            long long dy = (static_cast<long long>(h) - fitted) / 2;
+            return CRectangle(x, static_cast<int>(y + dy), static_cast<unsigned int>(w),
+                              static_cast<unsigned int>(fitted));
+        }
+        int fitted = fittedSide(static_cast<float>(srcW) / rh, w);
+        long long dx = (static_cast<long long>(w) - fitted) / 2;
+        return CRectangle(static_cast<int>(x + dx), y, static_cast<unsigned int>(fitted),
+                          static_cast<unsigned int>(h));
+    }
+    case CRenderImage::LAYOUT_FILL:
+        return CRectangle(x, y, static_cast<unsigned int>(w), static_cast<unsigned int>(h));
+    default:
+        return CRectangle();
+    }
+}
+
 CRectangle CLayoutMisc::calcDestRect(int x, int y, int w, int h, int srcW, int srcH, CRenderText::EHorizontalLayout hl,
                                      CRenderText::EVerticalLayout vl)
 {

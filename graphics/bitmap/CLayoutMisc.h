@@ -4,6 +4,7 @@
 
 #include "graphics/bitmap/CDIB.h"
 #include "platform/framework/geometry/CRectangle.h"
+#include "platform/framework/render/CRenderImage.h"
 #include "platform/framework/render/CRenderText.h"
 
 namespace Tavrel {
@@ -13,6 +14,11 @@ public:
     // Layout 1 gives pos + (size - content) / 2 (toward zero), 2 gives pos + size - content, else pos.
     static int calcXOffset(int pos, int size, int content, CDIB::EHorizontalLayout layout);
     static int calcYOffset(int pos, int size, int content, CDIB::EVerticalLayout layout);
+
+    // The srcW x srcH image placed in the box (x, y, w, h) by its layout: 0 natural size at (x, y),
+    // 1 fitted keeping the aspect and centred on the short side, 2 the box; empty for other layouts
+    // or unless all four sizes are above 0.
+    static CRectangle calcDestRect(int x, int y, int w, int h, int srcW, int srcH, CRenderImage::ELayout layout);
 
     // The srcW x srcH content placed in the box by the text layouts; empty unless all four sizes are above 0.
     static CRectangle calcDestRect(int x, int y, int w, int h, int srcW, int srcH, CRenderText::EHorizontalLayout hl,
