@@ -164,6 +164,95 @@ TEST_F(HMIStateAnswerTest, AReleaseThatSendsNothingIsDoneAtOnce)
     stopHost();
 }
 
+// A state that asks for both at once is entered by whichever answer comes second.
+TEST_F(HMIStateAnswerTest, BothAtOnceWaitsForTheSecondAnswerInEitherOrder)
+{
+    struct tagCase {
+        const char* name;
+        bool layerFirst;
+        const char* first;  // the events of the first answer
+        const char* second; // the events of the second
+    };
+    const tagCase cases[] = {
+        {"source first", false, "10:2", "13:2 4:2 1"},
+        {"layer first", true, "13:2", "10:2 4:2 1"},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrelTest::MemoryScope scope;
+        ASSERT_TRUE(startHost(TavrelTest::stateSections(), false));
+        logic()->enterState(2, NULL);
+        EXPECT_EQ(m_trace.joined(), "0 3:2 9:2 12:2");
+        pump();
+        for (int step = 0; step < 2; ++step) {
+            m_trace.clear();
+            if ((step == 0) == c.layerFirst) {
+                answerRequestLayer(11, true);
+            } else {
+                answerRequestSource(2);
+            }
+            EXPECT_EQ(m_trace.joined(), step == 0 ? c.first : c.second);
+            EXPECT_EQ(logic()->isSwitching(), step == 0);
+        }
+        EXPECT_EQ(activeStates(), "2:2");
+        stopHost();
+        m_trace.clear();
+    }
+}
+
+// The service moves sources on its own: a release of another source passes the radio by; its
+// source given to another leaves it entered without audio, and its leaving then releases only
+// its layer.
+TEST_F(HMIStateAnswerTest, SourcesTheServiceMovesReachOnlyTheStateThatHeldThem)
+{
+    struct tagCase {
+        const char* name;
+        unsigned int signal; // 1000 another source active, 1001 another source released
+        unsigned int audioStatus;
+        const char* leaving; // the events of leaveState(1) inside the call
+        size_t releases;     // releaseSource calls it sends
+    };
+    const tagCase cases[] = {
+        {"another source released", 1001, CDataHMIState::RESOURCE_HELD, "0 6:1 15:1 18:1", 1},
+        {"another source made active", 1000, CDataHMIState::RESOURCE_NONE, "0 6:1 18:1", 0},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrelTest::MemoryScope scope;
+        ASSERT_TRUE(startHost(TavrelTest::stateSections(), false));
+        enterRadio();
+        if (c.signal == 1000) {
+            audio()->dispatchSignal(1000, new CData_Sig_activeSourceChange(3));
+        } else {
+            audio()->dispatchSignal(1001, new CData_SIG_HMIState_releaseSource(2));
+        }
+        pump();
+        CDataHMIState* radio = logic()->findHMIStateByID(1);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_EQ(radio->getStatus(), static_cast<unsigned int>(CDataHMIState::STATUS_ENTERED));
+        EXPECT_EQ(radio->getAudioStatus(), c.audioStatus);
+        EXPECT_EQ(m_trace.joined(), "");
+
+        size_t before = TavrelTest::recordedCalls().size();
+        logic()->leaveState(1);
+        EXPECT_EQ(m_trace.joined(), c.leaving);
+        pump(); // the calls reach the recording services
+        size_t releases = 0;
+        for (size_t i = before; i < TavrelTest::recordedCalls().size(); ++i) {
+            releases += TavrelTest::recordedCalls()[i].method == "releaseSource" ? 1 : 0;
+        }
+        EXPECT_EQ(releases, c.releases);
+        if (c.releases != 0) {
+            answerReleaseSource(1);
+        }
+        answerReleaseLayer(10, true);
+        EXPECT_EQ(m_trace.results(), std::vector<unsigned int>{1});
+        EXPECT_EQ(activeStates(), "");
+        stopHost();
+        m_trace.clear();
+    }
+}
+
 // A listener of event 1 starts the next switch, which waits for an answer: the first switch's
 // walk stops there and does not take the second switch's pending leave as done.
 TEST_F(HMIStateAnswerTest, ASwitchStartedInsideTheEndOfAnotherRunsAsItsOwn)

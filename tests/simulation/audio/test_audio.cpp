@@ -84,6 +84,8 @@ TEST_F(SimulatedAudioTest, AnswersComeInTheOrderOfTheRoad)
         {"release: its response, then the signal", false, 5, {"rsp1:ID:5", "1001:5"}},
         {"release leaves it active: released again", true, 7, {"rsp0:ID:7", "1001:5", "1000:7"}},
         {"release of a source not active", false, 2, {"rsp1:ID:2", "1001:2"}},
+        {"source 0 releases the active one", true, 0, {"rsp0:ID:0", "1001:7", "1000:0"}},
+        {"after source 0 nothing is active to release", true, 4, {"rsp0:ID:4", "1000:4"}},
     };
     CAbstSvcBaseAudioController proxy;
     ProxyEvents listener;
