@@ -60,7 +60,8 @@ public:
     // set, starts the simulator link to 127.0.0.1 at the configured port.
     bool initialize();
     // Stops and joins the thread (when called from another thread), stops and deletes the
-    // simulator link, drops the hold-repeat timers and resets the screen context.
+    // simulator link, drops the hold-repeat timers and resets the screen context. A thread that
+    // sends snapshots through m_pSimulationClient must have stopped before this is called.
     void unInitialize();
     // The thread's event loop; returns on a stop or after the destroy request.
     void nativeEventLoop();

@@ -335,6 +335,27 @@ TEST_F(TextLayoutTest, VisualLineCountNeverDividesByZero)
     CTextLayout probe;
     EXPECT_EQ(1u, probe.calcVisualLineCount());
     EXPECT_EQ(1u, lineCount());
+
+    // Line height plus spacing of zero or less gives one line; otherwise the box height divides.
+    const int lineHeight = static_cast<int>(pool()->getFontFace(kMono, 20)->getFace()->size->metrics.height >> 6);
+    struct Case {
+        const char* name;
+        int spacing;
+        unsigned int boxHeight;
+        const wchar_t* lines;
+    };
+    const Case cases[] = {
+        {"spacing cancels the line height", -lineHeight, 5 * static_cast<unsigned int>(lineHeight), L"a.."},
+        {"spacing below minus the line height", -lineHeight - 7, 5 * static_cast<unsigned int>(lineHeight),
+         L"a.."},
+        {"two lines fit", 0, 2 * static_cast<unsigned int>(lineHeight), L"abc|d.."},
+    };
+    for (const Case& c : cases) {
+        CRenderText& u = text(L"abcdefghijkl", 3 * A, c.boxHeight);
+        u.setLineSpacing(c.spacing);
+        ASSERT_TRUE(layout()) << c.name;
+        EXPECT_EQ(std::wstring(c.lines), lines()) << c.name;
+    }
 }
 
 } // namespace
