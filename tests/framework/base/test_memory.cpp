@@ -1,6 +1,8 @@
 // The memory manager: class counts, pointer checks, the allocation fault switch.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
 #include "platform/framework/base/Object.h"
@@ -71,4 +73,77 @@ TEST(Memory, RefusesOverflowingArraySizes)
     void* ok = Memory::mallocArray(4, 4);
     EXPECT_NE(ok, nullptr);
     Memory::free(ok);
+}
+
+TEST(Memory, FindsLiveBlocksByStartAndInsideAfterManyAllocationsAndFrees)
+{
+    long before = Memory::getLiveCount("TestMany");
+    std::vector<std::pair<char*, size_t>> live;
+    std::vector<char*> freed;
+    // Small blocks, the largest small one, and large ones that are kept apart for inside pointers.
+    const size_t sizes[] = {8, 24, 61, 1024, 1025, 5000, 40, 16};
+    for (size_t i = 0; i < 3000; ++i) {
+        size_t size = sizes[i % (sizeof(sizes) / sizeof(sizes[0]))];
+        live.emplace_back(static_cast<char*>(Memory::malloc(size, "TestMany")), size);
+        ASSERT_NE(live.back().first, nullptr);
+    }
+    for (size_t i = live.size(); i-- > 0;) {
+        if (i % 3 == 0) {
+            freed.push_back(live[i].first);
+            Memory::free(live[i].first);
+            live.erase(live.begin() + static_cast<long>(i));
+        }
+    }
+    EXPECT_EQ(Memory::getLiveCount("TestMany"), before + static_cast<long>(live.size()));
+    for (const auto& block : live) {
+        EXPECT_TRUE(Memory::checkPtr(block.first, "Test::start"));
+        EXPECT_TRUE(Memory::checkPtr(block.first + block.second / 2, "Test::middle"));
+        EXPECT_TRUE(Memory::checkPtr(block.first + block.second - 1, "Test::last"));
+    }
+    ASSERT_GT(live.size(), 0u);
+
+    unsigned int bad = Memory::getBadPointerCount();
+    CLog::startCapture();
+    for (char* gone : freed) {
+        EXPECT_FALSE(Memory::checkPtr(gone, "Test::freed"));
+    }
+    // Freeing a pointer inside a block is refused and leaves the block live.
+    Memory::free(live[0].first + 1);
+    std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+    EXPECT_EQ(lines.size(), freed.size() + 1);
+    EXPECT_EQ(Memory::getBadPointerCount(), bad + freed.size() + 1);
+    EXPECT_TRUE(Memory::checkPtr(live[0].first, "Test::kept"));
+
+    for (const auto& block : live) {
+        Memory::free(block.first);
+    }
+    EXPECT_EQ(Memory::getLiveCount("TestMany"), before);
+    Memory::resetBadPointerCount();
+}
+
+TEST(Memory, KeepsCountsAcrossThreads)
+{
+    long before = Memory::getLiveCount("TestThreads");
+    unsigned int bad = Memory::getBadPointerCount();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            std::vector<char*> mine;
+            for (int round = 0; round < 200; ++round) {
+                for (int i = 0; i < 20; ++i) {
+                    mine.push_back(static_cast<char*>(Memory::malloc(24, "TestThreads")));
+                }
+                for (char* block : mine) {
+                    Memory::checkPtr(block + 5, "Test::thread");
+                    Memory::free(block);
+                }
+                mine.clear();
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(Memory::getLiveCount("TestThreads"), before);
+    EXPECT_EQ(Memory::getBadPointerCount(), bad);
 }
