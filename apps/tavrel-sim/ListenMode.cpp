@@ -241,10 +241,7 @@ int CListenMode::run(int argc, char** argv)
         }
         bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
         if (arg == "--port" && hasValue) {
-            char* end = NULL;
-            errno = 0;
-            port = strtol(argv[++i], &end, 10);
-            if (errno != 0 || *end != '\0' || end == argv[i] || port < 0 || port > 65535) {
+            if (!readPortValue(argv[++i], 0, 65535, port)) {
                 fprintf(stderr, "tavrel-sim: bad port '%s' (0 to 65535)\n", argv[i]);
                 return 2;
             }
@@ -261,14 +258,8 @@ int CListenMode::run(int argc, char** argv)
         usage(stderr);
         return 2;
     }
-    if (settings.strConfigFolder.isEmpty()) {
-        settings.strConfigFolder = defaultConfigFolder();
-    } else if (!CFolder::isExist(settings.strConfigFolder)) {
-        fprintf(stderr, "tavrel-sim: no configuration folder '%s'\n", settings.strConfigFolder.toUTF8().c_str());
+    if (!finishFolderSettings(settings)) {
         return 2;
-    }
-    if (settings.strOutFolder.isEmpty()) {
-        settings.strOutFolder = L"out";
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);

@@ -1,10 +1,16 @@
-// tavrel-sim's default configuration folder: the one beside the program (copied there by the
-// build), else the source tree's.
+// tavrel-sim's folders and numeric options, shared by its modes: the default configuration folder
+// (the one beside the program, copied there by the build, else the source tree's), the defaults and
+// checks of --config and --out, and port values.
 #pragma once
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/framework/base/String.h"
 #include "platform/framework/io/CFolder.h"
 #include "platform/framework/io/CPath.h"
+#include "platform/host/CHost.h"
 
 namespace Tavrel {
 
@@ -19,6 +25,35 @@ inline String defaultConfigFolder()
 #else
     return beside;
 #endif
+}
+
+// Fills in the default configuration and output folders; false (with a line on stderr) when a
+// given configuration folder does not exist.
+inline bool finishFolderSettings(CHost::tagSettings& settings)
+{
+    if (settings.strConfigFolder.isEmpty()) {
+        settings.strConfigFolder = defaultConfigFolder();
+    } else if (!CFolder::isExist(settings.strConfigFolder)) {
+        fprintf(stderr, "tavrel-sim: no configuration folder '%s'\n", settings.strConfigFolder.toUTF8().c_str());
+        return false;
+    }
+    if (settings.strOutFolder.isEmpty()) {
+        settings.strOutFolder = L"out";
+    }
+    return true;
+}
+
+// A whole decimal number from min to max; false when the text is anything else.
+inline bool readPortValue(const char* text, long min, long max, long& port)
+{
+    char* end = NULL;
+    errno = 0;
+    long value = strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < min || value > max) {
+        return false;
+    }
+    port = value;
+    return true;
 }
 
 } // namespace Tavrel

@@ -317,10 +317,7 @@ int CTouchMode::runSimulator(int argc, char** argv)
         }
         bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
         if (arg == "--simulator-port" && hasValue) {
-            char* end = NULL;
-            errno = 0;
-            port = strtol(argv[++i], &end, 10);
-            if (errno != 0 || *end != '\0' || end == argv[i] || port < 1 || port > 65535) {
+            if (!readPortValue(argv[++i], 1, 65535, port)) {
                 fprintf(stderr, "tavrel-sim: bad simulator port '%s' (1 to 65535)\n", argv[i]);
                 return 2;
             }
@@ -338,14 +335,8 @@ int CTouchMode::runSimulator(int argc, char** argv)
         simulatorUsage(stderr);
         return 2;
     }
-    if (settings.strConfigFolder.isEmpty()) {
-        settings.strConfigFolder = defaultConfigFolder();
-    } else if (!CFolder::isExist(settings.strConfigFolder)) {
-        fprintf(stderr, "tavrel-sim: no configuration folder '%s'\n", settings.strConfigFolder.toUTF8().c_str());
+    if (!finishFolderSettings(settings)) {
         return 2;
-    }
-    if (settings.strOutFolder.isEmpty()) {
-        settings.strOutFolder = L"out";
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);

@@ -74,14 +74,8 @@ int main(int argc, char** argv)
         usage(stderr);
         return 2;
     }
-    if (settings.strConfigFolder.isEmpty()) {
-        settings.strConfigFolder = defaultConfigFolder();
-    } else if (!CFolder::isExist(settings.strConfigFolder)) {
-        fprintf(stderr, "tavrel-sim: no configuration folder '%s'\n", settings.strConfigFolder.toUTF8().c_str());
+    if (!finishFolderSettings(settings)) {
         return 2;
-    }
-    if (settings.strOutFolder.isEmpty()) {
-        settings.strOutFolder = L"out";
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);
