@@ -42,6 +42,20 @@ inline int toInt(unsigned int value)
     return static_cast<int>(value);
 }
 
+// The item's cached bitmap, made of the item's size the first time; NULL when it cannot be made.
+CDIB* cachedBitmap(CCacheData* data, unsigned int width, unsigned int height)
+{
+    if (data->getDIB() == NULL) {
+        CDIB* bitmap = new CDIB;
+        if (bitmap == NULL) {
+            return NULL;
+        }
+        bitmap->createDIB(width, height, 0u);
+        data->setDIB(bitmap);
+    }
+    return data->getDIB();
+}
+
 } // namespace
 
 CRenderEntry::CRenderEntry() : m_bInitialized(false), m_fRotation(0.0f) {}
@@ -410,15 +424,10 @@ void CRenderEntry::drawImage(CRenderImage* image, int ox, int oy, CDIB* target, 
         if (data == NULL) {
             return;
         }
-        if (data->getDIB() == NULL) {
-            CDIB* bitmap = new CDIB;
-            if (bitmap == NULL) {
-                return;
-            }
-            bitmap->createDIB(image->getWidth(), image->getHeight(), 0u);
-            data->setDIB(bitmap);
+        CDIB* bitmap = cachedBitmap(data, image->getWidth(), image->getHeight());
+        if (bitmap == NULL) {
+            return;
         }
-        CDIB* bitmap = data->getDIB();
         if (data->isDirty()) {
             data->setDirty(false);
             bitmap->merge32DIB(0, 0, toInt(bitmap->getWidth()), toInt(bitmap->getHeight()), picture.pixels,
@@ -447,15 +456,10 @@ void CRenderEntry::drawCanvas(CRenderCanvas* canvas, int ox, int oy, CDIB* targe
     if (data == NULL) {
         return;
     }
-    if (data->getDIB() == NULL) {
-        CDIB* bitmap = new CDIB;
-        if (bitmap == NULL) {
-            return;
-        }
-        bitmap->createDIB(canvas->getWidth(), canvas->getHeight(), 0u);
-        data->setDIB(bitmap);
+    CDIB* bitmap = cachedBitmap(data, canvas->getWidth(), canvas->getHeight());
+    if (bitmap == NULL) {
+        return;
     }
-    CDIB* bitmap = data->getDIB();
     if (data->isDirty()) {
         data->setDirty(false);
         for (unsigned int e = 0; e < canvas->getElementCount(); ++e) {
