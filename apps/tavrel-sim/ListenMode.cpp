@@ -30,7 +30,7 @@
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/service/IEventListener.h"
 #include "platform/framework/thread/CTime.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 #include "simulation/framework/ISimulatorListener.h"
 #include "simulation/simulator/CSimulatorServer.h"
 

@@ -12,7 +12,8 @@
 #include "platform/framework/io/CPath.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
-#include "platform/host/render/CHostRender.h"
+#include "apps/tavrel-sim/CDemoScreen.h"
+#include "host/render/CHostRender.h"
 
 namespace Tavrel {
 
@@ -110,8 +111,14 @@ bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const 
         return false;
     }
     String media = CPath::generateAbsolutePath(configFolder, L"media");
+    // The screen outlives the render side, which releases the tree's cache data when it goes.
+    CDemoScreen screen;
+    if (!screen.build(media)) {
+        fprintf(out, "tavrel-sim: the demo screen could not be built (see the lines above)\n");
+        return false;
+    }
     CHostRender render;
-    if (!render.startUp(String(), CHostRender::SOFT_ENGINE_PLUGIN, media)) {
+    if (!render.startUp(String(), CHostRender::SOFT_ENGINE_PLUGIN, CDemoScreen::WIDTH, CDemoScreen::HEIGHT)) {
         fprintf(out, "tavrel-sim: the soft engine could not be started (see the lines above)\n");
         return false;
     }
@@ -138,7 +145,8 @@ bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const 
         String path = CPath::generateAbsolutePath(outFolder, file);
 
         std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-        bool drawn = render.renderFrame(state, clock, frame, path);
+        screen.update(state, clock, frame);
+        bool drawn = render.renderFrame(screen.getRoot(), path);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         totalMs += ms;
         minMs = frame == 0 || ms < minMs ? ms : minMs;

@@ -10,7 +10,7 @@
 #include "platform/framework/base/String.h"
 #include "platform/framework/io/CFolder.h"
 #include "platform/framework/io/CPath.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 
 namespace Tavrel {
 

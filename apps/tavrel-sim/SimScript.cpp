@@ -9,7 +9,7 @@
 #include "platform/framework/service/CBaseData.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
-#include "platform/host/HostFeatures.h"
+#include "host/HostFeatures.h"
 
 namespace Tavrel {
 

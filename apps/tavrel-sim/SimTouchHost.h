@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/host/touch/CHostTouch.h"
+#include "host/touch/CHostTouch.h"
 
 namespace Tavrel {
 

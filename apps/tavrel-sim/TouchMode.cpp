@@ -27,7 +27,7 @@
 #include "platform/framework/thread/CTime.h"
 #include "platform/framework/thread/CTimer.h"
 #include "platform/framework/thread/ITimerListener.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 
 namespace Tavrel {
 

@@ -12,7 +12,7 @@
 #include "platform/framework/io/CFolder.h"
 #include "platform/framework/io/CPath.h"
 #include "platform/framework/thread/CTime.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 
 using namespace Tavrel;
 

@@ -14,7 +14,7 @@
 #include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/service/CMessageQueue.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "features/control/xxx/CLogicBaseXxx.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/service/CMessageQueue.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 
 namespace Tavrel {
 TAVREL_CLIENT_SERVICE(AudioController)

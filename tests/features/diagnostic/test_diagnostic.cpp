@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "features/control/diagnostic/CLogicBaseDiagnostic.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 #include "tests/features/vr/FeatureFixture.h"
 
 namespace Tavrel {

@@ -12,7 +12,7 @@
 #include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
 #include "platform/framework/service/IEventListener.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 
 namespace TavrelTest {
 

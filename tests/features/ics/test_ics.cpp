@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "features/control/ics/CLogicBaseICS.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 #include "tests/features/vr/FeatureFixture.h"
 
 namespace Tavrel {

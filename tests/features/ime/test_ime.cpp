@@ -6,7 +6,7 @@
 
 #include "features/control/ime/CLogicBaseIME.h"
 #include "platform/framework/base/CLog.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 #include "tests/features/vr/FeatureFixture.h"
 
 namespace Tavrel {

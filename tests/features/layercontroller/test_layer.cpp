@@ -17,7 +17,7 @@
 #include "platform/framework/config/CINIParser.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 #include "tests/support/LeakCheck.h"
 
 namespace Tavrel {

@@ -7,7 +7,7 @@
 
 #include "features/control/vr/CLogicBaseVR.h"
 #include "platform/framework/config/CSXMLParser.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 #include "tests/features/vr/FeatureFixture.h"
 
 namespace Tavrel {

@@ -12,7 +12,7 @@
 #include "features/framework/FeaturePattern.h"
 #include "platform/framework/base/Memory.h"
 #include "platform/framework/service/CMessageQueue.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 #include "tests/features/xxx/EventRecorder.h"
 #include "tests/support/LeakCheck.h"
 

@@ -4,7 +4,7 @@
 
 #include "features/control/xxx/CLogicBaseXxx.h"
 #include "platform/framework/service/CMessageQueue.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 #include "tests/features/xxx/EventRecorder.h"
 #include "tests/support/LeakCheck.h"
 

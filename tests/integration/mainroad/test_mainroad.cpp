@@ -17,7 +17,7 @@
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 #include "tests/support/LeakCheck.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/framework/render/CRenderEngine.h"
 #include "platform/framework/render/RenderTree.h"
 #include "platform/framework/resource/CFontParser.h"
-#include "platform/host/render/CDemoScreen.h"
-#include "platform/host/render/CHostRender.h"
+#include "apps/tavrel-sim/CDemoScreen.h"
+#include "host/render/CHostRender.h"
 #include "tests/integration/render/RenderFixtures.h"
 #include "tests/support/LeakCheck.h"
 
@@ -165,10 +165,12 @@ TEST_F(DemoScreenFrames, AMissingEnginePlugInStartsNothing)
     CHostRender render;
     CLog::setEcho(false);
     EXPECT_FALSE(render.startUp(String::convertFromMBCS(TavrelTest::binaryFolder().c_str()), L"libNoEngine.so",
-                                mediaFolder()));
+                                CDemoScreen::WIDTH, CDemoScreen::HEIGHT));
     CLog::setEcho(true);
     EXPECT_FALSE(render.isStarted());
-    EXPECT_FALSE(render.renderFrame(L"radio", L"00:00:00", 0, String()));
+    CDemoScreen screen;
+    ASSERT_TRUE(screen.build(mediaFolder()));
+    EXPECT_FALSE(render.renderFrame(screen.getRoot(), String()));
     EXPECT_FALSE(CRenderEngine::getInstance()->isInitialized());
     CRenderEngine::deleteInstance();
 }
@@ -178,14 +180,17 @@ TEST_F(DemoScreenFrames, TheSoftEngineDrawsFramesThatFollowTheState)
     TavrelTest::MemoryScope scope;
     TavrelTest::ScratchFolder folder;
     {
+        CDemoScreen screen;
+        ASSERT_TRUE(screen.build(mediaFolder()));
         CHostRender render;
         ASSERT_TRUE(render.startUp(String::convertFromMBCS(TavrelTest::binaryFolder().c_str()),
-                                   CHostRender::SOFT_ENGINE_PLUGIN, mediaFolder()));
+                                   CHostRender::SOFT_ENGINE_PLUGIN, CDemoScreen::WIDTH, CDemoScreen::HEIGHT));
         Bitmap frames[2];
         const wchar_t* states[2] = {L"radio", L"media"};
         for (unsigned int i = 0; i < 2; ++i) {
             String path = folder.file(i == 0 ? "frame1.bmp" : "frame2.bmp");
-            ASSERT_TRUE(render.renderFrame(states[i], i == 0 ? L"00:00:01" : L"00:00:02", i, path));
+            screen.update(states[i], i == 0 ? L"00:00:01" : L"00:00:02", i);
+            ASSERT_TRUE(render.renderFrame(screen.getRoot(), path));
             ASSERT_TRUE(TavrelTest::readBmp(path, frames[i]));
             ASSERT_EQ(int(CDemoScreen::WIDTH), frames[i].width);
             ASSERT_EQ(int(CDemoScreen::HEIGHT), frames[i].height);
@@ -195,8 +200,8 @@ TEST_F(DemoScreenFrames, TheSoftEngineDrawsFramesThatFollowTheState)
         EXPECT_EQ(0xFF1E2A38u, frames[0].pixel(400, 2));
         // The first button is highlighted in frame 1, the second in frame 2 (the cached row is
         // drawn again when a button changes).
-        const CRenderText* first = render.getScreen().getButton(0);
-        const CRenderText* second = render.getScreen().getButton(1);
+        const CRenderText* first = screen.getButton(0);
+        const CRenderText* second = screen.getButton(1);
         EXPECT_EQ(CDemoScreen::BUTTON_HIGHLIGHT_COLOR, frames[0].pixel(first->getX() + 4, first->getY() + 4));
         EXPECT_EQ(CDemoScreen::BUTTON_COLOR, frames[1].pixel(first->getX() + 4, first->getY() + 4));
         EXPECT_EQ(CDemoScreen::BUTTON_HIGHLIGHT_COLOR, frames[1].pixel(second->getX() + 4, second->getY() + 4));
@@ -205,7 +210,7 @@ TEST_F(DemoScreenFrames, TheSoftEngineDrawsFramesThatFollowTheState)
         EXPECT_NE(CDemoScreen::BUTTON_HIGHLIGHT_COLOR, reflected);
         EXPECT_NE(0xFF101820u, reflected);
         // The round mask leaves the cover's corner showing the background, its centre the cover.
-        const CRenderGroup* cover = render.getScreen().getCover();
+        const CRenderGroup* cover = screen.getCover();
         EXPECT_EQ(0xFF101820u, frames[0].pixel(cover->getX() + 2, cover->getY() + 2));
         EXPECT_NE(0xFF101820u, frames[0].pixel(cover->getX() + 80, cover->getY() + 40));
         // The status bar shows another state and clock: the frames differ there.

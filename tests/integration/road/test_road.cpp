@@ -16,7 +16,7 @@
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
 #include "platform/framework/service/CMessageQueue.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 #include "tests/support/LeakCheck.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "containers/Metatype.h"
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 #include "tests/support/MimseyFixture.h"
 
 namespace Tavrel {

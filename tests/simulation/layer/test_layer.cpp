@@ -10,7 +10,7 @@
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "platform/framework/base/ENV.h"
 #include "platform/framework/config/CINIParser.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 #include "tests/support/MimseyFixture.h"
 
 namespace Tavrel {

@@ -15,7 +15,7 @@
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/service/IEventListener.h"
 #include "platform/framework/thread/CTime.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 
 namespace TavrelTest {
 

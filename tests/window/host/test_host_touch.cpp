@@ -10,13 +10,13 @@
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
-#include "platform/host/touch/CHostTouch.h"
+#include "host/touch/CHostTouch.h"
 #include "tests/support/LeakCheck.h"
 #include "tests/window/WindowTestSupport.h"
 
 // The window tests link Hestra, android_stub and Fennow only; the host's touch side needs no
 // more, so its one source is built into this test.
-#include "platform/host/touch/CHostTouch.cpp"
+#include "host/touch/CHostTouch.cpp"
 
 using namespace Tavrel;
 using namespace TavrelTest;

@@ -1,5 +1,5 @@
 // The host's start-up and shut-down sequences, plug-in loading and the logics' data files.
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -14,7 +14,7 @@
 #include "platform/framework/io/CFolder.h"
 #include "platform/framework/io/CPath.h"
 #include "platform/framework/service/CMessageQueue.h"
-#include "platform/host/HostFeatures.h"
+#include "host/HostFeatures.h"
 #include "simulation/framework/IServiceAdaptor.h"
 
 namespace Tavrel {

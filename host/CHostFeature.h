@@ -7,7 +7,7 @@
 #include "platform/framework/service/CBaseLogic.h"
 #include "platform/framework/service/CBaseService.h"
 #include "platform/framework/service/IBaseService.h"
-#include "platform/host/ClientService.h"
+#include "host/ClientService.h"
 
 namespace Tavrel {
 

@@ -6,7 +6,7 @@
 #include "containers/Array.h"
 #include "containers/Array2.h"
 #include "platform/framework/base/String.h"
-#include "platform/host/CHostFeature.h"
+#include "host/CHostFeature.h"
 
 namespace Tavrel {
 

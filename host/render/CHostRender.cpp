@@ -1,10 +1,10 @@
-// CHostRender: start-up and shutdown of the render side and one frame of the demo screen.
-#include "platform/host/render/CHostRender.h"
+// CHostRender: start-up and shutdown of the render side and one frame.
+#include "host/render/CHostRender.h"
 
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/io/CPath.h"
 #include "platform/framework/render/CRenderEngine.h"
-#include "platform/host/CHost.h"
+#include "host/CHost.h"
 #include "window/tagScreenContext.h"
 
 namespace Tavrel {
@@ -16,14 +16,14 @@ const wchar_t* const TAG = L"Tavrel";
 const wchar_t* const CHostRender::SOFT_ENGINE_PLUGIN = L"libQuillet.so";
 const wchar_t* const CHostRender::GL_ENGINE_PLUGIN = L"libPyrost.so";
 
-CHostRender::CHostRender() : m_bStarted(false) {}
+CHostRender::CHostRender() : m_bStarted(false), m_uiWidth(0), m_uiHeight(0) {}
 
 CHostRender::~CHostRender()
 {
     shutDown();
 }
 
-bool CHostRender::startUp(const String& pluginFolder, const String& pluginFile, const String& mediaFolder)
+bool CHostRender::startUp(const String& pluginFolder, const String& pluginFile, unsigned int width, unsigned int height)
 {
     if (m_bStarted) {
         return true;
@@ -33,7 +33,8 @@ bool CHostRender::startUp(const String& pluginFolder, const String& pluginFile, 
         CLog::error2(TAG, L"CHostRender::startUp: no plug-in folder or file");
         return false;
     }
-    if (!m_screen.isBuilt() && !m_screen.build(mediaFolder)) {
+    if (width == 0 || height == 0) {
+        CLog::error2(TAG, L"CHostRender::startUp: empty screen size");
         return false;
     }
     String path = CPath::generateAbsolutePath(folder, pluginFile);
@@ -43,13 +44,15 @@ bool CHostRender::startUp(const String& pluginFolder, const String& pluginFile, 
         return false;
     }
     tagScreenContext context;
-    context.uiWidth = CDemoScreen::WIDTH;
-    context.uiHeight = CDemoScreen::HEIGHT;
+    context.uiWidth = width;
+    context.uiHeight = height;
     if (!front->addScreen(SCREEN_ID, context)) {
         CRenderEngine::deleteInstance();
         return false;
     }
     m_strPluginPath = path;
+    m_uiWidth = width;
+    m_uiHeight = height;
     m_bStarted = true;
     return true;
 }
@@ -62,17 +65,16 @@ void CHostRender::shutDown()
     m_bStarted = false;
     m_strPluginPath = String();
     // The front releases the tree's cache data before the engine goes; the tree itself lives on
-    // until the host is destroyed and could be drawn again by a new engine.
+    // with its owner and could be drawn again by a new engine.
     CRenderEngine::deleteInstance();
 }
 
-bool CHostRender::renderFrame(const String& stateName, const String& clock, unsigned int frame, const String& path)
+bool CHostRender::renderFrame(CRenderGroup* root, const String& path)
 {
-    if (!m_bStarted) {
+    if (!m_bStarted || root == NULL) {
         return false;
     }
-    m_screen.update(stateName, clock, frame);
-    return CRenderEngine::getInstance()->drawFrame(SCREEN_ID, m_screen.getRoot(), path);
+    return CRenderEngine::getInstance()->drawFrame(SCREEN_ID, root, path);
 }
 
 } // namespace Tavrel

@@ -1,6 +1,6 @@
 // CHostTouch: the glue record from the NDK stand-in's activity driver, server 0 set up as the
 // window library expects, and a player of touch scripts that feeds the input queue.
-#include "platform/host/touch/CHostTouch.h"
+#include "host/touch/CHostTouch.h"
 
 #include <cwchar>
 #include <new>

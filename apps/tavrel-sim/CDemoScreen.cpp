@@ -1,5 +1,5 @@
 // CDemoScreen: building the demo tree and updating it for a frame.
-#include "platform/host/render/CDemoScreen.h"
+#include "apps/tavrel-sim/CDemoScreen.h"
 
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/io/CPath.h"
