@@ -9,6 +9,7 @@
 #include "features/framework/CData_Sig_serviceAvailable.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CINIParser.h"
+#include "platform/framework/config/CLogicParser.h"
 #include "platform/framework/config/CSXMLParser.h"
 #include "platform/framework/io/CFile.h"
 #include "platform/framework/io/CFolder.h"
@@ -229,6 +230,8 @@ bool CHost::loadConfig(CINIParser& parser)
         CLog::error2(TAG, L"CHost::loadConfig: cannot read %s", path.getBuffer());
         return false;
     }
+    // The same file's sections are the simulation's user items ("MIMSEY_MEDIA").
+    CLogicParser::getInstance()->loadUserItems(path);
     return true;
 }
 
