@@ -12,6 +12,8 @@
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
+#include "features/media/device/CLogicBaseMediaDevice.h"
+#include "features/media/audio/CLogicBaseAudio.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -21,4 +23,6 @@
     F(Diagnostic)               \
     F(AudioController)          \
     F(LayerController)          \
-    F(HMIState)
+    F(HMIState)                 \
+    F(MediaDevice)              \
+    F(Audio)

@@ -16,6 +16,10 @@
 #include "simulation/ics/CImpSvcICS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/media/device/CAbstSvcBaseMediaDevice.h"
+#include "simulation/media/CImpSvcMediaDevice.h"
+#include "features/media/audio/CAbstSvcBaseAudio.h"
+#include "simulation/media/CImpSvcAudio.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
 #include "simulation/audio/CImpSvcAudioController.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
@@ -28,6 +32,8 @@
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(MediaDevice)                \
+    F(Audio)                      \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
