@@ -16,6 +16,7 @@
 #include "platform/framework/io/CPath.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "host/HostFeatures.h"
+#include "host/media/HostThumbnailer.h"
 #include "simulation/framework/IServiceAdaptor.h"
 
 namespace Tavrel {
@@ -54,7 +55,7 @@ String folderOf(const std::string& path)
 
 } // namespace
 
-CHost::CHost() : m_aryFeatures(true), m_pPlugin(NULL), m_pAdaptor(NULL), m_bStarted(false) {}
+CHost::CHost() : m_aryFeatures(true), m_pPlugin(NULL), m_pAdaptor(NULL), m_bStarted(false), m_bUserItemsLoaded(false) {}
 
 CHost::~CHost()
 {
@@ -114,6 +115,8 @@ bool CHost::startUp(const tagSettings& settings)
     m_strStateFolder = settings.strStateFolder.isEmpty() ? CPath::generateAbsolutePath(out, L"state")
                                                          : absoluteFolder(settings.strStateFolder);
     m_bStarted = true; // from here on shutDown undoes whatever was done
+    // The framework's thumbnail conversion runs on the imaging library.
+    HostThumbnailer::install();
 
     CINIParser config;
     if (!loadConfig(config)) {
@@ -203,6 +206,10 @@ void CHost::shutDown()
     m_aryDataUnreadable.clear();
     // Whatever is still queued was meant for the objects just destroyed.
     CMessageQueue::getInstance()->clear();
+    if (m_bUserItemsLoaded) {
+        CLogicParser::getInstance()->clearUserItems();
+        m_bUserItemsLoaded = false;
+    }
     m_bStarted = false;
 }
 
@@ -230,8 +237,8 @@ bool CHost::loadConfig(CINIParser& parser)
         CLog::error2(TAG, L"CHost::loadConfig: cannot read %s", path.getBuffer());
         return false;
     }
-    // The same file's sections are the simulation's user items ("MIMSEY_MEDIA").
-    CLogicParser::getInstance()->loadUserItems(path);
+    // The same file's sections are the simulation's user items ("MIMSEY_MEDIA"), until shut-down.
+    m_bUserItemsLoaded = CLogicParser::getInstance()->loadUserItems(path);
     return true;
 }
 

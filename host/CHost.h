@@ -90,6 +90,7 @@ private:
     IServiceAdaptor* m_pAdaptor;       // owned: deleted before the plug-in is unloaded
     Array2<bool> m_aryDataUnreadable;  // per feature: its data file exists but did not parse
     bool m_bStarted;
+    bool m_bUserItemsLoaded; // the configuration's sections were loaded as the user items
 };
 
 } // namespace Tavrel

@@ -14,6 +14,8 @@
 #include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "features/media/device/CLogicBaseMediaDevice.h"
 #include "features/media/audio/CLogicBaseAudio.h"
+#include "features/media/video/CLogicBaseVideo.h"
+#include "features/media/image/CLogicBaseImage.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -25,4 +27,6 @@
     F(LayerController)          \
     F(HMIState)                 \
     F(MediaDevice)              \
-    F(Audio)
+    F(Audio)                    \
+    F(Video)                    \
+    F(Image)

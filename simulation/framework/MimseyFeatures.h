@@ -20,6 +20,9 @@
 #include "simulation/media/CImpSvcMediaDevice.h"
 #include "features/media/audio/CAbstSvcBaseAudio.h"
 #include "simulation/media/CImpSvcAudio.h"
+#include "features/media/video/CAbstSvcBaseVideo.h"
+#include "features/media/image/CAbstSvcBaseImage.h"
+#include "simulation/media/CImpSvcVisualMedia.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
 #include "simulation/audio/CImpSvcAudioController.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
@@ -34,6 +37,8 @@
     F(ICS)                        \
     F(MediaDevice)                \
     F(Audio)                      \
+    F(Video)                      \
+    F(Image)                      \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
