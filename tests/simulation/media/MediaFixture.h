@@ -70,6 +70,12 @@ protected:
             << more;
     }
 
+    static std::string read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     std::string m_app;
 };
 
