@@ -1,12 +1,34 @@
 // The simulated media services' folder listings.
 #include "simulation/media/CMediaFolderModel.h"
 
+#include <sys/stat.h>
+
+#include <string>
+
 #include "features/media/common/MediaPath.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/io/CFolder.h"
 #include "platform/framework/io/CPath.h"
 
 namespace Tavrel {
+
+namespace {
+
+// An entry of a folder inside the root stays inside unless it is a link that leads out.
+bool staysInside(const String& path, const std::string& resolvedRoot)
+{
+    struct stat st;
+    if (lstat(path.toUTF8().c_str(), &st) != 0) {
+        return false;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        return true;
+    }
+    std::string resolved;
+    return MediaPath::resolve(path, resolved) && MediaPath::isInside(resolved, resolvedRoot);
+}
+
+} // namespace
 
 const wchar_t* const CMediaFolderModel::SAMPLE_ARTIST = L"Tavrel Sample Artist";
 
@@ -27,9 +49,10 @@ bool CMediaFolderModel::isSteppableName(const String& name)
 bool CMediaFolderModel::list(const String& folder, const String& root, const tagListing& listing)
 {
     clear();
-    String plainFolder = CFolder::deleteTrailingPathDelimiter(folder);
-    String plainRoot = CFolder::deleteTrailingPathDelimiter(root);
-    if (plainFolder != plainRoot && !MediaPath::isInsideRoot(folder, root)) {
+    std::string resolvedRoot;
+    std::string resolvedFolder;
+    if (!MediaPath::resolve(root, resolvedRoot) || !MediaPath::resolve(folder, resolvedFolder) ||
+        (resolvedFolder != resolvedRoot && !MediaPath::isInside(resolvedFolder, resolvedRoot))) {
         CLog::info(L"HMIApp", L"CMediaFolderModel: %ls is outside %ls, not listed", folder.getBuffer(), root.getBuffer());
         return false;
     }
@@ -40,7 +63,7 @@ bool CMediaFolderModel::list(const String& folder, const String& root, const tag
     for (unsigned int i = 0; i < listed.getEntryCount(); ++i) {
         CFolder::tagEntry entry = listed.getEntryByIndex(i);
         EMediaItemType type = entry.bFolder ? listing.eFolderType : listing.eFileType;
-        if (type == MEDIA_ITEM_NONE || !MediaPath::isInsideRoot(entry.strPath, root)) {
+        if (type == MEDIA_ITEM_NONE || !staysInside(entry.strPath, resolvedRoot)) {
             continue;
         }
         CData_MediaItem* item = new CData_MediaItem();

@@ -12,7 +12,7 @@ namespace Tavrel {
 
 namespace {
 
-bool resolve(const std::string& path, std::string& out)
+bool resolvePath(const std::string& path, std::string& out)
 {
     char buffer[PATH_MAX];
     if (realpath(path.c_str(), buffer) == NULL) {
@@ -30,21 +30,34 @@ bool MediaPath::isInsideRoot(const String& path, const String& root)
         return false;
     }
     std::string resolvedRoot;
-    if (!resolve(root.toUTF8(), resolvedRoot)) {
+    if (!resolvePath(root.toUTF8(), resolvedRoot)) {
         return false;
     }
     std::string target = path.toUTF8();
     std::string resolved;
-    if (!resolve(target, resolved)) {
+    if (!resolvePath(target, resolved)) {
         // A missing file: its folder must resolve, and its name must be plain.
         size_t slash = target.rfind('/');
         String name = CPath::getFileName(path);
         if (slash == std::string::npos || !isPlainFileName(name) ||
-            !resolve(slash == 0 ? std::string("/") : target.substr(0, slash), resolved)) {
+            !resolvePath(slash == 0 ? std::string("/") : target.substr(0, slash), resolved)) {
             return false;
         }
         resolved += "/" + name.toUTF8();
     }
+    return isInside(resolved, resolvedRoot);
+}
+
+bool MediaPath::resolve(const String& path, std::string& resolved)
+{
+    if (path.isEmpty() || path.str().find(L'\0') != std::wstring::npos) {
+        return false;
+    }
+    return resolvePath(path.toUTF8(), resolved);
+}
+
+bool MediaPath::isInside(const std::string& resolved, const std::string& resolvedRoot)
+{
     if (resolvedRoot == "/") {
         return resolved.size() > 1;
     }

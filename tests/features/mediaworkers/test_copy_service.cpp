@@ -3,11 +3,13 @@
 // files, a target that fills up, and what is deleted at the end.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "features/media/audio/CAudioBrowser.h"
 #include "features/media/common/CMediaCopyService.h"
 #include "platform/framework/base/CLog.h"
 #include "tests/features/mediaworkers/WorkerFixture.h"
@@ -351,6 +353,58 @@ TEST_F(CopyServiceTest, ACancelRacingTheEndGivesOneEndAndNoPartialFile)
             }
         }
     }
+}
+
+TEST_F(CopyServiceTest, SizesBeyondFourGigabytesAreCountedWhole)
+{
+    std::string big = m_dir + "/big.mkv";
+    int fd = open(big.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 5ll << 30), 0); // sparse: nothing is written
+    close(fd);
+    unsigned long long total = 0;
+    m_log.onSignal = [&](unsigned int id, Object* data) {
+        if (id == CMediaCopyService::SIG_COPY_FILE_NOTIFY_FILE_SIZE) {
+            total = static_cast<CData_Sig_copyFileNotifyFileSize*>(data)->m_ullTotalSize;
+        }
+    };
+    start({big, file("small.jpg", 10)}, 1ull << 30);
+    ASSERT_TRUE(stoppedRunning());
+    queue()->runUntilIdle();
+    EXPECT_EQ(total, (5ull << 30) + 10);
+    EXPECT_EQ(m_log.ids, std::vector<unsigned int>{CMediaCopyService::SIG_COPY_FILE_NOTIFY_FILE_SIZE});
+}
+
+// A browser starting a new run while the old one still waits for its folder: the old worker is
+// stopped and joined first, and only the new list is copied.
+TEST_F(CopyServiceTest, ANewRunWaitsForTheOldWorker)
+{
+    TavrelTest::MemoryScope scope;
+    CAudioBrowser browser;
+    browser.setMediaRoot(String::convertFromMBCS(m_dir.c_str()));
+    TavrelTest::SignalLog log;
+    browser.getCopyService()->addEventListener(&log);
+    CDataMediaGroup folder(MEDIA_ITEM_ROOT_AUDIO_ALL_SONG, 0);
+    folder.initChildren(2);
+    const char* names[] = {"old.mp3", "new.mp3"};
+    for (unsigned int i = 0; i < 2; ++i) {
+        CDataAudioSong* song = static_cast<CDataAudioSong*>(folder.createChild(MEDIA_ITEM_AUDIO_SONG, i));
+        song->setFilePath(String::convertFromMBCS(file(names[i], 100).c_str()));
+    }
+    folder.getChildByIndex(0)->setSelected(true);
+    browser.preCalculateSelectedItemsFileSize(&folder, MEDIA_TYPE_AUDIO, ~0ull);
+    ASSERT_TRUE(pumpUntil([&] { return log.count(CMediaCopyService::SIG_COPY_FILE_NOTIFY_FILE_SIZE) == 1; }));
+    folder.getChildByIndex(0)->setSelected(false);
+    folder.getChildByIndex(1)->setSelected(true);
+    browser.preCalculateSelectedItemsFileSize(&folder, MEDIA_TYPE_AUDIO, ~0ull);
+    ASSERT_TRUE(pumpUntil([&] { return log.count(CMediaCopyService::SIG_COPY_FILE_NOTIFY_FILE_SIZE) == 2; }));
+    browser.copySelectedItemsToDevice(String::convertFromMBCS(m_target.c_str()), FILE_COPY_ASK);
+    ASSERT_TRUE(pumpUntil([&] { return !browser.getCopyService()->isRuning(); }));
+    queue()->runUntilIdle();
+    EXPECT_EQ(log.count(CMediaCopyService::SIG_COPY_FILE_COMPLETE), 1u);
+    EXPECT_TRUE(exists(m_target + "/new.mp3"));
+    EXPECT_FALSE(exists(m_target + "/old.mp3"));
+    browser.getCopyService()->removeEventListener(&log);
 }
 
 } // namespace
