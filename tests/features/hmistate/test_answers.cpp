@@ -201,7 +201,9 @@ TEST_F(HMIStateAnswerTest, AStateDeletedInsideItsOwnStepIsLeftAlone)
         EXPECT_EQ(m_trace.joined(), c.expected);
         EXPECT_EQ(Memory::getLiveCount("CDataHMIState"), 0);
         pump();
-        EXPECT_EQ(lastCaller("requestLayer"), 0u);
+        for (const TavrelTest::tagCall& call : TavrelTest::recordedCalls()) {
+            EXPECT_NE(call.method, "requestLayer");
+        }
         EXPECT_FALSE(logic()->isSwitching());
         stopHost();
         m_trace.clear();
