@@ -17,7 +17,9 @@
 #include <functional>
 #include <thread>
 
+#include "apps/tavrel-sim/RenderDemo.h"
 #include "apps/tavrel-sim/SimScript.h"
+#include "apps/tavrel-sim/SimulatorAnswers.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/io/CFile.h"
@@ -105,12 +107,15 @@ std::string countsText(const CHostTouch::tagCounts& counts)
 void simulatorUsage(FILE* out)
 {
     fprintf(out,
-            "usage: tavrel-sim --simulator [--simulator-port N] [--out DIR] [--config DIR]\n"
+            "usage: tavrel-sim --simulator [--simulator-port N] [--engine soft] [--out DIR] [--config DIR]\n"
             "  runs on the real clock with the touch server of screen 0 linked to the simulator tool on\n"
             "  127.0.0.1, printing every touch event and hard key that arrives, until the tool sends stop\n"
-            "  or closes the link, or Ctrl-C (SIGINT) or SIGTERM\n"
+            "  or closes the link, or Ctrl-C (SIGINT) or SIGTERM. A feedback or snapshot request draws a\n"
+            "  frame of the demo screen: the snapshot and, while feedback is on, the render tree as text\n"
+            "  go back to the tool; a debug request gets two debug texts and the end record\n"
             "  --simulator-port N  the tool's port, 1 to 65535 (default: [INPUT] simulator_link_port of\n"
             "                      config/touch/touch.ini, else 6666)\n"
+            "  --engine soft       render engine of the frames (the default)\n"
             "  --out DIR           folder to write to (the logics' data go to DIR/state); default ./out\n"
             "  --config DIR        configuration folder (logic.ini, touch/); default: the one beside the program\n"
             "  the tool: simtool --port N [--script FILE], e.g. lines 'touch press 0 100 100', 'key 4 1'\n");
@@ -154,12 +159,15 @@ private:
     std::atomic<bool> m_bFinishing;
 };
 
-// Looks at the link on a timer of the framework thread: prints when the tool connects, starts
-// and stops, and ends the loop once a connected tool stops the simulator or closes the link.
+// Looks at the link on a timer of the framework thread: says it waits for the tool until the
+// link is up, prints when the tool connects, starts and stops, serves the tool's requests, and
+// ends the loop once a connected tool stops the simulator or closes the link (the fingers it
+// still held down are cancelled then).
 class CLinkWatcher : public ITimerListener {
 public:
-    CLinkWatcher(CHostTouch& touch, const LineFunc& line)
-        : m_touch(touch), m_line(line), m_bConnected(false), m_bStarted(false), m_pEnd(NULL)
+    CLinkWatcher(CHostTouch& touch, CSimulatorAnswers& answers, const LineFunc& line, unsigned long long startMs)
+        : m_touch(touch), m_answers(answers), m_line(line), m_ullStartMs(startMs), m_ullWaitingMs(0),
+          m_bConnected(false), m_bStarted(false), m_pEnd(NULL)
     {
     }
 
@@ -169,32 +177,73 @@ public:
         CScreenTouchServer::CSimulationClient* client = server != NULL ? server->m_pSimulationClient.load() : NULL;
         bool connected = client != NULL && client->isConnected();
         bool started = client != NULL && client->isStarted();
-        if (connected && !m_bConnected) {
-            m_line("link", "the simulator tool is connected");
+        unsigned long long now = CTime::getClockMs();
+        if (connected) {
+            announceConnected();
+        } else if (!m_bConnected && now - m_ullWaitingMs >= WAITING_REPEAT_MS) {
+            sayWaiting();
         }
         if (started && !m_bStarted) {
             m_line("link", "the tool started the simulator");
+        }
+        if (connected) {
+            m_answers.serve(now - m_ullStartMs);
         }
         if (m_pEnd == NULL && m_bStarted && !started) {
             m_pEnd = "the tool stopped the simulator";
         } else if (m_pEnd == NULL && m_bConnected && !connected) {
             m_pEnd = "the tool closed the link";
         }
-        m_bConnected = connected;
         m_bStarted = started;
         if (m_pEnd != NULL) {
             m_line("link", m_pEnd);
+            cancelHeldTouches();
             CMessageQueue::getInstance()->quit();
         }
     }
     void onTimerComplete(const CTimer*) override {}
 
+    void sayWaiting()
+    {
+        CScreenTouchServer* server = m_touch.getServer();
+        if (server == NULL) {
+            return;
+        }
+        m_ullWaitingMs = CTime::getClockMs();
+        char text[128];
+        snprintf(text, sizeof(text), "waiting for the simulator tool on %s:%u", server->getSimulatorHost().toUTF8().c_str(),
+                 server->getSimulatorPort());
+        m_line("link", text);
+    }
+    // The "connected" line, once, before any input the tool sent is printed.
+    void announceConnected()
+    {
+        if (!m_bConnected) {
+            m_bConnected = true;
+            m_line("link", "the simulator tool is connected");
+        }
+    }
+    // The fingers the tool still holds down are released, so that no touch stays pressed.
+    void cancelHeldTouches()
+    {
+        unsigned int cancelled = m_touch.cancelToolTouches();
+        if (cancelled > 0) {
+            m_line("link", std::to_string(cancelled) + " finger(s) the tool held down cancelled");
+        }
+    }
+
     const char* getEnd() const { return m_pEnd; }
 
 private:
+    // How often the waiting line is repeated (real milliseconds).
+    static const unsigned long long WAITING_REPEAT_MS = 10000;
+
     CHostTouch& m_touch;
+    CSimulatorAnswers& m_answers;
     LineFunc m_line;
-    bool m_bConnected;
+    unsigned long long m_ullStartMs;
+    unsigned long long m_ullWaitingMs; // when the waiting line was last printed
+    bool m_bConnected;                 // the "connected" line was printed
     bool m_bStarted;
     const char* m_pEnd; // why the loop ended, NULL while it runs
 };
@@ -305,6 +354,7 @@ bool CTouchMode::isSimulatorRequested(int argc, char** argv)
 int CTouchMode::runSimulator(int argc, char** argv)
 {
     CHost::tagSettings settings;
+    CRenderDemo::tagOptions renderOptions;
     long port = -1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -316,6 +366,13 @@ int CTouchMode::runSimulator(int argc, char** argv)
             return 0;
         }
         bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        if (arg == "--engine") {
+            if (CRenderDemo::parseOption(argc, argv, i, renderOptions, stderr) < 0) {
+                return 2;
+            }
+            ++i;
+            continue;
+        }
         if (arg == "--simulator-port" && hasValue) {
             if (!readPortValue(argv[++i], 1, 65535, port)) {
                 fprintf(stderr, "tavrel-sim: bad simulator port '%s' (1 to 65535)\n", argv[i]);
@@ -374,19 +431,27 @@ int CTouchMode::runSimulator(int argc, char** argv)
         fprintf(stderr, "tavrel-sim: the touch server did not start (see the lines above)\n");
         status = 1;
     }
+    CSimulatorAnswers answers(host, touch, line);
+    if (status == 0 && !answers.startUp(renderOptions.strEngine, settings.strConfigFolder)) {
+        status = 1;
+    }
     if (status == 0) {
-        CTouchPrinter printer(line);
+        CLinkWatcher watcher(touch, answers, line, startMs);
+        // No touch line before the "connected" line.
+        CTouchPrinter printer([&watcher, &line](const char* kind, const std::string& text) {
+            watcher.announceConnected();
+            line(kind, text);
+        });
         touch.setTouchListener(&printer);
         touch.setKeyListener(&printer);
         unsigned int linkPort = touch.getServer()->getSimulatorPort();
         printTouchLine(touchSettings, from);
-        printf("  link     to %s:%u (start the tool with: simtool --port %u [--script FILE])\n",
-               touch.getServer()->getSimulatorHost().toUTF8().c_str(), linkPort, linkPort);
+        printf("  tool     start it with: build/release/bin/simtool --port %u [--script FILE]\n", linkPort);
         printf("  up: %u feature(s); the tool's stop, its closing the link, Ctrl-C or SIGTERM ends the run\n",
                host.getFeatureCount());
         fflush(stdout);
+        watcher.sayWaiting();
 
-        CLinkWatcher watcher(touch, line);
         CTimer watch(LINK_WATCH_MS, 0);
         watch.setListener(&watcher);
         watch.start();
@@ -400,12 +465,16 @@ int CTouchMode::runSimulator(int argc, char** argv)
         } else if (watcher.getEnd() != NULL) {
             stop = std::string("stopped: ") + watcher.getEnd();
         }
+        // The link goes with the server: the fingers the tool still holds are cancelled first.
+        watcher.cancelHeldTouches();
         // No input thread is left to post; what they posted is delivered before the host goes.
         touch.shutDown();
         CMessageQueue::getInstance()->runUntilIdle();
         touch.setTouchListener(NULL);
         touch.setKeyListener(NULL);
+        printf("  frames   %u drawn for the tool\n", answers.getFrameCount());
     }
+    answers.shutDown();
     touch.shutDown();
     host.shutDown();
     pthread_sigmask(SIG_SETMASK, &previous, NULL);

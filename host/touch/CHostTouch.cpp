@@ -2,6 +2,7 @@
 // window library expects, and a player of touch scripts that feeds the input queue.
 #include "host/touch/CHostTouch.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <new>
 #include <sstream>
@@ -35,7 +36,7 @@ bool readInt(std::wistringstream& words, long& value)
 CHostTouch::CHostTouch()
     : m_pDriver(NULL), m_pWindow(NULL), m_pInputQueue(NULL), m_pServer(NULL), m_bStarted(false), m_uiPushed(0),
       m_pTouchListener(NULL), m_uiPresses(0), m_uiMoves(0), m_uiReleases(0), m_uiKeys(0), m_bFrameRequested(false),
-      m_bDestroyRequested(false)
+      m_bDebugRequested(false), m_bDestroyRequested(false)
 {
 }
 
@@ -65,6 +66,7 @@ bool CHostTouch::startUp(const tagSettings& settings)
     m_pServer->m_screenContext.uiWidth = settings.uiWidth;
     m_pServer->m_screenContext.uiHeight = settings.uiHeight;
     m_pServer->m_bSimulation = settings.bSimulation;
+    m_pServer->m_pSimulatorListener = settings.bSimulation ? static_cast<ISimulatorInputListener*>(this) : NULL;
     m_pServer->m_cursorManager.m_pListener = this;
     m_pServer->m_cursorManager.m_iRotation = settings.iRotation;
     m_pServer->m_cursorManager.m_bEnabled = settings.bEnabled;
@@ -90,6 +92,7 @@ void CHostTouch::shutDown()
     if (m_pServer != NULL) {
         m_pServer->unInitialize();
         m_pServer->m_pListener = NULL;
+        m_pServer->m_pSimulatorListener = NULL;
         m_pServer->m_cursorManager.m_pListener = NULL;
         m_pServer->setAndroidApp(NULL);
         m_pServer = NULL;
@@ -106,6 +109,10 @@ void CHostTouch::shutDown()
     delete m_pDriver;
     m_pDriver = NULL;
     m_aryFingers.clear();
+    {
+        std::lock_guard<std::mutex> guard(m_toolLock);
+        m_aryToolFingers.clear();
+    }
     m_uiPushed = 0;
     m_bStarted = false;
 }
@@ -263,6 +270,7 @@ void CHostTouch::postTouchMessage(CMsgScreenTouch* message)
 void CHostTouch::onDebugDataRequest(unsigned int, unsigned int)
 {
     CLog::info(TAG, L"CHostTouch: the simulator tool asked for debug data.");
+    m_bDebugRequested.store(true);
 }
 
 void CHostTouch::onActivityStateChanged(int state)
@@ -283,6 +291,85 @@ void CHostTouch::onSimulatorFeedbackRequest()
 void CHostTouch::onDestroyRequest()
 {
     m_bDestroyRequested.store(true);
+}
+
+unsigned int CHostTouch::cancelToolTouches()
+{
+    std::vector<unsigned int> fingers;
+    {
+        std::lock_guard<std::mutex> guard(m_toolLock);
+        fingers.swap(m_aryToolFingers);
+    }
+    if (m_pServer == NULL) {
+        return 0;
+    }
+    for (unsigned int id : fingers) {
+        // At the finger's last point, as a cancelled motion releases it.
+        m_pServer->m_cursorManager.removeCursor(id, 0);
+    }
+    return static_cast<unsigned int>(fingers.size());
+}
+
+void CHostTouch::onSimulatorStart()
+{
+    CLog::info(TAG, L"CHostTouch: the simulator tool started.");
+}
+
+void CHostTouch::onSimulatorStop()
+{
+    CLog::info(TAG, L"CHostTouch: the simulator tool stopped.");
+}
+
+void CHostTouch::onSimulatorPress(unsigned int id, int x, int y)
+{
+    CScreenTouchServer* server = m_pServer;
+    if (server == NULL) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_toolLock);
+        if (std::find(m_aryToolFingers.begin(), m_aryToolFingers.end(), id) == m_aryToolFingers.end()) {
+            m_aryToolFingers.push_back(id);
+        }
+    }
+    server->m_cursorManager.addCursor(id, x, y, 0);
+}
+
+void CHostTouch::onSimulatorMove(unsigned int id, int x, int y)
+{
+    CScreenTouchServer* server = m_pServer;
+    if (server != NULL) {
+        server->m_cursorManager.updateCursor(id, x, y, 0);
+    }
+}
+
+void CHostTouch::onSimulatorRelease(unsigned int id, int x, int y)
+{
+    CScreenTouchServer* server = m_pServer;
+    if (server == NULL) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_toolLock);
+        m_aryToolFingers.erase(std::remove(m_aryToolFingers.begin(), m_aryToolFingers.end(), id),
+                               m_aryToolFingers.end());
+    }
+    server->m_cursorManager.removeCursor(id, x, y, 0);
+}
+
+void CHostTouch::onSimulatorHardKey(unsigned int keyCode, int status)
+{
+    onHardKey(static_cast<int>(keyCode), status);
+}
+
+void CHostTouch::onSimulatorInputKind0(unsigned int value)
+{
+    CLog::info(TAG, L"CHostTouch: the simulator tool sent value %u of kind 0.", value);
+}
+
+void CHostTouch::onSimulatorInputKind1(unsigned int value)
+{
+    CLog::info(TAG, L"CHostTouch: the simulator tool sent value %u of kind 1.", value);
 }
 
 void CHostTouch::onTouchPress(const CCursor& cursor)

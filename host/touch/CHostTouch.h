@@ -15,11 +15,12 @@
 
 namespace Tavrel {
 
-// Threads: startUp, shutDown and playScript run on the framework thread (startUp before the
-// loop runs, as initialize blocks until the input thread has taken the window). The listener
-// members are called on the "ScreenTouch" and "SimulationInput" threads and only count, log
-// and post; the touch listener members run on the framework thread.
-class CHostTouch : public IScreenTouchServerListener, public IScreenTouchListener {
+// Threads: startUp, shutDown, playScript and cancelToolTouches run on the framework thread
+// (startUp before the loop runs, as initialize blocks until the input thread has taken the
+// window). The listener members are called on the "ScreenTouch" and "SimulationInput" threads
+// and only count, log, post and feed the cursor manager; the touch listener members run on the
+// framework thread.
+class CHostTouch : public IScreenTouchServerListener, public IScreenTouchListener, public ISimulatorInputListener {
 public:
     struct tagSettings {
         unsigned int uiWidth;
@@ -47,7 +48,9 @@ public:
 
     // Makes the record, the window and the input queue, sets up server 0 (listeners, size,
     // rotation, simulator switch, enable switch), calls setAndroidApp and initialize, and
-    // attaches the input queue. False, with an error logged, when the server got no window.
+    // attaches the input queue. With the simulator link on, the tool's input comes to this
+    // object, which hands touches to the cursor manager and keys to onHardKey, and keeps the
+    // fingers the tool holds down. False, with an error logged, when the server got no window.
     bool startUp(const tagSettings& settings);
     // unInitialize (the input thread and the link end), deleteInstance(0), then the window,
     // queue and record go. Safe when nothing is up, and a second time.
@@ -76,6 +79,11 @@ public:
     tagCounts getCounts() const;
     // True once after the tool asked for a frame (feedback or snapshot).
     bool takeFrameRequest() { return m_bFrameRequested.exchange(false); }
+    // True once after the tool asked for debug data.
+    bool takeDebugRequest() { return m_bDebugRequested.exchange(false); }
+    // Releases, through the cursor manager, every finger the tool still holds down (for a link
+    // that dropped); the number released.
+    unsigned int cancelToolTouches();
     bool isDestroyRequested() const { return m_bDestroyRequested.load(); }
     ANativeWindow* getWindow() const { return m_pWindow; }
     CScreenTouchServer* getServer() const { return m_pServer; }
@@ -88,6 +96,16 @@ public:
     virtual void onWindowStateChanged(int state);
     virtual void onSimulatorFeedbackRequest();
     virtual void onDestroyRequest();
+
+    // ISimulatorInputListener
+    virtual void onSimulatorStart();
+    virtual void onSimulatorStop();
+    virtual void onSimulatorPress(unsigned int id, int x, int y);
+    virtual void onSimulatorMove(unsigned int id, int x, int y);
+    virtual void onSimulatorRelease(unsigned int id, int x, int y);
+    virtual void onSimulatorHardKey(unsigned int keyCode, int status);
+    virtual void onSimulatorInputKind0(unsigned int value);
+    virtual void onSimulatorInputKind1(unsigned int value);
 
     // IScreenTouchListener
     virtual void onTouchPress(const CCursor& cursor);
@@ -111,7 +129,10 @@ private:
     std::atomic<unsigned int> m_uiMoves;
     std::atomic<unsigned int> m_uiReleases;
     std::atomic<unsigned int> m_uiKeys;
+    std::mutex m_toolLock;                     // guards m_aryToolFingers
+    std::vector<unsigned int> m_aryToolFingers; // ids the tool pressed and has not released
     std::atomic<bool> m_bFrameRequested;
+    std::atomic<bool> m_bDebugRequested;
     std::atomic<bool> m_bDestroyRequested;
 };
 
