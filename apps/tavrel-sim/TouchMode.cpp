@@ -1,22 +1,17 @@
 // tavrel-sim's touch side: the options, step 6 in the scripted run, the touch script on the
 // simulated clock, and --simulator: the link to the simulator tool on the real clock with a
-// watcher of the link on the framework thread and a waiting thread that turns SIGINT/SIGTERM
-// into the loop's quit.
+// watcher of the link on the framework thread.
 #include "apps/tavrel-sim/TouchMode.h"
 
 #include "apps/tavrel-sim/SimPaths.h"
 
-#include <pthread.h>
-#include <signal.h>
-
-#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <thread>
 
+#include "apps/tavrel-sim/RealClockRun.h"
 #include "apps/tavrel-sim/RenderDemo.h"
 #include "apps/tavrel-sim/SimScript.h"
 #include "apps/tavrel-sim/SimulatorAnswers.h"
@@ -121,52 +116,14 @@ void simulatorUsage(FILE* out)
             "  the tool: simtool --port N [--script FILE], e.g. lines 'touch press 0 100 100', 'key 4 1'\n");
 }
 
-// Turns SIGINT and SIGTERM (blocked in every thread of the process) into the loop's quit.
-class CSignalWaiter {
-public:
-    explicit CSignalWaiter(const sigset_t& signals) : m_signals(signals), m_iSignal(0), m_bFinishing(false) {}
-    ~CSignalWaiter() { finish(); }
-
-    void start()
-    {
-        m_thread = std::thread([this] {
-            int signal = 0;
-            while (sigwait(&m_signals, &signal) != 0) {
-            }
-            if (!m_bFinishing.load()) {
-                m_iSignal.store(signal);
-                CMessageQueue::getInstance()->quit();
-            }
-        });
-    }
-    // Ends the wait when no signal came (the loop ended by itself).
-    void finish()
-    {
-        if (m_thread.joinable()) {
-            m_bFinishing.store(true);
-            if (m_iSignal.load() == 0) {
-                pthread_kill(m_thread.native_handle(), SIGTERM);
-            }
-            m_thread.join();
-        }
-    }
-    int getSignal() const { return m_iSignal.load(); }
-
-private:
-    sigset_t m_signals;
-    std::thread m_thread;
-    std::atomic<int> m_iSignal;
-    std::atomic<bool> m_bFinishing;
-};
-
 // Looks at the link on a timer of the framework thread: says it waits for the tool until the
 // link is up, prints when the tool connects, starts and stops, serves the tool's requests, and
 // ends the loop once a connected tool stops the simulator or closes the link (the fingers it
 // still held down are cancelled then).
 class CLinkWatcher : public ITimerListener {
 public:
-    CLinkWatcher(CHostTouch& touch, CSimulatorAnswers& answers, const LineFunc& line, unsigned long long startMs)
-        : m_touch(touch), m_answers(answers), m_line(line), m_ullStartMs(startMs), m_ullWaitingMs(0),
+    CLinkWatcher(CHostTouch& touch, CSimulatorAnswers& answers, const LineFunc& line, const CRealClockRun& clock)
+        : m_touch(touch), m_answers(answers), m_line(line), m_clock(clock), m_ullWaitingMs(0),
           m_bConnected(false), m_bStarted(false), m_pEnd(NULL)
     {
     }
@@ -187,7 +144,7 @@ public:
             m_line("link", "the tool started the simulator");
         }
         if (connected) {
-            m_answers.serve(now - m_ullStartMs);
+            m_answers.serve(m_clock.getElapsedMs());
         }
         if (m_pEnd == NULL && m_bStarted && !started) {
             m_pEnd = "the tool stopped the simulator";
@@ -241,7 +198,7 @@ private:
     CHostTouch& m_touch;
     CSimulatorAnswers& m_answers;
     LineFunc m_line;
-    unsigned long long m_ullStartMs;
+    const CRealClockRun& m_clock;
     unsigned long long m_ullWaitingMs; // when the waiting line was last printed
     bool m_bConnected;                 // the "connected" line was printed
     bool m_bStarted;
@@ -397,27 +354,14 @@ int CTouchMode::runSimulator(int argc, char** argv)
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);
-    CTime::useSystemClock(); // a person or a tool at the other end: real time
+    CRealClockRun clock; // the real clock; before the host starts any thread
     std::string from = loadTouchSettings(settings.strConfigFolder);
     if (port > 0) {
         CConfigParser::getInstance()->getInputInfo().simulatorLinkPort = static_cast<unsigned int>(port);
     }
 
-    // Blocked before the host starts any thread, so that only the waiter takes them.
-    sigset_t signals, previous;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, &previous);
-
     printf("tavrel-sim: the simulated head unit, linked to the simulator tool (real clock)\n");
-    const unsigned long long startMs = CTime::getClockMs();
-    LineFunc line = [startMs](const char* kind, const std::string& text) {
-        unsigned long long ms = CTime::getClockMs() - startMs;
-        printf("[%4" PRIu64 ".%03u s] %-7s %s\n", static_cast<uint64_t>(ms / 1000), static_cast<unsigned int>(ms % 1000),
-               kind, text.c_str());
-        fflush(stdout);
-    };
+    LineFunc line = clock.lineFunc();
     int status = 0;
     std::string stop = "stopped";
     CHost host;
@@ -436,7 +380,7 @@ int CTouchMode::runSimulator(int argc, char** argv)
         status = 1;
     }
     if (status == 0) {
-        CLinkWatcher watcher(touch, answers, line, startMs);
+        CLinkWatcher watcher(touch, answers, line, clock);
         // No touch line before the "connected" line.
         CTouchPrinter printer([&watcher, &line](const char* kind, const std::string& text) {
             watcher.announceConnected();
@@ -455,16 +399,9 @@ int CTouchMode::runSimulator(int argc, char** argv)
         CTimer watch(LINK_WATCH_MS, 0);
         watch.setListener(&watcher);
         watch.start();
-        CSignalWaiter waiter(signals);
-        waiter.start();
-        host.run();
-        waiter.finish();
+        int signal = clock.run(host);
         watch.stop();
-        if (waiter.getSignal() != 0) {
-            stop = waiter.getSignal() == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM";
-        } else if (watcher.getEnd() != NULL) {
-            stop = std::string("stopped: ") + watcher.getEnd();
-        }
+        stop = CRealClockRun::stopText(signal, watcher.getEnd() != NULL ? std::string("stopped: ") + watcher.getEnd() : stop);
         // The link goes with the server: the fingers the tool still holds are cancelled first.
         watcher.cancelHeldTouches();
         // No input thread is left to post; what they posted is delivered before the host goes.
@@ -477,7 +414,6 @@ int CTouchMode::runSimulator(int argc, char** argv)
     answers.shutDown();
     touch.shutDown();
     host.shutDown();
-    pthread_sigmask(SIG_SETMASK, &previous, NULL);
     if (status == 0) {
         printf("tavrel-sim: %s: %s; logic data saved\n", stop.c_str(), countsText(touch.getCounts()).c_str());
     }

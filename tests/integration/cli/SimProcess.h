@@ -53,6 +53,13 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    // Sends a signal to the child while it runs.
+    void signal(int number) const
+    {
+        if (m_pid > 0 && m_status < 0) {
+            kill(m_pid, number);
+        }
+    }
 
     // The exit code once it ended within timeoutMs; -1 when it did not (it is killed then) or
     // was ended by a signal.
