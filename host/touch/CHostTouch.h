@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/framework/base/String.h"
@@ -70,9 +71,12 @@ public:
     //   key CODE ACTION   a key event
     //   wait MS           calls wait(MS): the host lets its loop run that long
     // Each event is handled by the input thread before the next line. False, with the line
-    // logged, at the first line that cannot be read or played.
+    // logged and kept as the script error, at the first line that cannot be read or played.
     bool playScript(const String& text, const std::function<void(unsigned int)>& wait);
     bool playScriptFile(const String& path, const std::function<void(unsigned int)>& wait);
+    // Why the last script stopped: "line N: why: the line" or why the file cannot be read; ""
+    // when it played.
+    const String& getScriptError() const { return m_strScriptError; }
 
     // The host's own touch listener, called after the counts (not owned; NULL: none).
     void setTouchListener(IScreenTouchListener* listener) { m_pTouchListener.store(listener); }
@@ -113,7 +117,8 @@ public:
     virtual void onTouchRelease(const CCursor& cursor);
 
 private:
-    bool playLine(const std::wstring& line, const std::function<void(unsigned int)>& wait);
+    // "" when the line played (or holds nothing); else why not.
+    std::wstring playLine(const std::wstring& line, const std::function<void(unsigned int)>& wait);
     bool push(AInputEvent* event, unsigned int waitMs);
 
     CActivityDriver* m_pDriver;     // owned
@@ -124,6 +129,7 @@ private:
     std::mutex m_pushLock;          // orders pushes and their finish counts
     size_t m_uiPushed;
     std::vector<ndk::tagPointer> m_aryFingers; // the script's fingers down, in pointer order
+    String m_strScriptError;
     std::atomic<IScreenTouchListener*> m_pTouchListener;
     std::atomic<unsigned int> m_uiPresses;
     std::atomic<unsigned int> m_uiMoves;

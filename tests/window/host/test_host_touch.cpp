@@ -89,13 +89,21 @@ TEST_F(HostTouchTest, StartsTheServerAndPlaysAScript)
     EXPECT_EQ(nullptr, touch.getServer());
 }
 
-TEST_F(HostTouchTest, ScriptErrorsStopAtTheLine)
+TEST_F(HostTouchTest, ScriptErrorsStopAtTheLineAndSayWhy)
 {
     ASSERT_TRUE(touch.startUp(CHostTouch::tagSettings()));
     struct Case {
         const wchar_t* script;
+        const wchar_t* error;
     } cases[] = {
-        {L"jump 1 2 3"}, {L"move 5 1 1"}, {L"release 5"}, {L"press 0 1"}, {L"press 0 1 1\npress 0 2 2"}, {L"wait -1"},
+        {L"jump 1 2 3", L"line 1: unknown command 'jump' (press, move, release, cancel, key or wait): jump 1 2 3"},
+        {L"move 5 1 1", L"line 1: finger 5 is not down: move 5 1 1"},
+        {L"# a tap\nrelease 5", L"line 2: finger 5 is not down: release 5"},
+        {L"press 0 1", L"line 1: y is missing: press 0 1"},
+        {L"press 0 x1 1", L"line 1: x is not a number ('x1'): press 0 x1 1"},
+        {L"press 0 1 1\npress 0 2 2", L"line 2: finger 0 is down already: press 0 2 2"},
+        {L"key 4 up", L"line 1: ACTION is not a number ('up'): key 4 up"},
+        {L"wait -1", L"line 1: MS is negative: wait -1"},
     };
     for (const Case& c : cases) {
         CLog::startCapture();
@@ -103,8 +111,12 @@ TEST_F(HostTouchTest, ScriptErrorsStopAtTheLine)
         std::vector<CLog::tagEntry> lines = CLog::stopCapture();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(CLog::LEVEL_ERROR, lines.back().level);
+        EXPECT_EQ(String(c.error), touch.getScriptError());
+        EXPECT_NE(std::wstring::npos, lines.back().text.find(c.error)) << lines.back().text;
         touch.playScript(L"cancel", nullptr);
+        EXPECT_EQ(String(), touch.getScriptError());
         CMessageQueue::getInstance()->runUntilIdle();
     }
     EXPECT_FALSE(touch.playScriptFile(L"/nonexistent/touch.txt", nullptr));
+    EXPECT_EQ(String(L"the file cannot be read"), touch.getScriptError());
 }
