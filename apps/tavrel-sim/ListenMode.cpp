@@ -5,6 +5,7 @@
 
 #include "apps/tavrel-sim/RealClockRun.h"
 #include "apps/tavrel-sim/SimPaths.h"
+#include "apps/tavrel-sim/StartChecks.h"
 
 #include <dlfcn.h>
 #include <cerrno>
@@ -37,17 +38,6 @@ namespace {
 // A printed document is cut after this many characters.
 const size_t MAX_PRINTED = 4000;
 
-void usage(FILE* out)
-{
-    fprintf(out,
-            "usage: tavrel-sim --listen [--port N] [--out DIR] [--config DIR]\n"
-            "  runs on the real clock with the simulation channel on 127.0.0.1 until Ctrl-C (SIGINT) or\n"
-            "  SIGTERM, printing every document that arrives and what the simulation does with it\n"
-            "  --port N      the channel's port (default: [INPUT] simulation_service_port, 6667); 0 picks one\n"
-            "  --out DIR     folder to write to (the logics' data go to DIR/state); default ./out\n"
-            "  --config DIR  configuration folder (logic.ini); default: the one beside the program\n"
-            "  send documents with tools/simchannel, e.g. simchannel --port N --key 3:1\n");
-}
 
 // Text from the peer, made safe for a terminal: markup characters as entities, control
 // characters as character references.
@@ -188,7 +178,7 @@ int CListenMode::run(int argc, char** argv)
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            usage(stdout);
+            printUsage(stdout);
             return 0;
         }
         bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
@@ -207,7 +197,7 @@ int CListenMode::run(int argc, char** argv)
         fprintf(stderr, "tavrel-sim: %s '%s'\n",
                 arg == "--out" || arg == "--config" || arg == "--port" ? "missing value after" : "unknown option",
                 arg.c_str());
-        usage(stderr);
+        printUsage(stderr);
         return 2;
     }
     if (!finishFolderSettings(settings)) {
@@ -215,6 +205,10 @@ int CListenMode::run(int argc, char** argv)
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);
+    if (!checkConfiguration(settings.strConfigFolder, false) ||
+        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
+        return 1;
+    }
     InputInfo& input = CConfigParser::getInstance()->getInputInfo();
     input.simulationServiceEnabled = true;
     if (port >= 0) {
@@ -254,6 +248,7 @@ int CListenMode::run(int argc, char** argv)
             status = 1;
         }
     }
+    std::string dataSummary = status == 0 ? logicDataSummary(host) : std::string();
     if (status == 0) {
         addToServer(server, &printer);
         for (unsigned int i = 0; i < host.getFeatureCount(); ++i) {
@@ -287,7 +282,8 @@ int CListenMode::run(int argc, char** argv)
     }
     host.shutDown();
     if (status == 0) {
-        printf("tavrel-sim: %s: %u document(s) received; logic data saved\n", stop.c_str(), printer.getDocumentCount());
+        printf("tavrel-sim: %s: %u document(s) received; %s\n", stop.c_str(), printer.getDocumentCount(),
+               dataSummary.c_str());
     }
     return status;
 }

@@ -14,6 +14,9 @@
 
 namespace Tavrel {
 
+// Every mode and option of tavrel-sim.
+void printUsage(FILE* out);
+
 inline String defaultConfigFolder()
 {
     String beside = CPath::generateAbsolutePath(CPath::getApplicationFolder(), L"config");

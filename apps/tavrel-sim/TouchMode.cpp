@@ -15,6 +15,7 @@
 #include "apps/tavrel-sim/RenderDemo.h"
 #include "apps/tavrel-sim/SimScript.h"
 #include "apps/tavrel-sim/SimulatorAnswers.h"
+#include "apps/tavrel-sim/StartChecks.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/io/CFile.h"
@@ -99,22 +100,6 @@ std::string countsText(const CHostTouch::tagCounts& counts)
     return text;
 }
 
-void simulatorUsage(FILE* out)
-{
-    fprintf(out,
-            "usage: tavrel-sim --simulator [--simulator-port N] [--engine soft] [--out DIR] [--config DIR]\n"
-            "  runs on the real clock with the touch server of screen 0 linked to the simulator tool on\n"
-            "  127.0.0.1, printing every touch event and hard key that arrives, until the tool sends stop\n"
-            "  or closes the link, or Ctrl-C (SIGINT) or SIGTERM. A feedback or snapshot request draws a\n"
-            "  frame of the demo screen: the snapshot and, while feedback is on, the render tree as text\n"
-            "  go back to the tool; a debug request gets two debug texts and the end record\n"
-            "  --simulator-port N  the tool's port, 1 to 65535 (default: [INPUT] simulator_link_port of\n"
-            "                      config/touch/touch.ini, else 6666)\n"
-            "  --engine soft       render engine of the frames (the default)\n"
-            "  --out DIR           folder to write to (the logics' data go to DIR/state); default ./out\n"
-            "  --config DIR        configuration folder (logic.ini, touch/); default: the one beside the program\n"
-            "  the tool: simtool --port N [--script FILE], e.g. lines 'touch press 0 100 100', 'key 4 1'\n");
-}
 
 // Looks at the link on a timer of the framework thread: says it waits for the tool until the
 // link is up, prints when the tool connects, starts and stops, serves the tool's requests, and
@@ -240,8 +225,7 @@ void CTouchMode::usage(FILE* out)
 {
     fprintf(out,
             "  --touch-script [FILE]  after the scenes, play a touch script through the input queue of\n"
-            "                 screen 0 (default: the gesture config/touch/gesture.txt: tap, drag, long press)\n"
-            "  --simulator    link to the simulator tool instead, on the real clock (--simulator --help)\n");
+            "                 screen 0 (default: the gesture config/touch/gesture.txt: tap, drag, long press)\n");
 }
 
 bool CTouchMode::startUp(const String& configFolder)
@@ -280,8 +264,8 @@ bool CTouchMode::play(CSimScript& script)
     m_objTouch.setTouchListener(NULL);
     m_objTouch.setKeyListener(NULL);
     if (!played) {
-        fprintf(stdout, "tavrel-sim: the touch script %s cannot be played (see the lines above)\n",
-                m_strScript.toUTF8().c_str());
+        fprintf(stdout, "tavrel-sim: the touch script %s cannot be played: %s\n", m_strScript.toUTF8().c_str(),
+                m_objTouch.getScriptError().toUTF8().c_str());
     }
     return played;
 }
@@ -319,7 +303,7 @@ int CTouchMode::runSimulator(int argc, char** argv)
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            simulatorUsage(stdout);
+            printUsage(stdout);
             return 0;
         }
         bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
@@ -346,7 +330,7 @@ int CTouchMode::runSimulator(int argc, char** argv)
                 arg == "--out" || arg == "--config" || arg == "--simulator-port" ? "missing value after"
                                                                                  : "unknown option",
                 arg.c_str());
-        simulatorUsage(stderr);
+        printUsage(stderr);
         return 2;
     }
     if (!finishFolderSettings(settings)) {
@@ -354,6 +338,10 @@ int CTouchMode::runSimulator(int argc, char** argv)
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);
+    if (!checkConfiguration(settings.strConfigFolder, true) ||
+        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
+        return 1;
+    }
     CRealClockRun clock; // the real clock; before the host starts any thread
     std::string from = loadTouchSettings(settings.strConfigFolder);
     if (port > 0) {
@@ -375,6 +363,7 @@ int CTouchMode::runSimulator(int argc, char** argv)
         fprintf(stderr, "tavrel-sim: the touch server did not start (see the lines above)\n");
         status = 1;
     }
+    std::string dataSummary = status == 0 ? logicDataSummary(host) : std::string();
     CSimulatorAnswers answers(host, touch, line);
     if (status == 0 && !answers.startUp(renderOptions.strEngine, settings.strConfigFolder)) {
         status = 1;
@@ -415,7 +404,7 @@ int CTouchMode::runSimulator(int argc, char** argv)
     touch.shutDown();
     host.shutDown();
     if (status == 0) {
-        printf("tavrel-sim: %s: %s; logic data saved\n", stop.c_str(), countsText(touch.getCounts()).c_str());
+        printf("tavrel-sim: %s: %s; %s\n", stop.c_str(), countsText(touch.getCounts()).c_str(), dataSummary.c_str());
     }
     return status;
 }
