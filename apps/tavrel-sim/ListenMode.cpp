@@ -269,7 +269,8 @@ int CListenMode::run(int argc, char** argv)
                 printers.push_back(std::move(listener));
             }
         }
-        printf("  channel  127.0.0.1:%u (send with: simchannel --port %u --key CODE[:STATUS], or FILE)\n", boundPort, boundPort);
+        printf("  channel  127.0.0.1:%u (send with: %s --port %u --key CODE[:STATUS], or FILE)\n", boundPort,
+               besideProgram("simchannel").c_str(), boundPort);
         printf("  up: %u feature(s); Ctrl-C or SIGTERM stops\n", host.getFeatureCount());
         fflush(stdout);
 

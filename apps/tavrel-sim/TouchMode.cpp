@@ -379,7 +379,7 @@ int CTouchMode::runSimulator(int argc, char** argv)
         touch.setKeyListener(&printer);
         unsigned int linkPort = touch.getServer()->getSimulatorPort();
         printTouchLine(touchSettings, from);
-        printf("  tool     start it with: build/release/bin/simtool --port %u [--script FILE]\n", linkPort);
+        printf("  tool     start it with: %s --port %u [--script FILE]\n", besideProgram("simtool").c_str(), linkPort);
         printf("  up: %u feature(s); the tool's stop, its closing the link, Ctrl-C or SIGTERM ends the run\n",
                host.getFeatureCount());
         fflush(stdout);

@@ -29,7 +29,7 @@ void printUsage(FILE* out)
             "--listen: the host on the real clock with the simulation channel on 127.0.0.1, printing every\n"
             "document that arrives and what the simulation does with it, until Ctrl-C (SIGINT) or SIGTERM.\n"
             "  --port N      the channel's port (default: [INPUT] simulation_service_port, 6667); 0 picks one\n"
-            "  send documents with build/release/bin/simchannel --port N --key CODE[:STATUS] or FILE\n"
+            "  send documents with %s --port N --key CODE[:STATUS] or FILE\n"
             "\n"
             "--simulator: the host on the real clock with the touch server of screen 0 linked to the\n"
             "simulator tool on 127.0.0.1, printing every touch event and hard key the tool injects, until\n"
@@ -39,12 +39,13 @@ void printUsage(FILE* out)
             "  --simulator-port N  the tool's port, 1 to 65535 (default: [INPUT] simulator_link_port of\n"
             "                      touch/touch.ini, else 6666)\n"
             "  --engine soft       render engine of the frames (the default)\n"
-            "  run the tool beside it: build/release/bin/simtool --port N [--script FILE]\n"
+            "  run the tool beside it: %s --port N [--script FILE]\n"
             "\n"
             "--out and --config work in every mode. Before the host starts, every configuration file must\n"
             "parse completely and the out folder must be writable; otherwise tavrel-sim names the file,\n"
             "the line and what is wrong, and exits 1. Exit codes: 0 done, 1 the run failed, 2 a bad\n"
-            "argument.\n");
+            "argument.\n",
+            besideProgram("simchannel").c_str(), besideProgram("simtool").c_str());
 }
 
 } // namespace Tavrel
