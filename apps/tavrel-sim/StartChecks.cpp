@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "apps/tavrel-sim/TouchMode.h"
 #include "host/CHost.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
@@ -101,7 +102,9 @@ bool scanLines(const std::string& bytes, ItemLines& items, std::string& problem)
             size_t length = utf8Length(p + i, raw.size() - i);
             if (length == 0 || p[i] == 0) {
                 char what[96];
-                snprintf(what, sizeof(what), "byte %zu is not UTF-8 text (0x%02X)", i + 1, p[i]);
+                snprintf(what, sizeof(what), p[i] == 0 ? "byte %zu is a NUL byte: this is not text"
+                                                       : "byte %zu is not UTF-8 text (0x%02X)",
+                         i + 1, p[i]);
                 problem = lineText(number, what);
                 return false;
             }
@@ -281,20 +284,24 @@ bool checkConfigFile(const String& path, bool touchSettings, std::string& proble
 
 bool checkConfiguration(const String& configFolder, bool touchSettings)
 {
-    std::vector<std::pair<String, bool>> files; // path, required
-    files.push_back(std::make_pair(CPath::generateAbsolutePath(configFolder, CHost::LOGIC_CONFIG_FILE), true));
+    struct tagFile {
+        String path;
+        bool required;
+        bool settings; // the framework's settings: their values are read too
+    };
+    std::vector<tagFile> files;
+    files.push_back({CPath::generateAbsolutePath(configFolder, CHost::LOGIC_CONFIG_FILE), true, false});
     if (touchSettings) {
-        files.push_back(std::make_pair(CPath::generateAbsolutePath(configFolder, L"touch/touch.ini"), false));
+        files.push_back({CPath::generateAbsolutePath(configFolder, CTouchMode::SETTINGS_FILE), false, true});
     }
-    for (const std::pair<String, bool>& file : files) {
-        std::string path = file.first.toUTF8();
+    for (const tagFile& file : files) {
+        std::string path = file.path.toUTF8();
         struct stat info;
-        if (!file.second && stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        if (!file.required && stat(path.c_str(), &info) != 0 && errno == ENOENT) {
             continue;
         }
         std::string problem;
-        bool isTouch = file.first.toUTF8().find("/touch/touch.ini") != std::string::npos;
-        if (!checkConfigFile(file.first, touchSettings && isTouch, problem)) {
+        if (!checkConfigFile(file.path, file.settings, problem)) {
             fprintf(stderr, "tavrel-sim: %s%s%s\n", path.c_str(), problem.compare(0, 5, "line ") == 0 ? ", " : " ",
                     problem.c_str());
             return false;
