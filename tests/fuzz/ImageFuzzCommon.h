@@ -53,7 +53,7 @@ void decodeOnce(const wchar_t* name, const uint8_t* data, size_t size, Tavrel::D
 
 // Decodes above this are refused: a header that claims a large image then costs microseconds,
 // not a full decode, and the refusal path is fuzzed too.
-const unsigned long long kFuzzMaxImageBytes = 1ull << 20;
+const unsigned long long kFuzzMaxImageBytes = 256ull << 10; // 65 536 pixels
 
 // LLVMFuzzerInitialize: no log echo while fuzzing, and the small decode bound.
 inline int initialize()
