@@ -110,6 +110,11 @@ void CImageThumbnailService::handle(tagConvertTask* task)
     unsigned int size = 0;
     if (!isExistThumbnailRecord(task->strImagePath, task->llModifyTime, name, size)) {
         name = String::format(L"%ls_%lld", CPath::getFileTitle(task->strImagePath).getBuffer(), task->llModifyTime);
+        // Pictures of one title and time in two folders ("a.jpg" and "a.png") must not share a file.
+        String base = name;
+        for (unsigned int n = 2; isThumbnailNameUsed(name); ++n) {
+            name = String::format(L"%ls_%u", base.getBuffer(), n);
+        }
         size = convertImage(task->strImagePath, getThumbnailFullPath(name), m_uiWidth, m_uiHeight);
         if (size == 0) {
             return;
@@ -290,6 +295,17 @@ void CImageThumbnailService::clearAllThumbnailRecords()
 {
     CAutoSync guard(m_recordLock);
     m_aryRecords.clear();
+}
+
+bool CImageThumbnailService::isThumbnailNameUsed(const String& name)
+{
+    CAutoSync guard(m_recordLock);
+    for (unsigned int i = 0; i < m_aryRecords.getCount(); ++i) {
+        if (m_aryRecords.getItem(i)->strThumbnailName == name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 unsigned int CImageThumbnailService::getThumbnailRecordCount()

@@ -94,6 +94,8 @@ public:
     void clearThumbnailRecord(tagThumbnailRecord* record);
     void clearAllThumbnailRecords();
     unsigned int getThumbnailRecordCount();
+    // Whether a record already names that thumbnail file.
+    bool isThumbnailNameUsed(const String& name);
     // Copies of the records, oldest thumbnail first (for tests and the log).
     void getThumbnailRecords(Array2<String>& names);
 

@@ -138,6 +138,24 @@ TEST_F(ThumbnailTest, AKnownImageIsAnsweredFromItsRecord)
     EXPECT_EQ(names.back(), "a_2000");
 }
 
+TEST_F(ThumbnailTest, PicturesOfOneTitleAndTimeGetTheirOwnThumbnails)
+{
+    folder("trip");
+    CDataImageFile* a = image("a.jpg", 42);
+    CDataImageFile* png = image("a.png", 42);
+    CDataImageFile* other = image("trip/a.jpg", 42);
+    ASSERT_TRUE(m_service->start());
+    convert(m_service, {a});
+    convert(m_service, {png});
+    convert(m_service, {other});
+    EXPECT_EQ(recordNames(m_service), (std::vector<std::string>{"a_42", "a_42_2", "a_42_3"}));
+    // Deleting one picture's thumbnail leaves the others' files.
+    m_service->clearThumbnail(png->getImagePath(), 42);
+    EXPECT_TRUE(exists(m_thumbs + "/a_42"));
+    EXPECT_FALSE(exists(m_thumbs + "/a_42_2"));
+    EXPECT_TRUE(exists(m_thumbs + "/a_42_3"));
+}
+
 TEST_F(ThumbnailTest, AFailedConversionLeavesNoRecordAndNoSignal)
 {
     CDataImageFile* bad = image("bad.jpg", 1);
