@@ -12,6 +12,9 @@
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
+#include "features/control/system/CLogicBaseSystem.h"
+#include "features/control/vehicle/CLogicBaseVehicle.h"
+#include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -19,6 +22,9 @@
     F(ICS)                      \
     F(IME)                      \
     F(Diagnostic)               \
+    F(System)                   \
+    F(Vehicle)                  \
+    F(EngineeringMode)          \
     F(AudioController)          \
     F(LayerController)          \
     F(HMIState)

@@ -16,6 +16,10 @@
 #include "simulation/ics/CImpSvcICS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/control/system/CAbstSvcBaseSystem.h"
+#include "simulation/system/CImpSvcSystem.h"
+#include "features/control/vehicle/CAbstSvcBaseVehicle.h"
+#include "simulation/vehicle/CImpSvcVehicle.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
 #include "simulation/audio/CImpSvcAudioController.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
@@ -28,6 +32,8 @@
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(System)                     \
+    F(Vehicle)                    \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
