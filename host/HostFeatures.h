@@ -15,6 +15,8 @@
 #include "features/control/system/CLogicBaseSystem.h"
 #include "features/control/vehicle/CLogicBaseVehicle.h"
 #include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
+#include "features/control/navilight/CLogicBaseNaviLight.h"
+#include "features/control/cluster/CLogicBaseCluster.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -25,6 +27,8 @@
     F(System)                   \
     F(Vehicle)                  \
     F(EngineeringMode)          \
+    F(NaviLight)                \
+    F(Cluster)                  \
     F(AudioController)          \
     F(LayerController)          \
     F(HMIState)

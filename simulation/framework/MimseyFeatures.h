@@ -16,6 +16,8 @@
 #include "simulation/ics/CImpSvcICS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/control/navilight/CAbstSvcBaseNaviLight.h"
+#include "simulation/navilight/CImpSvcNaviLight.h"
 #include "features/control/system/CAbstSvcBaseSystem.h"
 #include "simulation/system/CImpSvcSystem.h"
 #include "features/control/vehicle/CAbstSvcBaseVehicle.h"
@@ -26,15 +28,19 @@
 #include "simulation/layer/CImpSvcLayerController.h"
 #include "features/control/hmistate/CAbstSvcBaseHMIState.h"
 #include "simulation/hmistate/CImpSvcHMIState.h"
+#include "features/control/cluster/CAbstSvcBaseCluster.h"
+#include "simulation/cluster/CImpSvcCluster.h"
 
 #define TAVREL_MIMSEY_FEATURES(F) \
     F(Xxx)                        \
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(NaviLight)                  \
     F(System)                     \
     F(Vehicle)                    \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
-    F(Diagnostic)
+    F(Diagnostic)                 \
+    F(Cluster)
