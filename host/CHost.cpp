@@ -9,6 +9,7 @@
 #include "features/framework/CData_Sig_serviceAvailable.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CINIParser.h"
+#include "platform/framework/config/CLogicParser.h"
 #include "platform/framework/config/CSXMLParser.h"
 #include "platform/framework/io/CFile.h"
 #include "platform/framework/io/CFolder.h"
@@ -229,6 +230,9 @@ bool CHost::loadConfig(CINIParser& parser)
         CLog::error2(TAG, L"CHost::loadConfig: cannot read %s", path.getBuffer());
         return false;
     }
+    // The same file gives the simulation its user items ("MIMSEY_..." sections), read when
+    // its services are made and connected.
+    CLogicParser::getInstance()->loadUserItems(path);
     return true;
 }
 

@@ -20,8 +20,9 @@ public:
     struct tagSettings {
         // Folder of the plug-ins; empty: the folder of the host library (the build's bin/).
         String strPluginFolder;
-        // Folder of the configuration; its "logic.ini" is handed to every loadLogicConfig.
-        // Empty: no configuration (every logic gets an empty one).
+        // Folder of the configuration; its "logic.ini" is handed to every loadLogicConfig and
+        // gives the simulation's user items. Empty: no configuration (every logic gets an
+        // empty one, the user items stay as they are).
         String strConfigFolder;
         // Folder the host may write to; empty: "out" under the current folder.
         String strOutFolder;
