@@ -54,7 +54,7 @@ String folderOf(const std::string& path)
 
 } // namespace
 
-CHost::CHost() : m_aryFeatures(true), m_pPlugin(NULL), m_pAdaptor(NULL), m_bStarted(false) {}
+CHost::CHost() : m_aryFeatures(true), m_pPlugin(NULL), m_pAdaptor(NULL), m_bStarted(false), m_bUserItemsLoaded(false) {}
 
 CHost::~CHost()
 {
@@ -193,6 +193,10 @@ void CHost::shutDown()
         feature->setClientAvailable(false);
     }
     unloadSimulation();
+    if (m_bUserItemsLoaded) {
+        CLogicParser::getInstance()->clearUserItems();
+        m_bUserItemsLoaded = false;
+    }
     for (unsigned int i = m_aryFeatures.getCount(); i-- > 0;) {
         m_aryFeatures.getItem(i)->destroyLogic();
     }
@@ -232,7 +236,7 @@ bool CHost::loadConfig(CINIParser& parser)
     }
     // The same file gives the simulation its user items ("MIMSEY_..." sections), read when
     // its services are made and connected.
-    CLogicParser::getInstance()->loadUserItems(path);
+    m_bUserItemsLoaded = CLogicParser::getInstance()->loadUserItems(path);
     return true;
 }
 

@@ -91,4 +91,22 @@ TEST_F(ClusterChannelTest, ADocumentFromALoopbackClientTakesTheSpeedOver)
     host.shutDown();
 }
 
+// The host's logic.ini gives the simulation its "MIMSEY_CLUSTER" items, for that run only.
+TEST_F(ClusterChannelTest, TheHostsConfigurationSwitchesTheSimulationOnForItsRunOnly)
+{
+    CLogicParser::getInstance()->clearUserItems();
+    writeConfig("[MIMSEY_CLUSTER]\nauto_simulate_cluster=true\nspeed_change_step=1000\n");
+    {
+        TavrelTest::MemoryScope scope;
+        CHost host;
+        ASSERT_TRUE(host.startUp(m_settings));
+        pump();
+        queue()->advance(400);
+        // Two steps of 1000 rpm.
+        EXPECT_EQ(CLogicBaseCluster::getInstance()->m_objGaugesManager.m_objTachometer.m_usEngineSpeed, 2000);
+        host.shutDown();
+    }
+    EXPECT_FALSE(CLogicParser::getInstance()->hasUserItem(L"MIMSEY_CLUSTER", L"auto_simulate_cluster"));
+}
+
 } // namespace
