@@ -144,7 +144,7 @@ TEST_F(NaviLightTest, TheProxyCopiesTheWindowAndANullWindowSendsNothing)
     EXPECT_EQ(calls(), std::vector<std::string>{"setNaviWindow 1,2,3x4"});
     EXPECT_EQ(Memory::getLiveCount("CData_NaviWindow"), windows); // freed after dispatch
     EXPECT_EQ(m_pProxy->imp_setNaviWindow(NULL, 0), 0u);
-    EXPECT_EQ(m_pProxy->imp_setDestionation(L"x", 0) != 0u, true);
+    EXPECT_NE(m_pProxy->imp_setDestionation(L"x", 0), 0u);
     EXPECT_EQ(calls(), std::vector<std::string>{"setDestionation x"});
 }
 
