@@ -1,6 +1,6 @@
 // The cluster's cost: one 100 ms tick of the simulated cluster (every notifier advanced, the
-// total info built, queued, fanned out by the logic to its managers), printed beside the service
-// road's floor; and one full drive-information update through the logic beside a plain C++
+// total info built, queued, fanned out by the logic to its managers) beside the service road's
+// floor; and one full drive-information update through the logic beside a plain C++
 // queue doing the same comparisons, copies and events with the same heap records.
 #include <benchmark/benchmark.h>
 
@@ -65,9 +65,9 @@ void BM_Cluster_Tick(benchmark::State& state)
 }
 BENCHMARK(BM_Cluster_Tick);
 
-// The service road's floor (not the same work as a tick: printed as a floor, not a ratio): one
-// std::function queue hop with a heap record delivered to one listener and freed.
-void BM_Floor_ServiceRoad(benchmark::State& state)
+// The tick's floor, the service road's: one std::function queue hop per tick with a heap record
+// delivered to one listener and freed (far less work than a tick; its ratio is marked a floor).
+void BM_StdQueue_Tick(benchmark::State& state)
 {
     struct tagRecord {
         unsigned int value;
@@ -91,7 +91,7 @@ void BM_Floor_ServiceRoad(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("floor");
 }
-BENCHMARK(BM_Floor_ServiceRoad);
+BENCHMARK(BM_StdQueue_Tick);
 
 // The eight drive-information parts of iteration i: every value differs from the last one's.
 CData_Sig_Cluster_totalInfo* driveInfo(unsigned int i)
