@@ -213,6 +213,28 @@ TEST_F(SimClusterTest, DriveInformationAfterEachFiveSeconds)
     EXPECT_NEAR(fives[2].trip1 - fives[1].trip1, fives[2].averageSpeed * 0.02f, 0.001f);
 }
 
+TEST_F(SimClusterTest, MaintenanceFallsDueOnceWhenTheTripReachesItsDistance)
+{
+    ASSERT_NO_FATAL_FAILURE(run());
+    // The trip starts at 8888 and grows by the average speed * 0.02 every 5 s; the distance is 12000.
+    queue()->advance(6500ull * 1000);
+    std::vector<tagTotal> due;
+    float lastTrip = 0;
+    for (const tagTotal& t : m_log.totals) {
+        if (t.hasMaintenance && t.atMs > 0) {
+            due.push_back(t);
+        }
+        if (t.hasTrip) {
+            lastTrip = t.trip1;
+        }
+    }
+    ASSERT_GE(lastTrip, 12000.0f);
+    ASSERT_EQ(due.size(), 1u); // once, until the next reset
+    EXPECT_TRUE(due[0].due);
+    EXPECT_GE(due[0].trip1, 12000.0f);
+    EXPECT_LT(due[0].trip1, 12000.0f + 10.0f); // the first 5 s step that reached it
+}
+
 TEST_F(SimClusterTest, TelltalesCycleEveryTwoSecondsAndTheChecksRaiseWarnings)
 {
     ASSERT_NO_FATAL_FAILURE(run());
