@@ -22,6 +22,8 @@
 #include "simulation/layer/CImpSvcLayerController.h"
 #include "features/control/hmistate/CAbstSvcBaseHMIState.h"
 #include "simulation/hmistate/CImpSvcHMIState.h"
+#include "features/control/appmanager/CAbstSvcBaseAPPManager.h"
+#include "simulation/appmanager/CImpSvcAPPManager.h"
 
 #define TAVREL_MIMSEY_FEATURES(F) \
     F(Xxx)                        \
@@ -31,4 +33,5 @@
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
-    F(Diagnostic)
+    F(Diagnostic)                 \
+    F(APPManager)
