@@ -10,6 +10,7 @@
 #include "features/control/ime/CLogicBaseIME.h"
 #include "features/control/diagnostic/CLogicBaseDiagnostic.h"
 #include "features/control/appmanager/CLogicBaseAPPManager.h"
+#include "features/control/adas/CLogicBaseADAS.h"
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
@@ -21,6 +22,7 @@
     F(IME)                      \
     F(Diagnostic)               \
     F(APPManager)               \
+    F(ADAS)                     \
     F(AudioController)          \
     F(LayerController)          \
     F(HMIState)

@@ -14,6 +14,8 @@
 #include "simulation/vr/CImpSvcVR.h"
 #include "features/control/ics/CAbstSvcBaseICS.h"
 #include "simulation/ics/CImpSvcICS.h"
+#include "features/control/adas/CAbstSvcBaseADAS.h"
+#include "simulation/adas/CImpSvcADAS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
@@ -30,6 +32,7 @@
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(ADAS)                       \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
