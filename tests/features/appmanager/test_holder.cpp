@@ -282,6 +282,13 @@ TEST_F(HolderTest, RunningOutOfMemoryLeaksNothingAndLosesNothing)
         EXPECT_FALSE(root.appendAPPHolder(5));
         EXPECT_EQ(root.getAPPHolderCount(), 2u);
     }
+    {
+        // The holder is made, the child list cannot grow to take it.
+        CDataAPPHolder root;
+        TavrelTest::FailAllocation fail(2);
+        EXPECT_FALSE(root.appendAPPHolder(3));
+        EXPECT_EQ(root.getAPPHolderCount(), 0u);
+    }
     ASSERT_TRUE(build(home(), "P,Q"));
     {
         TavrelTest::FailAllocation fail(2, "CDataAPPHolder");
