@@ -3,13 +3,12 @@
 // back after a restart from the host's state folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "features/control/appmanager/CLogicBaseAPPManager.h"
 #include "platform/framework/io/CFile.h"
 #include "tests/features/appmanager/HolderNotation.h"
-#include "tests/simulation/vr/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/LeakCheck.h"
 
 namespace {
@@ -22,19 +21,12 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(HostFixture::SetUp());
-        std::string config = m_out + "/config";
-        ASSERT_EQ(system(("mkdir -p '" + config + "'").c_str()), 0);
-        FILE* file = fopen((config + "/logic.ini").c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        fputs("[APP_MANAGER]\n"
-              "holder_count_in_home_page=16\n"
-              "holder_count_in_shortcut_page=4\n"
-              "holder_count_in_folder_page=4\n"
-              "empty_icon_path=icon/empty.png\n"
-              "app_1={name=Settings, display_name=Settings, icon_path=icon/settings.png}\n",
-              file);
-        fclose(file);
-        m_settings.strConfigFolder = String::convertFromMBCS(config.c_str());
+        writeConfig("[APP_MANAGER]\n"
+                    "holder_count_in_home_page=16\n"
+                    "holder_count_in_shortcut_page=4\n"
+                    "holder_count_in_folder_page=4\n"
+                    "empty_icon_path=icon/empty.png\n"
+                    "app_1={name=Settings, display_name=Settings, icon_path=icon/settings.png}\n");
     }
 };
 
