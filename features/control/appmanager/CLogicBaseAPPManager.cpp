@@ -58,7 +58,9 @@ void CLogicBaseAPPManager::unInitialize()
 
 void CLogicBaseAPPManager::loadLogicConfig(CINIParser* parser)
 {
+    // The count describes the list: both start again.
     m_aryAPPList.clear();
+    m_uiConfiguredAPPCount = 0;
     if (parser == NULL || parser->getSection(SECTION) == NULL) {
         return;
     }
@@ -66,7 +68,6 @@ void CLogicBaseAPPManager::loadLogicConfig(CINIParser* parser)
     m_uiShortcutPageHolderCount = parser->getItemUInt(SECTION, L"holder_count_in_shortcut_page");
     m_uiFolderPageHolderCount = parser->getItemUInt(SECTION, L"holder_count_in_folder_page");
     m_strEmptyIconPath = absoluteIconPath(parser->getItemString(SECTION, L"empty_icon_path"));
-    m_uiConfiguredAPPCount = 0;
     for (unsigned int n = 1;; ++n) {
         String key = String::format(L"app_%u", n);
         if (!parser->hasItem(SECTION, key)) {

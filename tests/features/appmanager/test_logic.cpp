@@ -142,6 +142,7 @@ TEST_F(APPManagerTest, ConfigurationReadsSizesAndTheNumberedApplicationsUpToAGap
     EXPECT_EQ(names(), (std::vector<std::string>{"A"}));
     configure("[OTHER]\nx=1\n");
     EXPECT_TRUE(names().empty());
+    EXPECT_EQ(logic().m_uiConfiguredAPPCount, 0u);
 }
 
 TEST_F(APPManagerTest, AListArrivingTwiceReplacesTheReportedApplications)
