@@ -14,6 +14,8 @@
 #include "simulation/vr/CImpSvcVR.h"
 #include "features/control/ics/CAbstSvcBaseICS.h"
 #include "simulation/ics/CImpSvcICS.h"
+#include "features/control/adas/CAbstSvcBaseADAS.h"
+#include "simulation/adas/CImpSvcADAS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
 #include "features/control/navilight/CAbstSvcBaseNaviLight.h"
@@ -28,6 +30,8 @@
 #include "simulation/layer/CImpSvcLayerController.h"
 #include "features/control/hmistate/CAbstSvcBaseHMIState.h"
 #include "simulation/hmistate/CImpSvcHMIState.h"
+#include "features/control/appmanager/CAbstSvcBaseAPPManager.h"
+#include "simulation/appmanager/CImpSvcAPPManager.h"
 #include "features/control/cluster/CAbstSvcBaseCluster.h"
 #include "simulation/cluster/CImpSvcCluster.h"
 
@@ -36,6 +40,7 @@
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(ADAS)                       \
     F(NaviLight)                  \
     F(System)                     \
     F(Vehicle)                    \
@@ -43,4 +48,5 @@
     F(LayerController)            \
     F(HMIState)                   \
     F(Diagnostic)                 \
+    F(APPManager)                 \
     F(Cluster)
