@@ -120,6 +120,27 @@ void blendSolid(unsigned char* dst, uint32_t pixel, unsigned int count, bool pre
     }
 }
 
+void weightRow(uint32_t* out, const unsigned char* src, unsigned int count, unsigned int alpha, bool premul)
+{
+    // Straight pixels keep their colour: a weight of 255 gives the byte back.
+    const short a = static_cast<short>(alpha);
+    const short c = premul ? a : static_cast<short>(255);
+    const __m128i weight = _mm_set_epi16(a, c, c, c, a, c, c, c);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    unsigned int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        // x * a + 128 <= 65153 and t + (t >> 8) <= 65407: no lane overflows 16 bits.
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), weight), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), weight), half);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    weightRowPlain(out + i, src + i * 4, count - i, alpha, premul);
+}
+
 namespace {
 
 // One pixel from the two neighbours of each row, widened to 16 bits: lanes 0..3 the left pixel, 4..7
@@ -210,6 +231,11 @@ void bilinearSpan(uint32_t* out, const unsigned char* top, const unsigned char* 
     bilinearSpanPlain(out, top, bottom, pos, step, count, yq);
 }
 
+void weightRow(uint32_t* out, const unsigned char* src, unsigned int count, unsigned int alpha, bool premul)
+{
+    weightRowPlain(out, src, count, alpha, premul);
+}
+
 #endif
 
 void fillSolid(unsigned char* dst, uint32_t pixel, unsigned int count)
@@ -219,7 +245,10 @@ void fillSolid(unsigned char* dst, uint32_t pixel, unsigned int count)
     }
 }
 
-void coverageRow(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int target[4])
+namespace {
+
+// An opaque colour at full global alpha: every byte moves toward its target.
+void coverageRowOpaque(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int target[4])
 {
     for (unsigned int i = 0; i < count; ++i) {
         int c = coverage[i];
@@ -240,6 +269,78 @@ void coverageRow(unsigned char* dst, const unsigned char* coverage, unsigned int
             int v = d[b];
             // An arithmetic shift is the floor of the division, negative differences included.
             d[b] = static_cast<unsigned char>(v + ((k * (target[b] - v)) >> 8));
+        }
+    }
+}
+
+// Premultiplied colour P with alpha A over each pixel, weighted by coverage and global alpha.
+void coverageRowPremul(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int bytes[4],
+                       int gw)
+{
+    unsigned int alpha = static_cast<unsigned int>(bytes[3]);
+    int a = bytes[3] + (bytes[3] >> 7);
+    int p[4] = {(bytes[0] * a) >> 8, (bytes[1] * a) >> 8, (bytes[2] * a) >> 8, bytes[3]};
+    for (unsigned int i = 0; i < count; ++i) {
+        int c = coverage[i];
+        if (c == 0) {
+            continue;
+        }
+        int k = ((c + (c >> 7)) * gw) >> 8;
+        unsigned char* d = dst + i * 4;
+        for (int b = 0; b < 4; ++b) {
+            int v = d[b];
+            // v + k * (P - v * A) / 256 stays within 0..255 for any v.
+            int kept = static_cast<int>(mulDiv255(static_cast<uint32_t>(v), alpha));
+            d[b] = static_cast<unsigned char>(v + ((k * (p[b] - kept)) >> 8));
+        }
+    }
+}
+
+// Straight colour through the pixel blend, its alpha weighted by coverage and global alpha.
+void coverageRowStraight(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int bytes[4],
+                         int gw)
+{
+    uint32_t weighted = static_cast<uint32_t>((bytes[3] * gw) >> 8);
+    uint32_t rgb = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                   (static_cast<uint32_t>(bytes[2]) << 16);
+    for (unsigned int i = 0; i < count; ++i) {
+        uint32_t c = coverage[i];
+        if (c == 0) {
+            continue;
+        }
+        uint32_t sa = ((c + (c >> 7)) * weighted) >> 8;
+        if (sa != 0) {
+            store(dst + i * 4, blendStraight(load(dst + i * 4), rgb | (sa << 24)));
+        }
+    }
+}
+
+} // namespace
+
+void coverageRow(unsigned char* dst, const unsigned char* coverage, unsigned int count, const CoverageColour& colour)
+{
+    unsigned int g = colour.globalAlpha;
+    if (colour.bytes[3] == 255 && g == 255) {
+        coverageRowOpaque(dst, coverage, count, colour.bytes);
+        return;
+    }
+    int gw = static_cast<int>(g + (g >> 7));
+    if (colour.premul) {
+        coverageRowPremul(dst, coverage, count, colour.bytes, gw);
+    } else {
+        coverageRowStraight(dst, coverage, count, colour.bytes, gw);
+    }
+}
+
+void weightRowPlain(uint32_t* out, const unsigned char* src, unsigned int count, unsigned int alpha, bool premul)
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        const unsigned char* s = src + i * 4;
+        uint32_t a = mulDiv255(s[3], alpha);
+        if (premul) {
+            out[i] = mulDiv255(s[0], alpha) | (mulDiv255(s[1], alpha) << 8) | (mulDiv255(s[2], alpha) << 16) | (a << 24);
+        } else {
+            out[i] = (load(s) & 0x00FFFFFFu) | (a << 24);
         }
     }
 }

@@ -1,5 +1,5 @@
 // Pixel blending and the interpolators: the straight and premultiplied formulas on named cases, the
-// fast row and solid paths against the plain loop, and each interpolator's weights.
+// fast row, solid and weighting paths against the plain loop, and each interpolator's weights.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -109,6 +109,21 @@ TEST(BlendTest, FastPathsGiveTheBytesOfTheFormula)
             DIBBlend::blendSolid(reinterpret_cast<unsigned char*>(solid.data()), pixel, n, premul);
             for (unsigned int i = 0; i < n; ++i) {
                 ASSERT_EQ(referenceBlend(dst[i], pixel, premul), solid[i]) << i;
+            }
+        }
+        // Weighting by a global alpha: every byte (straight: alpha alone) times alpha / 255, rounded.
+        for (unsigned int alpha : {1u, 77u, 128u, 254u}) {
+            std::vector<uint32_t> fast(n), plain(n);
+            DIBBlend::weightRow(fast.data(), reinterpret_cast<const unsigned char*>(src.data()), n, alpha, premul);
+            DIBBlend::weightRowPlain(plain.data(), reinterpret_cast<const unsigned char*>(src.data()), n, alpha, premul);
+            for (unsigned int i = 0; i < n; ++i) {
+                uint32_t expected = 0;
+                for (int b = 0; b < 4; ++b) {
+                    uint32_t v = (src[i] >> (8 * b)) & 0xFF;
+                    expected |= (premul || b == 3 ? (v * alpha * 2 + 255) / 510 : v) << (8 * b);
+                }
+                ASSERT_EQ(expected, plain[i]) << "alpha " << alpha << " at " << i;
+                ASSERT_EQ(plain[i], fast[i]) << "alpha " << alpha << " at " << i;
             }
         }
     }
