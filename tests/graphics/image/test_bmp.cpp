@@ -118,12 +118,13 @@ TEST(BmpReaderTest, PaletteEntriesAndIndicesOutsideThePalette)
 {
     DralkSettings settings(Dralk::DIB_FORMAT_RGBA, true);
     Bytes palette = {1, 2, 3, 0, 40, 50, 60, 0};  // two entries, B G R reserved
-    Bytes stored = {0, 1, 200, 0};                 // one row of 3 indices, padded to 4
-    Decoded d = decodeBytes(makeBmp(3, 1, 8, 54 + 8, palette, stored));
+    Bytes stored = {0, 1, 200, 2};                 // one row of 4 indices
+    Decoded d = decodeBytes(makeBmp(4, 1, 8, 54 + 8, palette, stored));
     ASSERT_NE(nullptr, d.info.data);
     EXPECT_EQ(word(3, 2, 1, 255), d.at(0, 0));
     EXPECT_EQ(word(60, 50, 40, 255), d.at(1, 0));
     EXPECT_EQ(word(0, 0, 0, 255), d.at(2, 0));  // index 200 of 2 entries: opaque black
+    EXPECT_EQ(word(0, 0, 0, 255), d.at(3, 0));  // the first index past the end, not the pixel bytes after it
 }
 
 TEST(BmpReaderTest, RefusesWhatItCannotReadSafely)
