@@ -7,6 +7,12 @@
 #include <emmintrin.h>
 #endif
 
+// The premultiplied row blend also has an AVX2 form, chosen at run time.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define TAVREL_BLEND_AVX2 1
+#endif
+
 namespace Tavrel {
 namespace DIBBlend {
 
@@ -67,10 +73,66 @@ inline __m128i blend4(__m128i d, __m128i s, __m128i sa, bool premul)
     return _mm_packus_epi16(cLo, cHi);
 }
 
+#if defined(TAVREL_BLEND_AVX2)
+
+const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+
+// Premultiplied blend of count pixels, count a multiple of 8: 8 pixels a step, the bytes of
+// blendPremul.
+__attribute__((target("avx2"))) void blendRowPremulAvx2(unsigned char* dst, const unsigned char* src,
+                                                         unsigned int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaqueAlpha = _mm256_set1_epi32(255);
+    const __m256i c255 = _mm256_set1_epi16(255);
+    // Each pixel's alpha byte into the four 16-bit lanes of its widened pixel (per 128-bit half:
+    // pixels 0 and 1 for the low unpack, 2 and 3 for the high one).
+    const __m256i spreadLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1,
+                                              3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i spreadHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                              11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    for (unsigned int i = 0; i < count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+        __m256i sa = _mm256_srli_epi32(s, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, opaqueAlpha)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), s);
+            continue;
+        }
+        __m256i transparent = _mm256_cmpeq_epi32(sa, zero);
+        int none = _mm256_movemask_epi8(transparent);
+        if (none == -1) {
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
+        __m256i invLo = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(s, spreadLo));
+        __m256i invHi = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(s, spreadHi));
+        invLo = _mm256_add_epi16(invLo, _mm256_srli_epi16(invLo, 7));
+        invHi = _mm256_add_epi16(invHi, _mm256_srli_epi16(invHi, 7));
+        __m256i dLo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), invLo), 8);
+        __m256i dHi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), invHi), 8);
+        __m256i out = _mm256_add_epi8(s, _mm256_packus_epi16(dLo, dHi));
+        if (none != 0) {
+            out = _mm256_blendv_epi8(out, d, transparent);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), out);
+    }
+}
+
+#endif
+
 } // namespace
 
 void blendRow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
 {
+#if defined(TAVREL_BLEND_AVX2)
+    if (premul && s_bAvx2) {
+        unsigned int wide = count & ~7u;
+        blendRowPremulAvx2(dst, src, wide);
+        dst += static_cast<size_t>(wide) * 4;
+        src += static_cast<size_t>(wide) * 4;
+        count -= wide;
+    }
+#endif
     const __m128i zero = _mm_setzero_si128();
     const __m128i c255 = _mm_set1_epi32(255);
     unsigned int i = 0;

@@ -2,6 +2,7 @@
 // fast row, solid and weighting paths against the plain loop, and each interpolator's weights.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "graphics/bitmap/CDIB.h"
 #include "graphics/bitmap/dib_blend_internal.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+
+#if defined(TAVREL_TEST_PIXMAN)
+#include <pixman.h>
+#endif
 
 using namespace Tavrel;
 using TavrelTest::word;
@@ -127,6 +132,53 @@ TEST(BlendTest, FastPathsGiveTheBytesOfTheFormula)
             }
         }
     }
+}
+
+TEST(BlendTest, PremultipliedOverStaysWithinOneOfPixman)
+{
+#if defined(TAVREL_TEST_PIXMAN)
+    // Valid premultiplied pixels (colour at most alpha): runs of each kind and random ones, over
+    // opaque and translucent destinations; both rows not a multiple of any SIMD width.
+    std::mt19937 rng(4711);
+    const int w = 203, h = 7;
+    const unsigned int n = w * h;
+    auto pixel = [&rng](unsigned int a) {
+        uint32_t p = a << 24;
+        for (int b = 0; b < 3; ++b) {
+            p |= ((rng() & 0xFF) * a / 255) << (8 * b);
+        }
+        return p;
+    };
+    std::vector<uint32_t> src(n), dst(n);
+    for (unsigned int i = 0; i < n; ++i) {
+        unsigned int kind = (i / 9) % 4;
+        unsigned int a = kind == 0 ? 255 : (kind == 1 ? 0 : rng() & 0xFF);
+        src[i] = pixel(a);
+        dst[i] = pixel(rng() % 3 == 0 ? 255 : rng() & 0xFF);
+    }
+    std::vector<uint32_t> ours = dst, plain = dst, theirs = dst;
+    DIBBlend::blendRow(reinterpret_cast<unsigned char*>(ours.data()), reinterpret_cast<const unsigned char*>(src.data()),
+                       n, true);
+    DIBBlend::blendRowPlain(reinterpret_cast<unsigned char*>(plain.data()),
+                            reinterpret_cast<const unsigned char*>(src.data()), n, true);
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, src.data(), w * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, theirs.data(), w * 4);
+    ASSERT_NE(nullptr, s);
+    ASSERT_NE(nullptr, d);
+    pixman_image_composite32(PIXMAN_OP_OVER, s, NULL, d, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    for (unsigned int i = 0; i < n; ++i) {
+        ASSERT_EQ(plain[i], ours[i]) << i;
+        for (int b = 0; b < 4; ++b) {
+            int mine = static_cast<int>((ours[i] >> (8 * b)) & 0xFF);
+            int pix = static_cast<int>((theirs[i] >> (8 * b)) & 0xFF);
+            ASSERT_LE(std::abs(mine - pix), 1) << std::hex << src[i] << " over " << dst[i] << std::dec << " byte " << b;
+        }
+    }
+#else
+    GTEST_SKIP() << "built without pixman";
+#endif
 }
 
 TEST(BilinearTest, EachInterpolatorWeighsTheFourPixelsByItsQuarterPosition)
