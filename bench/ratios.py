@@ -4,6 +4,8 @@
 A benchmark names its anchor through its label: "anchor" for the anchor itself and
 "ours" for ours; the two are paired by the name with the family prefix removed, e.g.
 BM_Array_Append/1024 (ours) and BM_Std_Append/1024 (anchor) share "Append/1024".
+A label may go on after a semicolon ("ours; the anchor's filter is finer"): that note is
+printed at the end of the line.
 """
 import json
 import sys
@@ -22,7 +24,7 @@ def main(path):
     for b in data.get("benchmarks", []):
         if b.get("run_type") == "aggregate":
             continue
-        label = b.get("label", "")
+        label = b.get("label", "").split(";", 1)[0].strip()
         target = anchors if label == "anchor" else ours
         target[key(b["name"])] = b
     for k in sorted(ours):
@@ -32,6 +34,10 @@ def main(path):
         if a:
             ratio = o["real_time"] / a["real_time"] if a["real_time"] else float("inf")
             line += f"   anchor {a['name']:<40} {a['real_time']:12.1f} {a['time_unit']}   ratio {ratio:6.2f}"
+        for b in (o, a or {}):
+            note = b.get("label", "").partition(";")[2].strip()
+            if note:
+                line += f"   ({note})"
         print(line)
 
 
