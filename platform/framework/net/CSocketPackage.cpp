@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/io/IoInternal.h"
 #include "platform/framework/service/CBaseMessage.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CThread.h"
@@ -142,8 +143,8 @@ CSocketPackage::CSocketPackage(bool server, const String& address, unsigned int 
 {
     m_iWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_iWakeFd < 0) {
-        CLog::error2(TAG, L"CSocketPackage::CSocketPackage: %ls: cannot create the wake descriptor (error %d).",
-                     m_strName.getBuffer(), errno);
+        CLog::error2(TAG, L"CSocketPackage::CSocketPackage: %ls: cannot create the wake descriptor: %ls.",
+                     m_strName.getBuffer(), IoInternal::errorText(errno).getBuffer());
     }
 }
 
@@ -190,7 +191,8 @@ bool CSocketPackage::open(int maxConnections)
     }
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        CLog::error2(TAG, L"CSocketPackage::open: %ls: cannot create a socket (error %d).", name, errno);
+        CLog::error2(TAG, L"CSocketPackage::open: %ls: cannot create a socket: %ls.", name,
+                     IoInternal::errorText(errno).getBuffer());
         return false;
     }
     int on = 1;
@@ -204,7 +206,8 @@ bool CSocketPackage::open(int maxConnections)
         getsockname(fd, reinterpret_cast<struct sockaddr*>(&local), &size) != 0) {
         int error = errno;
         ::close(fd);
-        CLog::error2(TAG, L"CSocketPackage::open: %ls: cannot listen on port %u (error %d).", name, m_uiPort, error);
+        CLog::error2(TAG, L"CSocketPackage::open: %ls: cannot listen on port %u: %ls.", name, m_uiPort,
+                     IoInternal::errorText(error).getBuffer());
         return false;
     }
     m_iListenFd = fd;
@@ -338,7 +341,8 @@ void CSocketPackage::receive(unsigned int generation)
             if (errno == EINTR) {
                 continue;
             }
-            CLog::error2(TAG, L"CSocketPackage::receive: %ls: poll failed (error %d), receiving ends.", name, errno);
+            CLog::error2(TAG, L"CSocketPackage::receive: %ls: poll failed: %ls; receiving ends.", name,
+                         IoInternal::errorText(errno).getBuffer());
             break;
         }
         if (ready == 0) {
@@ -406,8 +410,8 @@ void CSocketPackage::receive(unsigned int generation)
         if (fds[1].revents & POLLIN) {
             int fd = accept4(m_iListenFd, NULL, NULL, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)) {
-                CLog::error2(TAG, L"CSocketPackage::receive: %ls: cannot accept a connection (error %d); "
-                                  L"accepting pauses.", name, errno);
+                CLog::error2(TAG, L"CSocketPackage::receive: %ls: cannot accept a connection: %ls; "
+                                  L"accepting pauses.", name, IoInternal::errorText(errno).getBuffer());
                 acceptPaused = true;
             } else if (fd >= 0 && connections.size() >= static_cast<size_t>(m_iMaxConnections)) {
                 CLog::warning2(TAG, L"CSocketPackage::receive: %ls: %d connections already; a new one is closed.",
