@@ -1,4 +1,4 @@
-// CDIB's pixel loops: plain reference loops and SSE2 paths that give the same bytes.
+// CDIB's pixel loops: plain reference loops, and SSE2 and AVX2 paths that give the same bytes.
 #include "graphics/bitmap/dib_blend_internal.h"
 
 #include "graphics/bitmap/BilinearFuncs.h"
@@ -133,6 +133,11 @@ void blendRow(unsigned char* dst, const unsigned char* src, unsigned int count, 
         count -= wide;
     }
 #endif
+    blendRowNarrow(dst, src, count, premul);
+}
+
+void blendRowNarrow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
+{
     const __m128i zero = _mm_setzero_si128();
     const __m128i c255 = _mm_set1_epi32(255);
     unsigned int i = 0;
@@ -268,6 +273,11 @@ void bilinearSpan(uint32_t* out, const unsigned char* top, const unsigned char* 
 #else
 
 void blendRow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
+{
+    blendRowPlain(dst, src, count, premul);
+}
+
+void blendRowNarrow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
 {
     blendRowPlain(dst, src, count, premul);
 }

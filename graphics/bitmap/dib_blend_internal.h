@@ -1,5 +1,6 @@
-// CDIB's pixel loops: blends (premultiplied or straight), fills, the coverage merge and the bilinear
-// row sampler. The plain loops are the reference; the SSE2 paths give the same bytes.
+// CDIB's pixel loops: blends (premultiplied or straight), weighting by a global alpha, fills, the
+// coverage merge and the bilinear row sampler. The plain loops are the reference; the SSE2 and AVX2
+// paths give the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,8 @@ inline uint32_t blend(uint32_t d, uint32_t s, bool premul)
 
 // Blends count source pixels over count destination pixels (rows may be unaligned).
 void blendRow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul);
+// The same four pixels a step (SSE2), never through the AVX2 path: for tests where that one is taken.
+void blendRowNarrow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul);
 // The same with the plain loop only: the reference for tests and the fallback.
 void blendRowPlain(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul);
 // Blends one pixel word over count destination pixels.

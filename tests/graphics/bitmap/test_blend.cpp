@@ -100,14 +100,17 @@ TEST(BlendTest, FastPathsGiveTheBytesOfTheFormula)
     }
     for (bool premul : {true, false}) {
         SCOPED_TRACE(premul ? "premultiplied" : "straight");
-        std::vector<uint32_t> fast = dst, plain = dst;
+        std::vector<uint32_t> fast = dst, narrow = dst, plain = dst;
         DIBBlend::blendRow(reinterpret_cast<unsigned char*>(fast.data()),
                            reinterpret_cast<const unsigned char*>(src.data()), n, premul);
+        DIBBlend::blendRowNarrow(reinterpret_cast<unsigned char*>(narrow.data()),
+                                 reinterpret_cast<const unsigned char*>(src.data()), n, premul);
         DIBBlend::blendRowPlain(reinterpret_cast<unsigned char*>(plain.data()),
                                 reinterpret_cast<const unsigned char*>(src.data()), n, premul);
         for (unsigned int i = 0; i < n; ++i) {
             ASSERT_EQ(referenceBlend(dst[i], src[i], premul), plain[i]) << i;
             ASSERT_EQ(plain[i], fast[i]) << i;
+            ASSERT_EQ(plain[i], narrow[i]) << i;
         }
         for (uint32_t pixel : {0x80402010u, 0x01FFFFFFu, 0xFE000000u, 0xFF123456u, 0x00FFFFFFu}) {
             std::vector<uint32_t> solid = dst;
