@@ -196,6 +196,10 @@ void CHost::shutDown()
         feature->setClientAvailable(false);
     }
     unloadSimulation();
+    if (m_bUserItemsLoaded) {
+        CLogicParser::getInstance()->clearUserItems();
+        m_bUserItemsLoaded = false;
+    }
     for (unsigned int i = m_aryFeatures.getCount(); i-- > 0;) {
         m_aryFeatures.getItem(i)->destroyLogic();
     }
@@ -206,10 +210,6 @@ void CHost::shutDown()
     m_aryDataUnreadable.clear();
     // Whatever is still queued was meant for the objects just destroyed.
     CMessageQueue::getInstance()->clear();
-    if (m_bUserItemsLoaded) {
-        CLogicParser::getInstance()->clearUserItems();
-        m_bUserItemsLoaded = false;
-    }
     m_bStarted = false;
 }
 
@@ -237,7 +237,8 @@ bool CHost::loadConfig(CINIParser& parser)
         CLog::error2(TAG, L"CHost::loadConfig: cannot read %s", path.getBuffer());
         return false;
     }
-    // The same file's sections are the simulation's user items ("MIMSEY_MEDIA"), until shut-down.
+    // The same file gives the simulation its user items ("MIMSEY_..." sections), read when
+    // its services are made and connected.
     m_bUserItemsLoaded = CLogicParser::getInstance()->loadUserItems(path);
     return true;
 }

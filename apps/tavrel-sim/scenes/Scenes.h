@@ -9,4 +9,7 @@
     S(IME, "the on-screen keyboard shown and hidden; the simulated input method answers nothing")   \
     S(Diagnostic, "a diagnostic result, then an empty one: the 20-step source-switch test plays") \
     S(HMIState, "HMI state switches: sources and layers asked for and answered, a call that interrupts and returns, one that fails") \
+    S(Launcher, "the launcher: the home pages, an application launched and closed, a folder made and moved, kept across runs") \
+    S(ADAS, "the reverse gear brings the reversing camera through the HMI state, with guide lines and radar distances, and takes it away") \
+    S(Cluster, "the simulated cluster moving by itself: gauges once a second, telltales and warnings coming and going; an unanswered settings call") \
     S(Media, "the disk mounted, songs browsed page by page, one played; two pictures copied (one overwrite asked) and their thumbnails")
