@@ -17,16 +17,19 @@ const wchar_t* const TAG = L"Tavrel";
 
 CMediaCopyService::CMediaCopyService()
     : CThread(), CBaseService(), m_aryFileList(), m_aryCopiedFile(), m_strTargetFolder(), m_eMediaType(MEDIA_TYPE_NONE),
-      m_ullTargetDeviceFreeDisk(0), m_eSkipMode(FILE_COPY_ASK), m_bCoverFile(true), m_answerLock(),
-      m_eWaiting(WAITING_NONE), m_bAnswered(false), m_strAnswerFolder(), m_eAnswerMode(FILE_COPY_ASK),
+      m_ullTargetDeviceFreeDisk(0), m_eSkipMode(FILE_COPY_ASK), m_bCoverFile(true), m_answerLock(), m_delivery(),
+      m_eWaiting(WAITING_NONE), m_pQuestion(NULL), m_bDelivered(false), m_bAnswered(false), m_strAnswerFolder(), m_eAnswerMode(FILE_COPY_ASK),
       m_bAnswerCover(true)
 {
     setThreadName(L"MediaCopy");
+    m_delivery.owner = this;
+    addEventListener(&m_delivery); // first, before any listener that may answer
 }
 
 CMediaCopyService::~CMediaCopyService()
 {
     CThread::stop();
+    removeEventListener(&m_delivery);
     m_aryFileList.clear();
     m_aryCopiedFile.clear();
 }
@@ -62,7 +65,7 @@ void CMediaCopyService::answer(EWaiting question, const String* folder, EFileCop
 {
     {
         CAutoSync guard(m_answerLock);
-        if (m_eWaiting != question || m_bAnswered) {
+        if (m_eWaiting != question || !m_bDelivered || m_bAnswered) {
             CLog::warning2(TAG, L"CMediaCopyService: no %ls question is open, the answer is dropped.",
                            question == WAITING_FOLDER ? L"target folder" : L"overwrite");
             return;
@@ -82,9 +85,22 @@ void CMediaCopyService::ask(EWaiting question, unsigned int signal, Object* reco
     {
         CAutoSync guard(m_answerLock);
         m_eWaiting = question;
+        m_pQuestion = record;
+        m_bDelivered = false;
         m_bAnswered = false;
     }
     dispatchSignal(signal, record);
+}
+
+void CMediaCopyService::tagDelivery::onDispatchEvent(Object*, unsigned int id, Object* data)
+{
+    if (id != SIG_COPY_FILE_NOTIFY_FILE_SIZE && id != SIG_COPY_OR_SKIP_FILE) {
+        return;
+    }
+    CAutoSync guard(owner->m_answerLock);
+    if (owner->m_eWaiting != WAITING_NONE && data == owner->m_pQuestion) {
+        owner->m_bDelivered = true;
+    }
 }
 
 bool CMediaCopyService::waitForAnswer()
@@ -100,6 +116,7 @@ bool CMediaCopyService::waitForAnswer()
                     m_bCoverFile = m_bAnswerCover;
                 }
                 m_eWaiting = WAITING_NONE;
+                m_pQuestion = NULL;
                 m_bAnswered = false;
                 return true;
             }
@@ -117,6 +134,8 @@ void CMediaCopyService::closeQuestion()
 {
     CAutoSync guard(m_answerLock);
     m_eWaiting = WAITING_NONE;
+    m_pQuestion = NULL;
+    m_bDelivered = false;
     m_bAnswered = false;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/framework/base/String.h"
 #include "platform/framework/service/CBaseData.h"
 #include "platform/framework/service/CBaseService.h"
+#include "platform/framework/service/IEventListener.h"
 #include "platform/framework/thread/CSyncObject.h"
 #include "platform/framework/thread/CThread.h"
 
@@ -71,10 +72,11 @@ public:
 // Threads: the owning browser's thread prepares a run (setMediaType, setFileList,
 // setTargetDeviceFreeDisk) while no run is going, then calls start; the worker runs run() and
 // raises every signal from its own thread. The HMI's thread answers with setTargetFolder, skipFile
-// and coverFile: an answer is taken only while its question is open (after 2005, respectively
-// 2006, and before the worker took an answer), under m_answerLock, which guards m_eWaiting, the
-// answer fields and m_bAnswered; any other answer is logged and dropped, so a late or repeated
-// answer never answers a later question.
+// and coverFile: an answer is taken only while its question is open and its signal (2005,
+// respectively 2006) has reached the listeners, and before the worker took an answer; any other
+// answer is logged and dropped, so a late or repeated answer never answers a later question. The
+// service hears its own signals first (m_delivery) to know that. m_answerLock guards m_eWaiting,
+// m_pQuestion, m_bDelivered, the answer fields and m_bAnswered.
 class CMediaCopyService : public CThread, public CBaseService {
 public:
     enum ESignal {
@@ -118,6 +120,11 @@ protected:
 
 private:
     enum EWaiting { WAITING_NONE, WAITING_FOLDER, WAITING_ANSWER };
+    // Marks the open question delivered when its own record reaches the listeners.
+    struct tagDelivery : IEventListener {
+        CMediaCopyService* owner;
+        void onDispatchEvent(Object* sender, unsigned int id, Object* data) override;
+    };
     enum EFileResult { FILE_COPIED, FILE_SKIPPED, FILE_FAILED, FILE_INTERRUPTED };
 
     // Opens the question, then sends its signal (the record is handed over).
@@ -139,7 +146,10 @@ private:
     bool m_bCoverFile;
 
     CSyncObject m_answerLock;
+    tagDelivery m_delivery;
     EWaiting m_eWaiting;
+    const Object* m_pQuestion; // not owned: the open question's record, an identity only
+    bool m_bDelivered;
     bool m_bAnswered;
     String m_strAnswerFolder;
     EFileCopySkipMode m_eAnswerMode;

@@ -190,7 +190,12 @@ TEST_F(CopyServiceTest, AnAnswerGivenTwiceNeverAnswersTheNextQuestion)
             ++questions;
             if (questions == 1) {
                 m_service->skipFile();
-                m_service->coverFile(); // a second answer: dropped, must not answer the next question
+                // The worker goes on and asks about b (queued, not yet heard); a second answer to
+                // the first question comes now: it must not answer the second.
+                for (int i = 0; i < 5000 && queue()->getPendingCount() < 2; ++i) {
+                    usleep(1000);
+                }
+                m_service->coverFile();
             }
         }
     };
