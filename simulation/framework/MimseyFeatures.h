@@ -16,6 +16,10 @@
 #include "simulation/ics/CImpSvcICS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/tuner/amfm/CAbstSvcBaseAMFM.h"
+#include "simulation/tuner/CImpSvcAMFM.h"
+#include "features/tuner/dab/CAbstSvcBaseDAB.h"
+#include "simulation/tuner/CImpSvcDAB.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
 #include "simulation/audio/CImpSvcAudioController.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
@@ -28,6 +32,8 @@
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(AMFM)                       \
+    F(DAB)                        \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
