@@ -9,6 +9,8 @@
 #include "features/control/ics/CLogicBaseICS.h"
 #include "features/control/ime/CLogicBaseIME.h"
 #include "features/control/diagnostic/CLogicBaseDiagnostic.h"
+#include "features/control/appmanager/CLogicBaseAPPManager.h"
+#include "features/control/adas/CLogicBaseADAS.h"
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
@@ -21,6 +23,8 @@
     F(ICS)                      \
     F(IME)                      \
     F(Diagnostic)               \
+    F(APPManager)               \
+    F(ADAS)                     \
     F(AudioController)          \
     F(LayerController)          \
     F(HMIState)                 \

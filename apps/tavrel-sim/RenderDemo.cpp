@@ -17,6 +17,16 @@
 
 namespace Tavrel {
 
+bool CRenderDemo::findEngine(const String& name, tagEngine& engine)
+{
+    if (name == L"soft") {
+        engine.pPluginFile = CHostRender::SOFT_ENGINE_PLUGIN;
+        engine.bSendsSnapshots = false; // no frame-end hook: the host sends them
+        return true;
+    }
+    return false;
+}
+
 int CRenderDemo::parseOption(int argc, char** argv, int i, tagOptions& options, FILE* err)
 {
     std::string arg = argv[i];
@@ -33,11 +43,13 @@ int CRenderDemo::parseOption(int argc, char** argv, int i, tagOptions& options, 
             fprintf(err, "tavrel-sim: the GL engine (Pyrost) cannot draw yet; use --engine soft\n");
             return -1;
         }
-        if (value != "soft") {
+        tagEngine engine;
+        String name = String::convertFromMBCS(value.c_str());
+        if (!findEngine(name, engine)) {
             fprintf(err, "tavrel-sim: unknown engine '%s' (soft or gl)\n", value.c_str());
             return -1;
         }
-        options.strEngine = L"soft";
+        options.strEngine = name;
         return 2;
     }
     if (arg == "--frames") {
@@ -118,8 +130,11 @@ bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const 
         return false;
     }
     CHostRender render;
-    if (!render.startUp(String(), CHostRender::SOFT_ENGINE_PLUGIN, CDemoScreen::WIDTH, CDemoScreen::HEIGHT)) {
-        fprintf(out, "tavrel-sim: the soft engine could not be started (see the lines above)\n");
+    tagEngine engine;
+    if (!findEngine(options.strEngine, engine) ||
+        !render.startUp(String(), engine.pPluginFile, CDemoScreen::WIDTH, CDemoScreen::HEIGHT)) {
+        fprintf(out, "tavrel-sim: the %s engine could not be started (see the lines above)\n",
+                options.strEngine.toUTF8().c_str());
         return false;
     }
     fprintf(out, "tavrel-sim: demo screen %ux%u drawn by %s\n", CDemoScreen::WIDTH, CDemoScreen::HEIGHT,

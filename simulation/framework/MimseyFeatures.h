@@ -14,6 +14,8 @@
 #include "simulation/vr/CImpSvcVR.h"
 #include "features/control/ics/CAbstSvcBaseICS.h"
 #include "simulation/ics/CImpSvcICS.h"
+#include "features/control/adas/CAbstSvcBaseADAS.h"
+#include "simulation/adas/CImpSvcADAS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
 #include "features/tuner/amfm/CAbstSvcBaseAMFM.h"
@@ -26,15 +28,19 @@
 #include "simulation/layer/CImpSvcLayerController.h"
 #include "features/control/hmistate/CAbstSvcBaseHMIState.h"
 #include "simulation/hmistate/CImpSvcHMIState.h"
+#include "features/control/appmanager/CAbstSvcBaseAPPManager.h"
+#include "simulation/appmanager/CImpSvcAPPManager.h"
 
 #define TAVREL_MIMSEY_FEATURES(F) \
     F(Xxx)                        \
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(ADAS)                       \
     F(AMFM)                       \
     F(DAB)                        \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
-    F(Diagnostic)
+    F(Diagnostic)                 \
+    F(APPManager)
