@@ -60,10 +60,14 @@ void CLogicBaseAMFM::loadLogicConfig(CINIParser* parser)
 
 void CLogicBaseAMFM::outputLogicLogData(CSXMLElement*) {}
 
+// A region without any band record cannot judge a frequency: stored stations are kept then,
+// rather than emptied and lost at the next save.
 bool CLogicBaseAMFM::isInBandPlan(EAMFMBandType band, unsigned int frequency)
 {
-    return static_cast<unsigned int>(band) <= AMFM_BAND_MAX &&
-           m_objConfig.isInBandPlan(band, m_uiCurrentRegion, frequency);
+    if (static_cast<unsigned int>(band) > AMFM_BAND_MAX) {
+        return false;
+    }
+    return !m_objConfig.hasBandPlan(m_uiCurrentRegion) || m_objConfig.isInBandPlan(band, m_uiCurrentRegion, frequency);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -126,7 +126,8 @@ public:
     unsigned int getState() const { return m_uiState; }
     CDataAMFMStation& getCurrentStation() { return m_objCurrentStation; }
     CDataAMFMConfig& getConfig() { return m_objConfig; }
-    // True when frequency is in the band plan of that band in the current region.
+    // True when frequency is in the band plan of that band in the current region, or the region
+    // has no band plan at all; false for a band above AMFM_BAND_MAX.
     bool isInBandPlan(EAMFMBandType band, unsigned int frequency);
 
 protected:

@@ -453,8 +453,12 @@ TEST_F(AMFMLogicTest, DataWithoutPresetsGetsTheDefaultsAndRefusesStationsOutside
                                             L"Frequency=\"109000\"/><Station BandType=\"1\" Frequency=\"99000\"/>"
                                             L"</PresetStationSet></AMFM></Logic_AMFM>",
          0, {0, 99000}, 2},
-        {"another region's plan", L"<Logic_AMFM><AMFM CurrentRegion=\"2\"><LastStation BandType=\"1\" "
-                                  L"Frequency=\"91000\"/></AMFM></Logic_AMFM>",
+        {"a region without a plan judges nothing", L"<Logic_AMFM><AMFM CurrentRegion=\"2\"><LastStation BandType=\"1\" "
+                                                   L"Frequency=\"200000\"/><PresetStationSet><Station BandType=\"1\" "
+                                                   L"Frequency=\"300\"/></PresetStationSet></AMFM></Logic_AMFM>",
+         200000, {300}, 0},
+        {"a band above 4", L"<Logic_AMFM><AMFM CurrentRegion=\"2\"><LastStation BandType=\"5\" "
+                           L"Frequency=\"91000\"/></AMFM></Logic_AMFM>",
          0, {88000, 90000}, 1},
     };
     for (const Case& c : cases) {
