@@ -14,6 +14,11 @@
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
+#include "features/control/system/CLogicBaseSystem.h"
+#include "features/control/vehicle/CLogicBaseVehicle.h"
+#include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
+#include "features/control/navilight/CLogicBaseNaviLight.h"
+#include "features/control/cluster/CLogicBaseCluster.h"
 #include "features/tuner/amfm/CLogicBaseAMFM.h"
 #include "features/tuner/dab/CLogicBaseDAB.h"
 
@@ -25,6 +30,11 @@
     F(Diagnostic)               \
     F(APPManager)               \
     F(ADAS)                     \
+    F(System)                   \
+    F(Vehicle)                  \
+    F(EngineeringMode)          \
+    F(NaviLight)                \
+    F(Cluster)                  \
     F(AudioController)          \
     F(LayerController)          \
     F(HMIState)                 \

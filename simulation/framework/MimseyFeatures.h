@@ -18,6 +18,12 @@
 #include "simulation/adas/CImpSvcADAS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/control/navilight/CAbstSvcBaseNaviLight.h"
+#include "simulation/navilight/CImpSvcNaviLight.h"
+#include "features/control/system/CAbstSvcBaseSystem.h"
+#include "simulation/system/CImpSvcSystem.h"
+#include "features/control/vehicle/CAbstSvcBaseVehicle.h"
+#include "simulation/vehicle/CImpSvcVehicle.h"
 #include "features/tuner/amfm/CAbstSvcBaseAMFM.h"
 #include "simulation/tuner/CImpSvcAMFM.h"
 #include "features/tuner/dab/CAbstSvcBaseDAB.h"
@@ -30,6 +36,8 @@
 #include "simulation/hmistate/CImpSvcHMIState.h"
 #include "features/control/appmanager/CAbstSvcBaseAPPManager.h"
 #include "simulation/appmanager/CImpSvcAPPManager.h"
+#include "features/control/cluster/CAbstSvcBaseCluster.h"
+#include "simulation/cluster/CImpSvcCluster.h"
 
 #define TAVREL_MIMSEY_FEATURES(F) \
     F(Xxx)                        \
@@ -37,10 +45,14 @@
     F(VR)                         \
     F(ICS)                        \
     F(ADAS)                       \
+    F(NaviLight)                  \
+    F(System)                     \
+    F(Vehicle)                    \
     F(AMFM)                       \
     F(DAB)                        \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
     F(Diagnostic)                 \
-    F(APPManager)
+    F(APPManager)                 \
+    F(Cluster)
