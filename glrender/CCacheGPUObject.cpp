@@ -21,6 +21,12 @@ bool CCacheGPUObject::isInCurrentContext() const
     return g_pRenderContext != NULL && g_pRenderContext->context == m_context;
 }
 
+bool CCacheGPUObject::isInCurrentGroup() const
+{
+    return g_pRenderContext != NULL && m_context != EGL_NO_CONTEXT &&
+           (g_pRenderContext->context == m_context || g_pRenderContext->group == m_group);
+}
+
 bool CCacheGPUObject::changeRenderContext()
 {
     m_bSwitched = false;

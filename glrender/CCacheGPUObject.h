@@ -17,6 +17,8 @@ public:
     virtual ~CCacheGPUObject() {}
 
     bool isInCurrentContext() const;
+    // Its names are valid in the current context (the same context or its share group).
+    bool isInCurrentGroup() const;
     // Makes a live context of the object's share group current when the current one is of
     // another group. False when no context of its group lives: the caller deletes nothing.
     bool changeRenderContext();

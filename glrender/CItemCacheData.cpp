@@ -299,7 +299,8 @@ void CRenderImageCacheData::settleTexture(CRenderImage* image, CRenderPass* pass
     }
     CTexturePool* pool = CTexturePool::getInstance();
     if (image->getImageStream() != NULL) {
-        if (!image->isImageStreamDirty() && pass->getTexture(F::SAM_TEXTURE) != NULL) {
+        CCacheTexture* current = pass->getTexture(F::SAM_TEXTURE);
+        if (!image->isImageStreamDirty() && current != NULL && current->isInCurrentGroup()) {
             return;
         }
         CCacheTexture* texture = pool->getTexture(image);
@@ -311,7 +312,9 @@ void CRenderImageCacheData::settleTexture(CRenderImage* image, CRenderPass* pass
         return;
     }
     CCacheTexture* held = pass->getTexture(F::SAM_TEXTURE);
-    if (held != NULL && held->getCacheName() == CTexturePool::getTextureName(image->getImageName()) && !held->isChanged()) {
+    // A texture of another session's context (a session made again) is fetched anew.
+    if (held != NULL && held->getCacheName() == CTexturePool::getTextureName(image->getImageName()) && !held->isChanged() &&
+        held->isInCurrentGroup()) {
         return;
     }
     pass->setTexture(pool->getTexture(image->getImageName(), image->getPackageIndex()), F::SAM_TEXTURE);

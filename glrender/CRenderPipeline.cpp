@@ -101,6 +101,14 @@ void CRenderPipeline::unInitialize(const tagScreenContext*)
     changeCurrentContext();
     clearData();
     CRenderEngineOS* os = CRenderEngineOS::getInstance();
+    // The GPU caches hold names of this context's share group: with its last context they would
+    // be names of nothing, handed to the next session. They go now, while they can be deleted.
+    if (os != NULL && os->getLiveSessionCount() == 1) {
+        CFrameBufferManager::getInstance()->clear();
+        CRenderMeshPool::getInstance()->clear();
+        CProgramPool::getInstance()->clear();
+        CTexturePool::getInstance()->clear();
+    }
     bool wasCurrent = g_pRenderContext == &m_renderContext;
     if (os != NULL) {
         os->unInitializeSession(&m_screenContext, &m_renderContext);

@@ -1,0 +1,138 @@
+// Sessions on EGL: what a failing set-up step does, displays shared by several sessions, a failed
+// swap, and a session made, drawn, destroyed and made again without a GL object left behind.
+#include "tests/glrender/engine/GLEngineFixture.h"
+
+#include "glrender/PyrostGlobals.h"
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/render/CRenderCacheData.h"
+#include "platform/framework/resource/CFontParser.h"
+
+using namespace Tavrel;
+using namespace TavrelTest;
+
+namespace {
+
+class SessionsTest : public GLEngineTest {
+protected:
+    bool tryInitialize(IRenderSession* s, unsigned int w, unsigned int h)
+    {
+        tagScreenContext context;
+        context.uiWidth = w;
+        context.uiHeight = h;
+        return s->initialize(&context);
+    }
+};
+
+TEST_F(SessionsTest, NoConfigurationFailsTheSessionWhichCanRetry)
+{
+    IRenderSession* s = engine()->getRenderSession(0);
+    ASSERT_NE(s, nullptr);
+    hooks().eglFailCall = PYROST_EGL_ChooseConfig;
+    hooks().eglFailTimes = 1;
+    CLog::startCapture();
+    EXPECT_FALSE(tryInitialize(s, 16, 16));
+    std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, L"CRenderEngineOS::initializeSession: eglChooseConfig error");
+    EXPECT_EQ(hooks().liveSurfaces, 0);
+    EXPECT_EQ(hooks().eglCalls[PYROST_EGL_CreatePbufferSurface], 0u);
+    EXPECT_TRUE(tryInitialize(s, 16, 16));
+}
+
+TEST_F(SessionsTest, ZeroSizeFailsWithoutEGLOrLog)
+{
+    IRenderSession* s = engine()->getRenderSession(0);
+    CLog::startCapture();
+    EXPECT_FALSE(tryInitialize(s, 16, 0));
+    EXPECT_TRUE(CLog::stopCapture().empty());
+    EXPECT_EQ(hooks().eglCalls[PYROST_EGL_GetPlatformDisplay], 0u);
+}
+
+TEST_F(SessionsTest, OneSessionsTeardownLeavesTheOtherDrawing)
+{
+    IRenderSession* a = session(16, 16, 1);
+    IRenderSession* b = session(16, 16, 2);
+    ASSERT_NE(a, b);
+    engine()->destroyRenderSession(1);
+    b->beginDraw();
+    b->fillRectangle(0, 0, 8, 8, 0xFF00FF00);
+    b->endDraw(String(), 0, 0, true);
+    const unsigned char* pixels = b->takeScreenShot();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[1], 255);
+    EXPECT_EQ(pixels[3], 255);
+    EXPECT_EQ(hooks().eglCalls[PYROST_EGL_Terminate], 0u);
+    engine()->destroyRenderSession(2);
+    EXPECT_EQ(hooks().eglCalls[PYROST_EGL_Terminate], 1u);
+}
+
+struct tagSwapCase {
+    int error;
+    const wchar_t* text;
+};
+
+TEST_F(SessionsTest, FailedSwapIsLoggedByItsError)
+{
+    const tagSwapCase cases[] = {
+        {EGL_BAD_DISPLAY, L"CPresentableTarget::present: display is not an EGL display connection"},
+        {EGL_NOT_INITIALIZED, L"CPresentableTarget::present: display has not been initialized"},
+        {EGL_BAD_SURFACE, L"CPresentableTarget::present: surface is not an EGL drawing surface"},
+        {EGL_CONTEXT_LOST, L"CPresentableTarget::present: context lost, a power management event has occurred"},
+        {EGL_BAD_ALLOC, L"CPresentableTarget::present: can not get error type"},
+    };
+    IRenderSession* s = session(8, 8);
+    for (const tagSwapCase& c : cases) {
+        hooks().eglFailCall = PYROST_EGL_SwapBuffers;
+        hooks().eglFailError = c.error;
+        hooks().eglFailTimes = 1;
+        CLog::startCapture();
+        s->beginDraw();
+        s->endDraw(String(), 0, 0, false);
+        std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, c.text);
+    }
+    // The next frame presents again.
+    CLog::startCapture();
+    s->beginDraw();
+    s->endDraw(String(), 0, 0, false);
+    EXPECT_TRUE(CLog::stopCapture().empty());
+}
+
+TEST_F(SessionsTest, MadeDrawnDestroyedAndMadeAgainLeavesNoGLObject)
+{
+    ASSERT_TRUE(writeSolidPng(picture("p.png"), 4, 4, 0xFF336699));
+    Scratch fonts;
+    ASSERT_TRUE(writeTestFont(fonts.file("test.bdf")));
+    ASSERT_TRUE(CFontParser::getInstance()->addFont(kTestFont, String::convertFromMBCS(fonts.file("test.bdf").c_str()), 0, L""));
+    CRenderGroup* root = group(0, 0, 32, 32);
+    image(root, 0, 0, 4, 4, picture("p.png"), CRenderImage::LAYOUT_NATURAL);
+    CRenderGroup* faded = group(8, 8, 16, 16, root);
+    faded->setOpacity(100);
+    CRenderText* text = make<CRenderText>();
+    text->setSize(16, 16);
+    text->setFontName(kTestFont);
+    text->setFontSize(16);
+    text->setColor(0xFFFFFFFF);
+    text->setText(L"AB");
+    faded->addChild(text);
+    for (int round = 0; round < 2; ++round) {
+        IRenderSession* s = session(32, 32);
+        RgbaImage out = frame(s, root);
+        EXPECT_EQ(argb(out, 1, 1), 0xFF336699u) << round;
+        s->drawRectangle(1, 1, 4, 4, 0xFFFFFFFF, false);
+        // The front drops the tree's cache data, then the session goes.
+        CRenderCacheSlot::releaseAll();
+        engine()->destroyRenderSession(0);
+        EXPECT_EQ(hooks().liveTextures, 0) << round;
+        EXPECT_EQ(hooks().liveBuffers, 0) << round;
+        EXPECT_EQ(hooks().liveFramebuffers, 0) << round;
+        EXPECT_EQ(hooks().livePrograms, 0) << round;
+        EXPECT_EQ(hooks().liveShaders, 0) << round;
+        EXPECT_EQ(hooks().liveSurfaces, 0) << round;
+        EXPECT_EQ(hooks().liveContexts, 0) << round;
+    }
+    CFontParser::getInstance()->removeFont(kTestFont);
+}
+
+} // namespace
