@@ -11,27 +11,6 @@ namespace Tavrel {
 
 namespace {
 
-// Marks, for the step that makes it, whether the state survived the calls inside the step; a
-// state deleted meanwhile clears the innermost mark, which hands it on to the outer ones.
-class tagAliveMark {
-public:
-    explicit tagAliveMark(bool*& slot) : m_ppSlot(slot), m_pOuter(slot), m_bAlive(true) { slot = &m_bAlive; }
-    ~tagAliveMark()
-    {
-        if (m_bAlive) {
-            m_ppSlot = m_pOuter;
-        } else if (m_pOuter != NULL) {
-            *m_pOuter = false;
-        }
-    }
-    bool alive() const { return m_bAlive; }
-
-private:
-    bool*& m_ppSlot; // the state's slot: only touched while the state lives
-    bool* m_pOuter;
-    bool m_bAlive;
-};
-
 unsigned int typeOf(const CDataHMIStateConfig::tagHMIState* config)
 {
     if (config == NULL) {
@@ -65,17 +44,71 @@ bool answers(Object* data, unsigned int sent)
 
 } // namespace
 
+// Counted: the state holds one reference from the first step that needs it to its end, each
+// step running inside it one more.
+struct CDataHMIState::tagLiveness {
+    unsigned int m_uiHolders;
+    bool m_bAlive;
+
+    static tagLiveness* create()
+    {
+        tagLiveness* token = new tagLiveness();
+        if (token != NULL) {
+            token->m_uiHolders = 1;
+            token->m_bAlive = true;
+        }
+        return token;
+    }
+    void release()
+    {
+        if (--m_uiHolders == 0) {
+            delete this;
+        }
+    }
+
+    TAVREL_DECLARE_PLAIN_ALLOCATOR()
+};
+
+// Held by a step for as long as it runs: alive() tells whether the state still lives. Without a
+// token (no memory for one) the state counts as gone, so that the step touches nothing more.
+class CDataHMIState::CLivenessHold {
+public:
+    explicit CLivenessHold(CDataHMIState* state) : m_pToken(NULL)
+    {
+        if (state->m_pLiveness == NULL) {
+            state->m_pLiveness = tagLiveness::create();
+        }
+        m_pToken = state->m_pLiveness;
+        if (m_pToken != NULL) {
+            ++m_pToken->m_uiHolders;
+        }
+    }
+    ~CLivenessHold()
+    {
+        if (m_pToken != NULL) {
+            m_pToken->release();
+        }
+    }
+    bool alive() const { return m_pToken != NULL && m_pToken->m_bAlive; }
+
+private:
+    CLivenessHold(const CLivenessHold&);
+    CLivenessHold& operator=(const CLivenessHold&);
+
+    tagLiveness* m_pToken;
+};
+
 CDataHMIState::CDataHMIState()
     : Object(), IEventListener(), m_pConfig(NULL), m_uiType(TYPE_NONE), m_uiStatus(STATUS_LEFT),
       m_uiAudioStatus(RESOURCE_NONE), m_uiLayerStatus(RESOURCE_NONE), m_uiAudioRequestID(0), m_uiAudioReleaseID(0),
-      m_pData(NULL), m_pbAlive(NULL)
+      m_pData(NULL), m_pLiveness(NULL), m_bAudioReleaseDue(false)
 {
 }
 
 CDataHMIState::CDataHMIState(const CDataHMIStateConfig::tagHMIState* config)
     : Object(), IEventListener(), m_pConfig(config), m_uiType(typeOf(config)), m_uiStatus(STATUS_LEFT),
       m_uiAudioStatus(RESOURCE_NONE), m_uiLayerStatus(RESOURCE_NONE), m_uiAudioRequestID(0), m_uiAudioReleaseID(0),
-      m_pData(NULL), m_pbAlive(NULL)
+      m_pData(NULL), m_pLiveness(NULL), m_bAudioReleaseDue(false)
 {
     if (CLogicBaseAudioController::getInstance() != NULL) {
         CLogicBaseAudioController::getInstance()->addEventListener(this);
@@ -94,8 +127,10 @@ CDataHMIState::~CDataHMIState()
     if (CLogicBaseLayerController::getInstance() != NULL) {
         CLogicBaseLayerController::getInstance()->removeEventListener(this);
     }
-    if (m_pbAlive != NULL) {
-        *m_pbAlive = false;
+    if (m_pLiveness != NULL) {
+        m_pLiveness->m_bAlive = false;
+        m_pLiveness->release();
+        m_pLiveness = NULL;
     }
     delete m_pData;
     m_pData = NULL;
@@ -158,9 +193,9 @@ void CDataHMIState::enter()
 
 bool CDataHMIState::requestAudioThenGoOn()
 {
-    tagAliveMark mark(m_pbAlive);
+    CLivenessHold hold(this);
     requestAudio();
-    return mark.alive() && m_uiStatus == STATUS_ENTERING;
+    return hold.alive() && m_uiStatus == STATUS_ENTERING;
 }
 
 void CDataHMIState::leave()
@@ -173,16 +208,16 @@ void CDataHMIState::leave()
     if (m_uiType != TYPE_NONE) {
         // A release may end the leaving at once (nothing to wait for, or a refusal), and the
         // HMI-state logic may then delete this state.
-        tagAliveMark mark(m_pbAlive);
+        CLivenessHold hold(this);
         if (m_uiAudioStatus == RESOURCE_HELD) {
             releaseAudio();
-            if (!mark.alive() || m_uiStatus != STATUS_LEAVING) {
+            if (!hold.alive() || m_uiStatus != STATUS_LEAVING) {
                 return;
             }
         }
         if (m_uiLayerStatus == RESOURCE_HELD) {
             releaseLayer();
-            if (!mark.alive() || m_uiStatus != STATUS_LEAVING) {
+            if (!hold.alive() || m_uiStatus != STATUS_LEAVING) {
                 return;
             }
         }
@@ -204,6 +239,7 @@ void CDataHMIState::requestAudio()
         return;
     }
     m_uiAudioStatus = RESOURCE_REQUESTING;
+    m_bAudioReleaseDue = false;
     dispatchEvent(EVENT_AUDIO_REQUESTED);
     CLogicBaseAudioController* audio = CLogicBaseAudioController::getInstance();
     m_uiAudioRequestID = audio != NULL ? audio->requestSource(m_pConfig->m_uiAudio) : 0;
@@ -331,16 +367,19 @@ void CDataHMIState::onAudioReleaseSuccess(Object* data)
     if (release == NULL || m_pConfig == NULL) {
         return;
     }
-    // A release is news only while the state holds or is giving back its source: the service
-    // confirms one release both by its answer and by a later notice.
-    if (m_uiAudioStatus != RESOURCE_HELD && m_uiAudioStatus != RESOURCE_RELEASING) {
-        return;
-    }
     bool ours = m_uiAudioReleaseID != 0 && release->m_uiRequestID == m_uiAudioReleaseID;
     bool ourSource = m_pConfig->m_uiAudio != 0 && release->m_uiSource == m_pConfig->m_uiAudio;
-    if (ours || ourSource) {
-        dealwithAudioReleaseResult(true);
+    if (!ours && !ourSource) {
+        return;
     }
+    // The service confirms one release up to three times (its answer, its notice, and another
+    // notice with the next source request): only the first is news. A source given to another
+    // is released by the service's notice even though the audio status already says none.
+    if (m_uiAudioStatus != RESOURCE_HELD && m_uiAudioStatus != RESOURCE_RELEASING && !m_bAudioReleaseDue) {
+        return;
+    }
+    m_bAudioReleaseDue = false;
+    dealwithAudioReleaseResult(true);
 }
 
 void CDataHMIState::onAudioReleaseFailed(Object* data)
@@ -359,6 +398,7 @@ void CDataHMIState::onActiveSourceChanged(Object*)
         return;
     }
     m_uiAudioStatus = RESOURCE_NONE;
+    m_bAudioReleaseDue = true;
     CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
     if (logic != NULL) {
         logic->notifyStateAudioLossed(this);
@@ -413,9 +453,11 @@ void CDataHMIState::endEnter(bool ok)
     }
 }
 
+// A state that was left takes no later release notice.
 void CDataHMIState::endLeave(bool ok)
 {
     m_uiStatus = ok ? STATUS_LEFT : STATUS_FAILED;
+    m_bAudioReleaseDue = false;
     dispatchEvent(ok ? EVENT_LEFT : EVENT_LEAVE_FAILED);
     CLogicBaseHMIState* logic = CLogicBaseHMIState::getInstance();
     if (logic != NULL) {

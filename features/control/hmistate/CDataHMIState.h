@@ -148,8 +148,13 @@ private:
     // deleted (or the entry ended) inside it, so that the layer must not be requested.
     bool requestAudioThenGoOn();
 
-    // Set by a step that must know whether the state survived a call; cleared by the destructor.
-    bool* m_pbAlive;
+    // Shared with the steps that must know whether the state survived a call (defined in the
+    // .cpp): made by the first such step, marked dead by the destructor, freed by the last holder.
+    struct tagLiveness;
+    class CLivenessHold;
+    tagLiveness* m_pLiveness;
+    // The service gave the source to another: its release notice is still due, and is taken once.
+    bool m_bAudioReleaseDue;
 };
 
 } // namespace Tavrel

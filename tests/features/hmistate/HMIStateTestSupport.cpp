@@ -1,14 +1,8 @@
 // The HMI-state test support: the host fixture, the trace and the recording services.
 #include "tests/features/hmistate/HMIStateTestSupport.h"
 
-#include <stdlib.h>
-
-#include <fstream>
-
 #include "features/control/audiocontroller/ISvcBaseAudioController.h"
 #include "features/control/layercontroller/ISvcBaseLayerController.h"
-#include "platform/framework/service/CMessageQueue.h"
-#include "platform/framework/thread/CTime.h"
 
 namespace TavrelTest {
 
@@ -33,7 +27,8 @@ std::string stateSections()
            "state_04={id=4, name=prompt, audio=4}\n"
            "state_05={id=5, name=camera, layer=30, fullscreen=true}\n"
            "state_06={id=6, name=around, layer=99}\n"
-           "state_07={id=7, name=traffic, audio=1}\n";
+           "state_07={id=7, name=traffic, audio=1}\n"
+           "state_08={id=8, name=idle}\n";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -131,34 +126,21 @@ void registerRecordingServices(bool on)
 
 // ---------------------------------------------------------------------------------------------
 
-void HostFixture::SetUp()
+void HMIStateFixture::SetUp()
 {
-    CTime::useManualClock(0);
-    CMessageQueue::getInstance()->clear();
     recordedCalls().clear();
-    char pattern[] = "/tmp/tavrel-hmistate-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_folder = pattern;
-    const char* binary = getenv("TAVREL_BINARY_DIR");
-    if (binary != NULL && binary[0] != '\0') {
-        m_settings.strPluginFolder = String::convertFromMBCS((std::string(binary) + "/bin").c_str());
-    }
-    m_settings.strOutFolder = String::convertFromMBCS(m_folder.c_str());
-    m_settings.strConfigFolder = String::convertFromMBCS(m_folder.c_str());
+    HostFixture::SetUp();
 }
 
-void HostFixture::TearDown()
+void HMIStateFixture::TearDown()
 {
     stopHost();
-    CMessageQueue::getInstance()->clear();
-    CTime::useSystemClock();
-    std::string command = "rm -rf '" + m_folder + "'";
-    ASSERT_EQ(system(command.c_str()), 0);
+    HostFixture::TearDown();
 }
 
-bool HostFixture::startHost(const std::string& ini, bool simulation)
+bool HMIStateFixture::startHost(const std::string& ini, bool simulation)
 {
-    std::ofstream(m_folder + "/logic.ini", std::ios::binary | std::ios::trunc) << ini;
+    writeConfig(ini);
     m_settings.bLoadSimulation = simulation;
     m_pHost = new CHost();
     if (!m_pHost->startUp(m_settings)) {
@@ -173,7 +155,7 @@ bool HostFixture::startHost(const std::string& ini, bool simulation)
     return true;
 }
 
-void HostFixture::stopHost()
+void HMIStateFixture::stopHost()
 {
     if (m_pHost == nullptr) {
         return;
@@ -189,12 +171,7 @@ void HostFixture::stopHost()
     m_pHost = nullptr;
 }
 
-void HostFixture::pump()
-{
-    CMessageQueue::getInstance()->runUntilIdle();
-}
-
-std::string HostFixture::activeStates() const
+std::string HMIStateFixture::activeStates() const
 {
     std::string out;
     Array<CDataHMIState>& states = logic()->m_aryActiveState;

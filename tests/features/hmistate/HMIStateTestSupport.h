@@ -1,5 +1,5 @@
-// Test support for the HMI states: a host started on a temporary configuration (with the
-// simulation plug-in, or with recording services in its place), and a trace of what the
+// Test support for the HMI states: the host fixture started on a temporary configuration (with
+// the simulation plug-in, or with recording services in its place), and a trace of what the
 // HMI-state logic reports.
 #pragma once
 
@@ -12,11 +12,11 @@
 #include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
 #include "platform/framework/service/IEventListener.h"
-#include "host/CHost.h"
+#include "tests/support/HostFixture.h"
 
 namespace TavrelTest {
 
-// Seven states over distinct sources and layers, as the tests use them:
+// Eight states over distinct sources and layers, as the tests use them:
 //   1 radio   audio 1, layer 10, last mode, audio first
 //   2 media   audio 2, layer 11, last mode, both at once
 //   3 phone   audio 3, layer 20, layer first
@@ -24,6 +24,7 @@ namespace TavrelTest {
 //   5 camera  layer 30 only, full screen
 //   6 around  layer 99, which the layer configuration lacks
 //   7 traffic audio 1 only (the radio's source)
+//   8 idle    nothing
 // plus the layer and audio sections they need. Relations are the caller's.
 std::string stateSections();
 
@@ -52,9 +53,9 @@ void registerRecordingServices(bool on);
 // The caller value of the latest recorded call of that method, 0 when none.
 unsigned int lastCaller(const char* method);
 
-// The host on a temporary folder with a logic.ini of the given text; pumps the queue on the
+// The host on the fixture's folder with a logic.ini of the given text; pumps the queue on the
 // manual clock. One per test.
-class HostFixture : public ::testing::Test {
+class HMIStateFixture : public HostFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -62,14 +63,11 @@ protected:
     // Writes logic.ini and starts the host; false (with a test failure) when it did not start.
     bool startHost(const std::string& ini, bool simulation = true);
     void stopHost();
-    void pump();
 
     Tavrel::CLogicBaseHMIState* logic() const { return Tavrel::CLogicBaseHMIState::getInstance(); }
     // "id:status" of every active state, oldest first, joined by ",".
     std::string activeStates() const;
 
-    std::string m_folder;
-    Tavrel::CHost::tagSettings m_settings;
     Tavrel::CHost* m_pHost = nullptr;
     HMIStateTrace m_trace;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
+#include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
 #include "tests/features/hmistate/HMIStateTestSupport.h"
 #include "tests/support/LeakCheck.h"
@@ -14,7 +15,7 @@
 namespace {
 
 using namespace Tavrel;
-using TavrelTest::HostFixture;
+using TavrelTest::HMIStateFixture;
 using TavrelTest::lastCaller;
 
 // A data object the HMI hands over with enterState.
@@ -22,7 +23,7 @@ struct TestData : public Object {
     TAVREL_DECLARE_ALLOCATOR("HMIStateTestData")
 };
 
-class HMIStateAnswerTest : public HostFixture {
+class HMIStateAnswerTest : public HMIStateFixture {
 protected:
     CAbstSvcBaseAudioController* audio() { return CAbstSvcBaseAudioController::getInstance(); }
     CAbstSvcBaseLayerController* layer() { return CAbstSvcBaseLayerController::getInstance(); }
@@ -164,6 +165,51 @@ TEST_F(HMIStateAnswerTest, AReleaseThatSendsNothingIsDoneAtOnce)
     stopHost();
 }
 
+// A step whose request settles at once can end with the HMI-state logic deleting the state
+// (a failed enter, a finished drop): the step then touches nothing more (ASan watches).
+TEST_F(HMIStateAnswerTest, AStateDeletedInsideItsOwnStepIsLeftAlone)
+{
+    struct tagCase {
+        const char* name;
+        bool entering;
+        unsigned int id;
+        const char* expected; // the events inside the call
+    };
+    const tagCase cases[] = {
+        {"entering, the audio refused at once: no layer request", true, 2, "0 3:2 9:2 11:2 5:2 2"},
+        {"leaving, the audio released at once", false, 4, "0 6:4 15:4 16:4 7:4 1"},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrelTest::MemoryScope scope;
+        ASSERT_TRUE(startHost(TavrelTest::stateSections(), false));
+        ISvcBaseAudioController* service = CAbstSvcBaseAudioController::getService();
+        if (c.entering) {
+            audio()->setService(NULL); // nothing can be sent: the request returns 0
+            CLog::startCapture();
+            logic()->enterState(c.id, NULL);
+            CLog::stopCapture();
+            audio()->setService(service);
+        } else {
+            logic()->enterState(c.id, NULL);
+            pump();
+            answerRequestSource(c.id);
+            m_trace.clear();
+            CLogicBaseAudioController::getInstance()->m_uiActiveSource = 0; // the service dropped it
+            logic()->leaveState(c.id);
+        }
+        EXPECT_EQ(m_trace.joined(), c.expected);
+        EXPECT_EQ(Memory::getLiveCount("CDataHMIState"), 0);
+        pump();
+        for (const TavrelTest::tagCall& call : TavrelTest::recordedCalls()) {
+            EXPECT_NE(call.method, "requestLayer");
+        }
+        EXPECT_FALSE(logic()->isSwitching());
+        stopHost();
+        m_trace.clear();
+    }
+}
+
 // A state that asks for both at once is entered by whichever answer comes second.
 TEST_F(HMIStateAnswerTest, BothAtOnceWaitsForTheSecondAnswerInEitherOrder)
 {
@@ -253,6 +299,142 @@ TEST_F(HMIStateAnswerTest, SourcesTheServiceMovesReachOnlyTheStateThatHeldThem)
     }
 }
 
+// The service gives a state's source to another (event 4), then confirms the release by its
+// notice, and again with the next source request: the state takes it once. An audio-only state
+// is left by it; one that holds a layer stays entered and leaves with its layer alone.
+TEST_F(HMIStateAnswerTest, ADisplacedStateTakesTheServicesReleaseOnce)
+{
+    struct tagCase {
+        const char* name;
+        unsigned int id;
+        unsigned int source;
+        const char* released; // the events of the first release notice
+        const char* after;    // the active states after it
+        const char* leaving;  // the events of leaveState inside the call, then the layer's answer
+    };
+    const tagCase cases[] = {
+        {"audio only", 4, 4, "16:4 7:4", "4:0", "0 1"},
+        {"with a layer", 1, 1, "16:1", "1:2", "0 6:1 18:1 19:1 7:1 1"},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrelTest::MemoryScope scope;
+        ASSERT_TRUE(startHost(TavrelTest::stateSections(), false));
+        if (c.id == 1) {
+            enterRadio();
+        } else {
+            logic()->enterState(c.id, NULL);
+            pump();
+            answerRequestSource(c.source);
+            m_trace.clear();
+        }
+        audio()->dispatchSignal(1000, new CData_Sig_activeSourceChange(3));
+        pump();
+        CDataHMIState* state = logic()->findHMIStateByID(c.id);
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->getAudioStatus(), static_cast<unsigned int>(CDataHMIState::RESOURCE_NONE));
+        EXPECT_EQ(m_trace.joined(), "");
+
+        for (int notice = 0; notice < 2; ++notice) {
+            audio()->dispatchSignal(1001, new CData_SIG_HMIState_releaseSource(c.source));
+            pump();
+            EXPECT_EQ(m_trace.joined(), notice == 0 ? c.released : "") << "notice " << notice;
+            m_trace.clear();
+            EXPECT_EQ(activeStates(), c.after);
+        }
+        logic()->leaveState(c.id);
+        pump();
+        if (c.id == 1) {
+            answerReleaseLayer(10, true);
+        }
+        EXPECT_EQ(m_trace.joined(), c.leaving);
+        EXPECT_EQ(activeStates(), "");
+        stopHost();
+        m_trace.clear();
+    }
+}
+
+// A grant that arrives after leave() (the state was still waiting for it) is given back at once.
+TEST_F(HMIStateAnswerTest, AGrantAfterLeaveIsReleasedAtOnce)
+{
+    struct tagCase {
+        const char* name;
+        unsigned int id;
+        const char* granted;  // the events of the grant
+        const char* released; // the events of the release answer
+    };
+    const tagCase cases[] = {
+        {"audio", 4, "10:4 15:4", "16:4 7:4"},
+        {"layer", 5, "13:5 18:5", "19:5 7:5"},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrelTest::MemoryScope scope;
+        ASSERT_TRUE(startHost(TavrelTest::stateSections(), false));
+        CDataHMIState* state = new CDataHMIState(logic()->m_objConfig.getStateByID(c.id));
+        state->enter();
+        pump();
+        state->leave();
+        EXPECT_EQ(state->getStatus(), static_cast<unsigned int>(CDataHMIState::STATUS_LEAVING));
+        m_trace.clear();
+        if (c.id == 4) {
+            answerRequestSource(4);
+        } else {
+            answerRequestLayer(30, true);
+        }
+        EXPECT_EQ(m_trace.joined(), c.granted);
+        m_trace.clear();
+        if (c.id == 4) {
+            answerReleaseSource(4);
+        } else {
+            answerReleaseLayer(30, true);
+        }
+        EXPECT_EQ(m_trace.joined(), c.released);
+        EXPECT_EQ(state->getStatus(), static_cast<unsigned int>(CDataHMIState::STATUS_LEFT));
+        delete state;
+        stopHost();
+        m_trace.clear();
+    }
+}
+
+// While a switch waits for an answer, both calls are ignored, not queued: no event, and the
+// switch ends as if they had not been made.
+TEST_F(HMIStateAnswerTest, CallsDuringASwitchAreIgnored)
+{
+    struct tagCase {
+        const char* name;
+        bool enter;
+        unsigned int id;
+    };
+    const tagCase cases[] = {
+        {"leaveState of an active state", false, 1},
+        {"enterState of a state that could join", true, 8},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrelTest::MemoryScope scope;
+        ASSERT_TRUE(startHost(TavrelTest::stateSections() +
+                                  "[HMISTATE_RELATION]\nstate_order=1,5,8\nrow_1=0,2,2\nrow_2=2,0,2\nrow_3=2,2,0\n",
+                              false));
+        enterRadio();
+        logic()->enterState(5, NULL);
+        m_trace.clear();
+        if (c.enter) {
+            logic()->enterState(c.id, NULL);
+        } else {
+            logic()->leaveState(c.id);
+        }
+        EXPECT_EQ(m_trace.joined(), "");
+        EXPECT_TRUE(logic()->isSwitching());
+        pump();
+        answerRequestLayer(30, true);
+        EXPECT_EQ(m_trace.joined(), "13:5 4:5 1");
+        EXPECT_EQ(activeStates(), "1:2,5:2");
+        stopHost();
+        m_trace.clear();
+    }
+}
+
 // A listener of event 1 starts the next switch, which waits for an answer: the first switch's
 // walk stops there and does not take the second switch's pending leave as done.
 TEST_F(HMIStateAnswerTest, ASwitchStartedInsideTheEndOfAnotherRunsAsItsOwn)
@@ -335,6 +517,10 @@ TEST_F(HMIStateAnswerTest, AStateObjectLivesWithoutItsLogics)
     bare->setData(new TestData());
     bare->setData(bare->getData()); // the same object again is kept
     EXPECT_EQ(Memory::getLiveCount("HMIStateTestData"), 1);
+    TestData* next = new TestData();
+    bare->setData(next); // a new object replaces the old, which is deleted
+    EXPECT_EQ(Memory::getLiveCount("HMIStateTestData"), 1);
+    EXPECT_EQ(bare->getData(), next);
     bare->enter();
     bare->leave();
     delete bare;

@@ -22,9 +22,9 @@
 namespace {
 
 using namespace Tavrel;
-using TavrelTest::HostFixture;
+using TavrelTest::HMIStateFixture;
 
-class HMIStateSwitchTest : public HostFixture {
+class HMIStateSwitchTest : public HMIStateFixture {
 protected:
     // "e3" enters state 3, "l3" leaves it, "n" the mode loop, "r" the last mode; the queue is
     // pumped after each step.
@@ -81,6 +81,7 @@ TEST_F(HMIStateSwitchTest, RelationMatrix)
          {1, 1, 1}, 1},
         {"a state that cannot enter starts no switch", "state_order=1,2\nrow_1=0,2\nrow_2=0,0\n", {"e2", "e1"},
          "2:2", {1}, 1},
+        {"1: the second may not enter", "state_order=1,2\nrow_1=0,1\nrow_2=2,0\n", {"e1", "e2"}, "1:2", {1}, 1},
     };
     for (const tagCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,8 +103,8 @@ TEST_F(HMIStateSwitchTest, RelationMatrix)
     }
 }
 
-// Each request order: the events of one state entering from idle, before and after the
-// answers come back through the queue.
+// Each type and request order: the events of one state entering from idle and leaving again,
+// inside the calls and after the answers come back through the queue.
 TEST_F(HMIStateSwitchTest, OrderOfTheEventsOfOneSwitch)
 {
     struct tagCase {
@@ -111,13 +112,15 @@ TEST_F(HMIStateSwitchTest, OrderOfTheEventsOfOneSwitch)
         unsigned int id;
         const char* inCall;  // raised inside enterState
         const char* answers; // raised by the answers
+        const char* leaving; // raised inside leaveState
     };
     const tagCase cases[] = {
-        {"audio first", 1, "0 3:1 9:1", "10:1 12:1 13:1 4:1 1"},
-        {"both at once", 2, "0 3:2 9:2 12:2", "10:2 13:2 4:2 1"},
-        {"layer first", 3, "0 3:3 12:3", "13:3 9:3 10:3 4:3 1"},
-        {"audio only", 4, "0 3:4 9:4", "10:4 4:4 1"},
-        {"layer only", 5, "0 3:5 12:5", "13:5 4:5 1"},
+        {"audio first", 1, "0 3:1 9:1", "10:1 12:1 13:1 4:1 1", "0 6:1 15:1 18:1"},
+        {"both at once", 2, "0 3:2 9:2 12:2", "10:2 13:2 4:2 1", "0 6:2 15:2 18:2"},
+        {"layer first", 3, "0 3:3 12:3", "13:3 9:3 10:3 4:3 1", "0 6:3 15:3 18:3"},
+        {"audio only", 4, "0 3:4 9:4", "10:4 4:4 1", "0 6:4 15:4"},
+        {"layer only", 5, "0 3:5 12:5", "13:5 4:5 1", "0 6:5 18:5"},
+        {"nothing held", 8, "0 3:8 4:8 1", "", "0 6:8 7:8 1"},
     };
     for (const tagCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +133,7 @@ TEST_F(HMIStateSwitchTest, OrderOfTheEventsOfOneSwitch)
         EXPECT_EQ(m_trace.joined(), c.answers);
         m_trace.clear();
         logic()->leaveState(c.id);
+        EXPECT_EQ(m_trace.joined(), c.leaving);
         pump();
         EXPECT_EQ(m_trace.results(), std::vector<unsigned int>{1});
         EXPECT_EQ(activeStates(), "");
@@ -170,6 +174,25 @@ TEST_F(HMIStateSwitchTest, AStateWhoseSourceIsAlreadyActiveEntersAtOnce)
     pump();
     EXPECT_EQ(m_trace.results(), std::vector<unsigned int>{1});
     EXPECT_EQ(activeStates(), "1:2");
+    stopHost();
+}
+
+// Two audio-only states allowed together: the one entering takes the source, and the service's
+// release notice then leaves the other, which stays among the active states and can come back.
+TEST_F(HMIStateSwitchTest, ASourceGivenToAnotherLeavesTheAudioOnlyStateThatHeldIt)
+{
+    TavrelTest::MemoryScope scope;
+    ASSERT_TRUE(startHost(TavrelTest::stateSections() +
+                          "[HMISTATE_RELATION]\nstate_order=4,7\nrow_1=0,2\nrow_2=2,0\n"));
+    run({"e4"});
+    m_trace.clear();
+    run({"e7"});
+    EXPECT_EQ(m_trace.joined(), "0 3:7 9:7 10:7 4:7 1 16:4 7:4");
+    EXPECT_EQ(activeStates(), "4:0,7:2");
+    m_trace.clear();
+    run({"e4"});
+    EXPECT_EQ(m_trace.joined(), "0 3:4 9:4 10:4 4:4 1 16:7 7:7");
+    EXPECT_EQ(activeStates(), "7:0,4:2");
     stopHost();
 }
 
@@ -267,8 +290,8 @@ TEST_F(HMIStateSwitchTest, TheLastModeListKeepsItsMaximum)
     for (const tagCase& c : cases) {
         SCOPED_TRACE(c.name);
         TavrelTest::MemoryScope scope;
-        std::string file = m_folder + "/state/Logic_HMIState.xml";
-        std::string command = "mkdir -p '" + m_folder + "/state' && rm -f '" + file + "'";
+        std::string file = m_out + "/state/Logic_HMIState.xml";
+        std::string command = "mkdir -p '" + m_out + "/state' && rm -f '" + file + "'";
         ASSERT_EQ(system(command.c_str()), 0);
         if (c.saved[0] != '\0') {
             std::ofstream(file) << "<Logic_HMIState><LastModeList value=\"" << c.saved << "\"/></Logic_HMIState>";

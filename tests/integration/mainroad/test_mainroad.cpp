@@ -4,8 +4,6 @@
 // switch ends with event 1 or 2; the last modes outlive the run in the host's state folder.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -15,9 +13,7 @@
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
-#include "platform/framework/service/CMessageQueue.h"
-#include "platform/framework/thread/CTime.h"
-#include "host/CHost.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/LeakCheck.h"
 
 namespace {
@@ -93,41 +89,14 @@ private:
     std::vector<std::string> m_pending;
 };
 
-class MainRoadTest : public ::testing::Test {
+class MainRoadTest : public TavrelTest::HostFixture {
 protected:
     void SetUp() override
     {
-        CTime::useManualClock(0);
-        CMessageQueue::getInstance()->clear();
-        char pattern[] = "/tmp/tavrel-mainroad-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_out = pattern;
-        const char* binary = getenv("TAVREL_BINARY_DIR");
-        if (binary != NULL && binary[0] != '\0') {
-            m_settings.strPluginFolder = String::convertFromMBCS((std::string(binary) + "/bin").c_str());
-        }
-        // The source tree: from ctest's environment, else from where this file is.
-        const char* source = getenv("TAVREL_SOURCE_DIR");
-        std::string root = source != NULL && source[0] != '\0' ? source : std::string(__FILE__);
-        if (source == NULL || source[0] == '\0') {
-            root = root.substr(0, root.rfind("/tests/"));
-        }
-        std::string config = root + "/apps/tavrel-sim/config";
-        m_settings.strConfigFolder = String::convertFromMBCS(config.c_str());
-        m_settings.strOutFolder = String::convertFromMBCS(m_out.c_str());
+        HostFixture::SetUp();
+        useShippedConfig();
     }
-    void TearDown() override
-    {
-        CMessageQueue::getInstance()->clear();
-        CTime::useSystemClock();
-        std::string command = "rm -rf '" + m_out + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-    void pump() { CMessageQueue::getInstance()->runUntilIdle(); }
     unsigned int id(const wchar_t* name) { return CLogicBaseHMIState::getInstance()->m_objConfig.getStateIDByName(name); }
-
-    std::string m_out;
-    CHost::tagSettings m_settings;
 };
 
 TEST_F(MainRoadTest, TheRoadOfOneRequest)

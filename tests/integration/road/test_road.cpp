@@ -3,9 +3,6 @@
 // the simulated service and comes back as the logic's event.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,7 +13,7 @@
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
 #include "platform/framework/service/CMessageQueue.h"
-#include "host/CHost.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/LeakCheck.h"
 
 namespace {
@@ -46,29 +43,7 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-class RoadTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/tavrel-road-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_out = pattern;
-        const char* binary = getenv("TAVREL_BINARY_DIR");
-        if (binary != NULL && binary[0] != '\0') {
-            m_settings.strPluginFolder = String::convertFromMBCS((std::string(binary) + "/bin").c_str());
-        }
-        m_settings.strOutFolder = String::convertFromMBCS(m_out.c_str());
-    }
-    void TearDown() override
-    {
-        CMessageQueue::getInstance()->clear();
-        std::string command = "rm -rf '" + m_out + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-    void pump() { CMessageQueue::getInstance()->runUntilIdle(); }
-
-    std::string m_out;
-    CHost::tagSettings m_settings;
+class RoadTest : public TavrelTest::HostFixture {
 };
 
 TEST_F(RoadTest, CallOfTheLogicComesBackAsItsEvent)
@@ -186,13 +161,12 @@ TEST_F(RoadTest, LogicDataIsSavedToTheStateFolderAndAnUnreadableFileIsKept)
 TEST_F(RoadTest, MalformedConfigurationStopsTheStartUp)
 {
     TavrelTest::MemoryScope scope;
-    std::ofstream(m_out + "/logic.ini") << "[UNCLOSED\nkey=value\n";
-    m_settings.strConfigFolder = String::convertFromMBCS(m_out.c_str());
+    writeConfig("[UNCLOSED\nkey=value\n");
     CHost host;
     EXPECT_FALSE(host.startUp(m_settings));
     host.shutDown();
 
-    std::ofstream(m_out + "/logic.ini", std::ios::trunc) << "[XXX]\nkey=value\n";
+    writeConfig("[XXX]\nkey=value\n");
     ASSERT_TRUE(host.startUp(m_settings));
     host.shutDown();
 }

@@ -9,7 +9,7 @@
 
 #include "features/control/vr/CLogicBaseVR.h"
 #include "platform/framework/base/Memory.h"
-#include "tests/simulation/vr/HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "tests/support/LeakCheck.h"
 
 namespace {
