@@ -29,15 +29,11 @@ int CRenderDemo::parseOption(int argc, char** argv, int i, tagOptions& options, 
     }
     std::string value = argv[i + 1];
     if (arg == "--engine") {
-        if (value == "gl") {
-            fprintf(err, "tavrel-sim: the GL engine (Pyrost) cannot draw yet; use --engine soft\n");
-            return -1;
-        }
-        if (value != "soft") {
+        if (value != "soft" && value != "gl") {
             fprintf(err, "tavrel-sim: unknown engine '%s' (soft or gl)\n", value.c_str());
             return -1;
         }
-        options.strEngine = L"soft";
+        options.strEngine = String::convertFromMBCS(value.c_str());
         return 2;
     }
     if (arg == "--frames") {
@@ -60,7 +56,7 @@ int CRenderDemo::parseOption(int argc, char** argv, int i, tagOptions& options, 
 
 const char* CRenderDemo::usageText()
 {
-    return "  --engine soft  render engine of the demo screen (the default; gl is not available yet)\n"
+    return "  --engine E     render engine of the demo screen: soft (the default) or gl (OpenGL ES 2, headless)\n"
            "  --frames N     demo screen frames to draw into the out folder, 0 to 1000; default 4\n"
            "  --format F     picture format of the frames: png (default), bmp or jpg\n";
 }
@@ -118,8 +114,10 @@ bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const 
         return false;
     }
     CHostRender render;
-    if (!render.startUp(String(), CHostRender::SOFT_ENGINE_PLUGIN, CDemoScreen::WIDTH, CDemoScreen::HEIGHT)) {
-        fprintf(out, "tavrel-sim: the soft engine could not be started (see the lines above)\n");
+    bool gl = options.strEngine == L"gl";
+    if (!render.startUp(String(), gl ? CHostRender::GL_ENGINE_PLUGIN : CHostRender::SOFT_ENGINE_PLUGIN, CDemoScreen::WIDTH,
+                        CDemoScreen::HEIGHT)) {
+        fprintf(out, "tavrel-sim: the %s engine could not be started (see the lines above)\n", gl ? "gl" : "soft");
         return false;
     }
     fprintf(out, "tavrel-sim: demo screen %ux%u drawn by %s\n", CDemoScreen::WIDTH, CDemoScreen::HEIGHT,

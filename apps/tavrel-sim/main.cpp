@@ -21,7 +21,7 @@ namespace {
 void usage(FILE* out)
 {
     fprintf(out,
-            "usage: tavrel-sim [--out DIR] [--config DIR] [--engine soft] [--frames N] [--format png|bmp|jpg]\n"
+            "usage: tavrel-sim [--out DIR] [--config DIR] [--engine soft|gl] [--frames N] [--format png|bmp|jpg]\n"
             "  --out DIR     folder to write to (the logics' data go to DIR/state); default ./out\n"
             "  --config DIR  configuration folder (logic.ini); default: the one beside the program\n"
             "%s",
