@@ -59,3 +59,14 @@ struct tagPyrostGLHooks {
 };
 
 typedef tagPyrostGLHooks* (*PFN_GetPyrostGLHooks)();
+
+// Lookups of the texture pool's image road and of the glyph atlases, and how many found what
+// they looked for (exported as getPyrostCacheStats).
+struct tagPyrostCacheStats {
+    unsigned long long imageLookups;
+    unsigned long long imageHits;
+    unsigned long long glyphLookups;
+    unsigned long long glyphHits;
+};
+
+typedef void (*PFN_GetPyrostCacheStats)(tagPyrostCacheStats* stats);
