@@ -4,6 +4,8 @@
 A benchmark names its anchor through its label: "anchor" for the anchor itself and
 "ours" for ours; the two are paired by the name with the family prefix removed, e.g.
 BM_Array_Append/1024 (ours) and BM_Std_Append/1024 (anchor) share "Append/1024".
+An anchor labelled "floor" does less than ours (no locks, no framework records, no
+allocation the system must make): its ratio is printed, marked as a floor, not equal work.
 """
 import json
 import sys
@@ -23,7 +25,7 @@ def main(path):
         if b.get("run_type") == "aggregate":
             continue
         label = b.get("label", "")
-        target = anchors if label == "anchor" else ours
+        target = anchors if label in ("anchor", "floor") else ours
         target[key(b["name"])] = b
     for k in sorted(ours):
         o = ours[k]
@@ -31,7 +33,10 @@ def main(path):
         a = anchors.get(k)
         if a:
             ratio = o["real_time"] / a["real_time"] if a["real_time"] else float("inf")
-            line += f"   anchor {a['name']:<40} {a['real_time']:12.1f} {a['time_unit']}   ratio {ratio:6.2f}"
+            kind = "floor " if a.get("label") == "floor" else "anchor"
+            line += f"   {kind} {a['name']:<40} {a['real_time']:12.1f} {a['time_unit']}   ratio {ratio:6.2f}"
+            if kind == "floor ":
+                line += "  (a floor, not equal work)"
         print(line)
 
 

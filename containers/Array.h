@@ -90,17 +90,21 @@ public:
 
     // Removes the element at index (an owning array deletes it) and moves the later ones down.
     // False, and nothing changes, when index is not below the count.
-    bool deleteItem(unsigned int index) { return removeAt(index, true); }
     // Any integer index; negative ones are past the count.
-    template <typename I, typename = typename std::enable_if<std::is_integral<I>::value>::type>
+    template <typename I, typename std::enable_if<std::is_integral<I>::value &&
+                                                      !std::is_same<I, decltype(NULL)>::value,
+                                                  int>::type = 0>
     bool deleteItem(I index)
     {
-        long long value = static_cast<long long>(index);
-        if (value < 0 || value > static_cast<long long>(UINT32_MAX)) {
-            return false;
-        }
-        return removeAt(static_cast<unsigned int>(value), true);
+        return removeIndex(static_cast<long long>(index));
     }
+    // An index of NULL's own integer type comes through a conversion, so that NULL itself, a
+    // null pointer constant, takes the pointer form below.
+    struct NullTypedIndex {
+        NullTypedIndex(decltype(NULL) index) : value(index) {}
+        decltype(NULL) value;
+    };
+    bool deleteItem(NullTypedIndex index) { return removeIndex(static_cast<long long>(index.value)); }
     // Removes the first slot holding item, as deleteItem with its index does. False when absent.
     bool deleteItem(T* item) { return removeAt(indexOf(item), true); }
 
@@ -217,6 +221,14 @@ private:
             ++i;
         }
         return i;
+    }
+
+    bool removeIndex(long long index)
+    {
+        if (index < 0 || index > static_cast<long long>(UINT32_MAX)) {
+            return false;
+        }
+        return removeAt(static_cast<unsigned int>(index), true);
     }
 
     bool removeAt(unsigned int index, bool destroy)

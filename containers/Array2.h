@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <utility>
 #include <functional>
 #include <new>
 #include <type_traits>
@@ -79,7 +80,7 @@ public:
             std::memmove(static_cast<void*>(m_pItem + pos + 1), m_pItem + pos, size_t(m_uiCount - pos) * sizeof(T));
         } else {
             for (unsigned int i = m_uiCount; i > pos; --i) {
-                m_pItem[i] = m_pItem[i - 1];
+                m_pItem[i] = std::move(m_pItem[i - 1]);
             }
         }
         store(m_pItem, pos, value);
@@ -120,7 +121,7 @@ public:
                          size_t(m_uiCount - index - 1) * sizeof(T));
         } else {
             for (unsigned int i = index; i + 1 < m_uiCount; ++i) {
-                m_pItem[i] = m_pItem[i + 1];
+                m_pItem[i] = std::move(m_pItem[i + 1]);
             }
             // The vacated slot lets go of its copy (an ObjectPtr releases its reference).
             m_pItem[m_uiCount - 1] = T();
@@ -166,8 +167,9 @@ public:
                 std::memcpy(static_cast<void*>(block), m_pItem, size_t(m_uiCount) * sizeof(T));
             }
         } else {
+            // The old block is freed right after: its values are moved, not copied.
             for (unsigned int i = 0; i < m_uiCount; ++i) {
-                block[i] = m_pItem[i];
+                block[i] = std::move(m_pItem[i]);
             }
         }
         release(m_pItem);

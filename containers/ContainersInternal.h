@@ -1,5 +1,5 @@
 // Helpers the container templates share: the growth rule, the overflow-safe block size, and the
-// search-tree walks and pair snapshot of Map and Map2.
+// red-black search tree walks and pair snapshot of Map and Map2.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,10 @@ inline bool fitsBytes(uint64_t count, size_t elementSize)
     return elementSize == 0 || count <= SIZE_MAX / elementSize;
 }
 
-// --- search trees: Node has key, pSmaller, pLarger and pParent; Cmp answers isEqual and isLess ---
+// --- search trees: Node has key, pSmaller, pLarger, pParent and bRed; Cmp answers isEqual and isLess.
+// The trees are red-black (the root and every NULL link black, no red node with a red child, the
+// same number of black nodes on every path down), so look-ups, inserts and removals take
+// O(log n) steps whatever the order of the keys, and every walk is a loop, never a recursion. ---
 
 // The node holding key in the tree below root, NULL when absent.
 template <typename Node, typename K, typename Cmp>
@@ -122,28 +125,221 @@ Node* treeFindBelow(Node* node, const K& key, const Cmp& cmp)
     return NULL;
 }
 
-// Replaces node in its parent (or as root) by nothing, its only child, or its larger subtree with
-// the smaller subtree hung below the larger subtree's smallest node. The caller frees node.
+// Turns x's larger child up into x's place: x becomes its smaller child.
+template <typename Node>
+void treeRotateSmaller(Node*& root, Node* x)
+{
+    Node* y = x->pLarger;
+    x->pLarger = y->pSmaller;
+    if (y->pSmaller != NULL) {
+        y->pSmaller->pParent = x;
+    }
+    y->pParent = x->pParent;
+    if (x->pParent == NULL) {
+        root = y;
+    } else if (x->pParent->pSmaller == x) {
+        x->pParent->pSmaller = y;
+    } else {
+        x->pParent->pLarger = y;
+    }
+    y->pSmaller = x;
+    x->pParent = y;
+}
+
+// Turns x's smaller child up into x's place: x becomes its larger child.
+template <typename Node>
+void treeRotateLarger(Node*& root, Node* x)
+{
+    Node* y = x->pSmaller;
+    x->pSmaller = y->pLarger;
+    if (y->pLarger != NULL) {
+        y->pLarger->pParent = x;
+    }
+    y->pParent = x->pParent;
+    if (x->pParent == NULL) {
+        root = y;
+    } else if (x->pParent->pLarger == x) {
+        x->pParent->pLarger = y;
+    } else {
+        x->pParent->pSmaller = y;
+    }
+    y->pLarger = x;
+    x->pParent = y;
+}
+
+template <typename Node>
+inline bool treeIsRed(const Node* node)
+{
+    return node != NULL && node->bRed;
+}
+
+// Restores the red-black rules after node was hung, red, at a free link of the tree.
+template <typename Node>
+void treeInsertFixup(Node*& root, Node* node)
+{
+    node->bRed = true;
+    while (treeIsRed(node->pParent)) {
+        Node* parent = node->pParent;
+        Node* grand = parent->pParent;  // a red parent is never the root
+        if (parent == grand->pSmaller) {
+            Node* uncle = grand->pLarger;
+            if (treeIsRed(uncle)) {
+                parent->bRed = false;
+                uncle->bRed = false;
+                grand->bRed = true;
+                node = grand;
+                continue;
+            }
+            if (node == parent->pLarger) {
+                node = parent;
+                treeRotateSmaller(root, node);
+                parent = node->pParent;
+            }
+            parent->bRed = false;
+            grand->bRed = true;
+            treeRotateLarger(root, grand);
+        } else {
+            Node* uncle = grand->pSmaller;
+            if (treeIsRed(uncle)) {
+                parent->bRed = false;
+                uncle->bRed = false;
+                grand->bRed = true;
+                node = grand;
+                continue;
+            }
+            if (node == parent->pSmaller) {
+                node = parent;
+                treeRotateLarger(root, node);
+                parent = node->pParent;
+            }
+            parent->bRed = false;
+            grand->bRed = true;
+            treeRotateSmaller(root, grand);
+        }
+    }
+    root->bRed = false;
+}
+
+// Puts v (may be NULL) in u's place below u's parent.
+template <typename Node>
+void treeTransplant(Node*& root, Node* u, Node* v)
+{
+    if (u->pParent == NULL) {
+        root = v;
+    } else if (u->pParent->pSmaller == u) {
+        u->pParent->pSmaller = v;
+    } else {
+        u->pParent->pLarger = v;
+    }
+    if (v != NULL) {
+        v->pParent = u->pParent;
+    }
+}
+
+// Restores the red-black rules after a black node left the place now held by node (may be
+// NULL) below parent.
+template <typename Node>
+void treeEraseFixup(Node*& root, Node* node, Node* parent)
+{
+    while (node != root && !treeIsRed(node)) {
+        if (node == parent->pSmaller) {
+            Node* sibling = parent->pLarger;
+            if (treeIsRed(sibling)) {
+                sibling->bRed = false;
+                parent->bRed = true;
+                treeRotateSmaller(root, parent);
+                sibling = parent->pLarger;
+            }
+            if (!treeIsRed(sibling->pSmaller) && !treeIsRed(sibling->pLarger)) {
+                sibling->bRed = true;
+                node = parent;
+                parent = node->pParent;
+            } else {
+                if (!treeIsRed(sibling->pLarger)) {
+                    sibling->pSmaller->bRed = false;
+                    sibling->bRed = true;
+                    treeRotateLarger(root, sibling);
+                    sibling = parent->pLarger;
+                }
+                sibling->bRed = parent->bRed;
+                parent->bRed = false;
+                sibling->pLarger->bRed = false;
+                treeRotateSmaller(root, parent);
+                node = root;
+                parent = NULL;
+            }
+        } else {
+            Node* sibling = parent->pSmaller;
+            if (treeIsRed(sibling)) {
+                sibling->bRed = false;
+                parent->bRed = true;
+                treeRotateLarger(root, parent);
+                sibling = parent->pSmaller;
+            }
+            if (!treeIsRed(sibling->pSmaller) && !treeIsRed(sibling->pLarger)) {
+                sibling->bRed = true;
+                node = parent;
+                parent = node->pParent;
+            } else {
+                if (!treeIsRed(sibling->pSmaller)) {
+                    sibling->pLarger->bRed = false;
+                    sibling->bRed = true;
+                    treeRotateSmaller(root, sibling);
+                    sibling = parent->pSmaller;
+                }
+                sibling->bRed = parent->bRed;
+                parent->bRed = false;
+                sibling->pSmaller->bRed = false;
+                treeRotateLarger(root, parent);
+                node = root;
+                parent = NULL;
+            }
+        }
+    }
+    if (node != NULL) {
+        node->bRed = false;
+    }
+}
+
+// Takes node out of the tree, relinking (never copying) the nodes that stay, and rebalances.
+// Every other node keeps its key and value; node is left unlinked. The caller frees node.
 template <typename Node>
 void treeDetach(Node*& root, Node* node)
 {
-    Node* parent = node->pParent;
-    Node** link = parent == NULL ? &root : (parent->pSmaller == node ? &parent->pSmaller : &parent->pLarger);
-    Node* replacement;
+    bool removedRed = node->bRed;
+    Node* hole;        // what takes the removed black's place, may be NULL
+    Node* holeParent;
     if (node->pSmaller == NULL) {
-        replacement = node->pLarger;
+        hole = node->pLarger;
+        holeParent = node->pParent;
+        treeTransplant(root, node, node->pLarger);
     } else if (node->pLarger == NULL) {
-        replacement = node->pSmaller;
+        hole = node->pSmaller;
+        holeParent = node->pParent;
+        treeTransplant(root, node, node->pSmaller);
     } else {
-        Node* smallest = treeLeftmost(node->pLarger);
-        smallest->pSmaller = node->pSmaller;
-        node->pSmaller->pParent = smallest;
-        replacement = node->pLarger;
+        Node* next = treeLeftmost(node->pLarger);
+        removedRed = next->bRed;
+        hole = next->pLarger;
+        if (next->pParent == node) {
+            holeParent = next;
+        } else {
+            holeParent = next->pParent;
+            treeTransplant(root, next, next->pLarger);
+            next->pLarger = node->pLarger;
+            next->pLarger->pParent = next;
+        }
+        treeTransplant(root, node, next);
+        next->pSmaller = node->pSmaller;
+        next->pSmaller->pParent = next;
+        next->bRed = node->bRed;
     }
-    *link = replacement;
-    if (replacement != NULL) {
-        replacement->pParent = parent;
+    if (!removedRed) {
+        treeEraseFixup(root, hole, holeParent);
     }
+    node->pSmaller = NULL;
+    node->pLarger = NULL;
+    node->pParent = NULL;
 }
 
 // Walks node's subtree (not NULL) in post-order (smaller subtree, larger subtree, node) and hands

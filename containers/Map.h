@@ -1,4 +1,4 @@
-// Map<K, V, Cmp>: an unbalanced search tree from keys to pointers to V, as a rule owning them, with
+// Map<K, V, Cmp>: a balanced (red-black) search tree from keys to pointers to V, as a rule owning them, with
 // a lazily built snapshot of its pairs in key order for iteration and access by index.
 #pragma once
 
@@ -14,7 +14,7 @@ class Map : public Object {
 public:
     struct tagNode {
         tagNode(const K& k, V* value, tagNode* parent)
-            : key(k), pValue(value), pSmaller(NULL), pLarger(NULL), pParent(parent)
+            : key(k), pValue(value), pSmaller(NULL), pLarger(NULL), pParent(parent), bRed(true)
         {
         }
 
@@ -23,6 +23,7 @@ public:
         tagNode* pSmaller;
         tagNode* pLarger;
         tagNode* pParent;
+        bool bRed;
 
         TAVREL_DECLARE_ALLOCATOR("Map::tagNode")
     };
@@ -54,6 +55,7 @@ public:
             m_pRoot = new tagNode(key, value, NULL);
             added = m_pRoot != NULL;
             if (added) {
+                m_pRoot->bRed = false;
                 m_uiCount = 1;
             }
         } else {
@@ -71,6 +73,7 @@ public:
         if (child == NULL) {
             return false;
         }
+        ContainersInternal::treeInsertFixup(m_pRoot, child);
         ++m_uiCount;
         dropSnapshot();
         return true;

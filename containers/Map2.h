@@ -1,4 +1,4 @@
-// Map2<K, V, Cmp>: an unbalanced search tree from keys to values held by value, with a lazily built
+// Map2<K, V, Cmp>: a balanced (red-black) search tree from keys to values held by value, with a lazily built
 // snapshot for iteration; a look-up of an absent key answers the default value.
 #pragma once
 
@@ -14,7 +14,7 @@ class Map2 : public Object {
 public:
     struct tagNode {
         tagNode(const K& k, const V& v, tagNode* parent)
-            : key(k), value(v), pSmaller(NULL), pLarger(NULL), pParent(parent)
+            : key(k), value(v), pSmaller(NULL), pLarger(NULL), pParent(parent), bRed(true)
         {
         }
 
@@ -23,6 +23,7 @@ public:
         tagNode* pSmaller;
         tagNode* pLarger;
         tagNode* pParent;
+        bool bRed;
 
         TAVREL_DECLARE_ALLOCATOR("Map2::tagNode")
     };
@@ -61,6 +62,7 @@ public:
             m_pRoot = new tagNode(key, value, NULL);
             added = m_pRoot != NULL;
             if (added) {
+                m_pRoot->bRed = false;
                 m_uiCount = 1;
             }
         } else {
@@ -78,6 +80,7 @@ public:
         if (child == NULL) {
             return false;
         }
+        ContainersInternal::treeInsertFixup(m_pRoot, child);
         ++m_uiCount;
         dropSnapshot();
         return true;

@@ -68,6 +68,17 @@ public:
     IServiceAdaptor* getServiceAdaptor() const { return m_pAdaptor; }
     unsigned int getFeatureCount() const { return m_aryFeatures.getCount(); }
     IHostFeature* getFeature(unsigned int index) const { return m_aryFeatures.getItem(index); }
+    // True when the data file of the feature at index existed at start-up but did not parse: it
+    // is left as it is at shut-down.
+    bool isLogicDataLeft(unsigned int index) const
+    {
+        return index < m_aryDataUnreadable.getCount() && m_aryDataUnreadable.getItem(index);
+    }
+    // The absolute data file of the feature at index; "" past the end.
+    String getLogicDataFile(unsigned int index) const
+    {
+        return index < m_aryFeatures.getCount() ? getLogicDataPath(m_aryFeatures.getItem(index)) : String();
+    }
     // The feature of that name ("Xxx"), NULL when none.
     IHostFeature* findFeature(const wchar_t* name) const;
 

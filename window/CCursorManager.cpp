@@ -60,27 +60,42 @@ int speedOf(long long delta, unsigned int dt, unsigned int cap)
 } // namespace
 
 CCursorManager::tagCursorTrack::tagCursorTrack(int pressX, int pressY)
-    : iPressX(pressX), iPressY(pressY), iXSpeed(0), iYSpeed(0), lstPoint(true)
+    : iPressX(pressX), iPressY(pressY), iXSpeed(0), iYSpeed(0), lstPoint(true), pSparePoint(NULL)
 {
+}
+
+CCursorManager::tagCursorTrack::~tagCursorTrack()
+{
+    delete pSparePoint;
 }
 
 bool CCursorManager::tagCursorTrack::addCursorPoint(int x, int y, unsigned int time)
 {
-    tagCursorPoint* point = new tagCursorPoint;
-    if (point == NULL) {
-        return false;
+    tagCursorPoint* point = pSparePoint;
+    if (point != NULL) {
+        pSparePoint = NULL;
+    } else {
+        point = new tagCursorPoint;
+        if (point == NULL) {
+            return false;
+        }
     }
     point->x = static_cast<short>(x);
     point->y = static_cast<short>(y);
     point->time = time;
     if (!lstPoint.append(point)) {
-        delete point;
+        pSparePoint = point;
         return false;
     }
     const TouchInfo& touch = CConfigParser::getInstance()->getTouchInfo();
     while (lstPoint.getCount() > MAX_POINTS
            || (lstPoint.getCount() > 2 && time - lstPoint.getFirst()->time > touch.speedWindow)) {
-        lstPoint.removeFirst();
+        tagCursorPoint* dropped = lstPoint.takeFirst();
+        if (pSparePoint == NULL) {
+            pSparePoint = dropped;
+        } else {
+            delete dropped;
+        }
     }
     if (lstPoint.getCount() < 2) {
         iXSpeed = 0;

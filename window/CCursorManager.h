@@ -36,6 +36,9 @@ public:
 
     struct tagCursorTrack {
         tagCursorTrack(int pressX, int pressY);
+        ~tagCursorTrack();
+        tagCursorTrack(const tagCursorTrack&) = delete;
+        tagCursorTrack& operator=(const tagCursorTrack&) = delete;
 
         // Appends a point, drops the oldest beyond 100 points or beyond the speed window (the
         // two newest always stay) and works out the speeds. False when no point can be stored.
@@ -46,6 +49,9 @@ public:
         int iXSpeed;
         int iYSpeed;
         List<tagCursorPoint> lstPoint; // oldest first
+        // The last point dropped from the list, reused by the next one: a track that slides
+        // allocates nothing per move.
+        tagCursorPoint* pSparePoint;
 
         TAVREL_DECLARE_PLAIN_ALLOCATOR()
     };

@@ -1,15 +1,13 @@
 // tavrel-sim --listen: the host on the real clock with the simulation channel switched on. A
 // printer joins the simulator server's listeners (the server lives in the plug-in, reached through
-// its handle) and every proxy and logic, and a waiting thread turns SIGINT/SIGTERM into quit.
+// its handle) and every proxy and logic; SIGINT and SIGTERM end the real-clock loop.
 #include "apps/tavrel-sim/ListenMode.h"
 
+#include "apps/tavrel-sim/RealClockRun.h"
 #include "apps/tavrel-sim/SimPaths.h"
+#include "apps/tavrel-sim/StartChecks.h"
 
 #include <dlfcn.h>
-#include <pthread.h>
-#include <signal.h>
-
-#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -17,7 +15,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/framework/base/CLog.h"
@@ -41,17 +38,6 @@ namespace {
 // A printed document is cut after this many characters.
 const size_t MAX_PRINTED = 4000;
 
-void usage(FILE* out)
-{
-    fprintf(out,
-            "usage: tavrel-sim --listen [--port N] [--out DIR] [--config DIR]\n"
-            "  runs on the real clock with the simulation channel on 127.0.0.1 until Ctrl-C (SIGINT) or\n"
-            "  SIGTERM, printing every document that arrives and what the simulation does with it\n"
-            "  --port N      the channel's port (default: [INPUT] simulation_service_port, 6667); 0 picks one\n"
-            "  --out DIR     folder to write to (the logics' data go to DIR/state); default ./out\n"
-            "  --config DIR  configuration folder (logic.ini); default: the one beside the program\n"
-            "  send documents with tools/simchannel, e.g. simchannel --port N --key 3:1\n");
-}
 
 // Text from the peer, made safe for a terminal: markup characters as entities, control
 // characters as character references.
@@ -131,15 +117,9 @@ struct tagEventPrinter : public IEventListener {
 // Prints what arrives, one line each, with the real time since the start.
 class CPrinter : public ISimulatorListener {
 public:
-    CPrinter() : m_ullStartMs(CTime::getClockMs()), m_uiDocuments(0) {}
+    explicit CPrinter(const CRealClockRun& clock) : m_clock(clock), m_uiDocuments(0) {}
 
-    void line(const char* kind, const std::string& text)
-    {
-        unsigned long long ms = CTime::getClockMs() - m_ullStartMs;
-        printf("[%4" PRIu64 ".%03u s] %-7s %s\n", static_cast<uint64_t>(ms / 1000), static_cast<unsigned int>(ms % 1000),
-               kind, text.c_str());
-        fflush(stdout);
-    }
+    void line(const char* kind, const std::string& text) { m_clock.line(kind, text); }
 
     void onSimulatorInput(CSXMLElement* root) override
     {
@@ -156,7 +136,7 @@ public:
     unsigned int getDocumentCount() const { return m_uiDocuments; }
 
 private:
-    unsigned long long m_ullStartMs;
+    const CRealClockRun& m_clock;
     unsigned int m_uiDocuments;
 };
 
@@ -175,44 +155,6 @@ void tagEventPrinter::onDispatchEvent(Object*, unsigned int id, Object* data)
     owner->line("answer", name + " event " + std::to_string(id) +
                               (request != 0 ? " to request " + std::to_string(request) : std::string()));
 }
-
-// Turns SIGINT and SIGTERM (blocked in every thread of the process) into the loop's quit.
-class CSignalWaiter {
-public:
-    explicit CSignalWaiter(const sigset_t& signals) : m_signals(signals), m_iSignal(0), m_bFinishing(false) {}
-    ~CSignalWaiter() { finish(); }
-
-    void start()
-    {
-        m_thread = std::thread([this] {
-            int signal = 0;
-            while (sigwait(&m_signals, &signal) != 0) {
-            }
-            if (!m_bFinishing.load()) {
-                m_iSignal.store(signal);
-                CMessageQueue::getInstance()->quit();
-            }
-        });
-    }
-    // Ends the wait when no signal came (the loop ended by itself).
-    void finish()
-    {
-        if (m_thread.joinable()) {
-            m_bFinishing.store(true);
-            if (m_iSignal.load() == 0) {
-                pthread_kill(m_thread.native_handle(), SIGTERM);
-            }
-            m_thread.join();
-        }
-    }
-    int getSignal() const { return m_iSignal.load(); }
-
-private:
-    sigset_t m_signals;
-    std::thread m_thread;
-    std::atomic<int> m_iSignal;
-    std::atomic<bool> m_bFinishing;
-};
 
 } // namespace
 
@@ -236,7 +178,7 @@ int CListenMode::run(int argc, char** argv)
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            usage(stdout);
+            printUsage(stdout);
             return 0;
         }
         bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
@@ -255,7 +197,7 @@ int CListenMode::run(int argc, char** argv)
         fprintf(stderr, "tavrel-sim: %s '%s'\n",
                 arg == "--out" || arg == "--config" || arg == "--port" ? "missing value after" : "unknown option",
                 arg.c_str());
-        usage(stderr);
+        printUsage(stderr);
         return 2;
     }
     if (!finishFolderSettings(settings)) {
@@ -263,24 +205,21 @@ int CListenMode::run(int argc, char** argv)
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);
-    CTime::useSystemClock(); // a person or a tool at the other end: real time
+    if (!checkConfiguration(settings.strConfigFolder, false) ||
+        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
+        return 1;
+    }
     InputInfo& input = CConfigParser::getInstance()->getInputInfo();
     input.simulationServiceEnabled = true;
     if (port >= 0) {
         input.simulationServicePort = static_cast<unsigned int>(port);
     }
 
-    // Blocked before the host starts any thread, so that only the waiter takes them.
-    sigset_t signals, previous;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, &previous);
-
+    CRealClockRun clock; // before the host starts any thread
     printf("tavrel-sim: the simulated head unit, listening on the simulation channel (real clock)\n");
     int status = 0;
-    const char* stop = "stopped";
-    CPrinter printer;
+    std::string stop = "stopped";
+    CPrinter printer(clock);
     std::vector<std::unique_ptr<tagEventPrinter>> printers;
     CHost host;
     void* plugin = NULL;
@@ -309,6 +248,7 @@ int CListenMode::run(int argc, char** argv)
             status = 1;
         }
     }
+    std::string dataSummary = status == 0 ? logicDataSummary(host) : std::string();
     if (status == 0) {
         addToServer(server, &printer);
         for (unsigned int i = 0; i < host.getFeatureCount(); ++i) {
@@ -329,15 +269,12 @@ int CListenMode::run(int argc, char** argv)
                 printers.push_back(std::move(listener));
             }
         }
-        printf("  channel  127.0.0.1:%u (send with: simchannel --port %u --key CODE[:STATUS], or FILE)\n", boundPort, boundPort);
+        printf("  channel  127.0.0.1:%u (send with: %s --port %u --key CODE[:STATUS], or FILE)\n", boundPort,
+               besideProgram("simchannel").c_str(), boundPort);
         printf("  up: %u feature(s); Ctrl-C or SIGTERM stops\n", host.getFeatureCount());
         fflush(stdout);
 
-        CSignalWaiter waiter(signals);
-        waiter.start();
-        host.run();
-        waiter.finish();
-        stop = waiter.getSignal() == SIGINT ? "stopped by SIGINT" : waiter.getSignal() == SIGTERM ? "stopped by SIGTERM" : stop;
+        stop = CRealClockRun::stopText(clock.run(host), stop);
 
         removeFromServer(server, &printer);
         for (const std::unique_ptr<tagEventPrinter>& listener : printers) {
@@ -345,9 +282,9 @@ int CListenMode::run(int argc, char** argv)
         }
     }
     host.shutDown();
-    pthread_sigmask(SIG_SETMASK, &previous, NULL);
     if (status == 0) {
-        printf("tavrel-sim: %s: %u document(s) received; logic data saved\n", stop, printer.getDocumentCount());
+        printf("tavrel-sim: %s: %u document(s) received; %s\n", stop.c_str(), printer.getDocumentCount(),
+               dataSummary.c_str());
     }
     return status;
 }

@@ -17,6 +17,21 @@
 
 namespace Tavrel {
 
+bool CRenderDemo::findEngine(const String& name, tagEngine& engine)
+{
+    if (name == L"soft") {
+        engine.pPluginFile = CHostRender::SOFT_ENGINE_PLUGIN;
+        engine.bSendsSnapshots = false; // no frame-end hook: the host sends them
+        return true;
+    }
+    if (name == L"gl") {
+        engine.pPluginFile = CHostRender::GL_ENGINE_PLUGIN;
+        engine.bSendsSnapshots = true; // the engine's frame end sends them
+        return true;
+    }
+    return false;
+}
+
 int CRenderDemo::parseOption(int argc, char** argv, int i, tagOptions& options, FILE* err)
 {
     std::string arg = argv[i];
@@ -29,11 +44,13 @@ int CRenderDemo::parseOption(int argc, char** argv, int i, tagOptions& options, 
     }
     std::string value = argv[i + 1];
     if (arg == "--engine") {
-        if (value != "soft" && value != "gl") {
+        tagEngine engine;
+        String name = String::convertFromMBCS(value.c_str());
+        if (!findEngine(name, engine)) {
             fprintf(err, "tavrel-sim: unknown engine '%s' (soft or gl)\n", value.c_str());
             return -1;
         }
-        options.strEngine = String::convertFromMBCS(value.c_str());
+        options.strEngine = name;
         return 2;
     }
     if (arg == "--frames") {
@@ -114,10 +131,11 @@ bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const 
         return false;
     }
     CHostRender render;
-    bool gl = options.strEngine == L"gl";
-    if (!render.startUp(String(), gl ? CHostRender::GL_ENGINE_PLUGIN : CHostRender::SOFT_ENGINE_PLUGIN, CDemoScreen::WIDTH,
-                        CDemoScreen::HEIGHT)) {
-        fprintf(out, "tavrel-sim: the %s engine could not be started (see the lines above)\n", gl ? "gl" : "soft");
+    tagEngine engine;
+    if (!findEngine(options.strEngine, engine) ||
+        !render.startUp(String(), engine.pPluginFile, CDemoScreen::WIDTH, CDemoScreen::HEIGHT)) {
+        fprintf(out, "tavrel-sim: the %s engine could not be started (see the lines above)\n",
+                options.strEngine.toUTF8().c_str());
         return false;
     }
     fprintf(out, "tavrel-sim: demo screen %ux%u drawn by %s\n", CDemoScreen::WIDTH, CDemoScreen::HEIGHT,

@@ -17,6 +17,15 @@ public:
         unsigned int uiFrames;  // 0: no frame is drawn
         String strFormat;     // "png", "bmp" or "jpg"
     };
+    // An engine tavrel-sim can run: its plug-in file, and whether its own frame end sends the
+    // simulator tool's snapshots (otherwise the host sends them from the frame bitmap).
+    struct tagEngine {
+        const wchar_t* pPluginFile;
+        bool bSendsSnapshots;
+    };
+    // The engine of an --engine name; false for a name tavrel-sim cannot run.
+    static bool findEngine(const String& name, tagEngine& engine);
+
     static constexpr unsigned int MAX_FRAMES = 1000;
     // Simulated milliseconds between two frames.
     static constexpr unsigned int FRAME_STEP_MS = 1000;

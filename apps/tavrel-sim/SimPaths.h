@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/framework/base/String.h"
 #include "platform/framework/io/CFolder.h"
@@ -13,6 +14,15 @@
 #include "host/CHost.h"
 
 namespace Tavrel {
+
+// Every mode and option of tavrel-sim.
+void printUsage(FILE* out);
+
+// A program built beside tavrel-sim (simtool, simchannel), as a path to type.
+inline std::string besideProgram(const char* name)
+{
+    return CPath::generateAbsolutePath(CPath::getApplicationFolder(), String::convertFromMBCS(name)).toUTF8();
+}
 
 inline String defaultConfigFolder()
 {

@@ -1,23 +1,21 @@
 // tavrel-sim's touch side: the options, step 6 in the scripted run, the touch script on the
 // simulated clock, and --simulator: the link to the simulator tool on the real clock with a
-// watcher of the link on the framework thread and a waiting thread that turns SIGINT/SIGTERM
-// into the loop's quit.
+// watcher of the link on the framework thread.
 #include "apps/tavrel-sim/TouchMode.h"
 
 #include "apps/tavrel-sim/SimPaths.h"
 
-#include <pthread.h>
-#include <signal.h>
-
-#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <thread>
 
+#include "apps/tavrel-sim/RealClockRun.h"
+#include "apps/tavrel-sim/RenderDemo.h"
 #include "apps/tavrel-sim/SimScript.h"
+#include "apps/tavrel-sim/SimulatorAnswers.h"
+#include "apps/tavrel-sim/StartChecks.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/io/CFile.h"
@@ -102,64 +100,16 @@ std::string countsText(const CHostTouch::tagCounts& counts)
     return text;
 }
 
-void simulatorUsage(FILE* out)
-{
-    fprintf(out,
-            "usage: tavrel-sim --simulator [--simulator-port N] [--out DIR] [--config DIR]\n"
-            "  runs on the real clock with the touch server of screen 0 linked to the simulator tool on\n"
-            "  127.0.0.1, printing every touch event and hard key that arrives, until the tool sends stop\n"
-            "  or closes the link, or Ctrl-C (SIGINT) or SIGTERM\n"
-            "  --simulator-port N  the tool's port, 1 to 65535 (default: [INPUT] simulator_link_port of\n"
-            "                      config/touch/touch.ini, else 6666)\n"
-            "  --out DIR           folder to write to (the logics' data go to DIR/state); default ./out\n"
-            "  --config DIR        configuration folder (logic.ini, touch/); default: the one beside the program\n"
-            "  the tool: simtool --port N [--script FILE], e.g. lines 'touch press 0 100 100', 'key 4 1'\n");
-}
 
-// Turns SIGINT and SIGTERM (blocked in every thread of the process) into the loop's quit.
-class CSignalWaiter {
-public:
-    explicit CSignalWaiter(const sigset_t& signals) : m_signals(signals), m_iSignal(0), m_bFinishing(false) {}
-    ~CSignalWaiter() { finish(); }
-
-    void start()
-    {
-        m_thread = std::thread([this] {
-            int signal = 0;
-            while (sigwait(&m_signals, &signal) != 0) {
-            }
-            if (!m_bFinishing.load()) {
-                m_iSignal.store(signal);
-                CMessageQueue::getInstance()->quit();
-            }
-        });
-    }
-    // Ends the wait when no signal came (the loop ended by itself).
-    void finish()
-    {
-        if (m_thread.joinable()) {
-            m_bFinishing.store(true);
-            if (m_iSignal.load() == 0) {
-                pthread_kill(m_thread.native_handle(), SIGTERM);
-            }
-            m_thread.join();
-        }
-    }
-    int getSignal() const { return m_iSignal.load(); }
-
-private:
-    sigset_t m_signals;
-    std::thread m_thread;
-    std::atomic<int> m_iSignal;
-    std::atomic<bool> m_bFinishing;
-};
-
-// Looks at the link on a timer of the framework thread: prints when the tool connects, starts
-// and stops, and ends the loop once a connected tool stops the simulator or closes the link.
+// Looks at the link on a timer of the framework thread: says it waits for the tool until the
+// link is up, prints when the tool connects, starts and stops, serves the tool's requests, and
+// ends the loop once a connected tool stops the simulator or closes the link (the fingers it
+// still held down are cancelled then).
 class CLinkWatcher : public ITimerListener {
 public:
-    CLinkWatcher(CHostTouch& touch, const LineFunc& line)
-        : m_touch(touch), m_line(line), m_bConnected(false), m_bStarted(false), m_pEnd(NULL)
+    CLinkWatcher(CHostTouch& touch, CSimulatorAnswers& answers, const LineFunc& line, const CRealClockRun& clock)
+        : m_touch(touch), m_answers(answers), m_line(line), m_clock(clock), m_ullWaitingMs(0),
+          m_bConnected(false), m_bStarted(false), m_pEnd(NULL)
     {
     }
 
@@ -169,32 +119,73 @@ public:
         CScreenTouchServer::CSimulationClient* client = server != NULL ? server->m_pSimulationClient.load() : NULL;
         bool connected = client != NULL && client->isConnected();
         bool started = client != NULL && client->isStarted();
-        if (connected && !m_bConnected) {
-            m_line("link", "the simulator tool is connected");
+        unsigned long long now = CTime::getClockMs();
+        if (connected) {
+            announceConnected();
+        } else if (!m_bConnected && now - m_ullWaitingMs >= WAITING_REPEAT_MS) {
+            sayWaiting();
         }
         if (started && !m_bStarted) {
             m_line("link", "the tool started the simulator");
+        }
+        if (connected) {
+            m_answers.serve(m_clock.getElapsedMs());
         }
         if (m_pEnd == NULL && m_bStarted && !started) {
             m_pEnd = "the tool stopped the simulator";
         } else if (m_pEnd == NULL && m_bConnected && !connected) {
             m_pEnd = "the tool closed the link";
         }
-        m_bConnected = connected;
         m_bStarted = started;
         if (m_pEnd != NULL) {
             m_line("link", m_pEnd);
+            cancelHeldTouches();
             CMessageQueue::getInstance()->quit();
         }
     }
     void onTimerComplete(const CTimer*) override {}
 
+    void sayWaiting()
+    {
+        CScreenTouchServer* server = m_touch.getServer();
+        if (server == NULL) {
+            return;
+        }
+        m_ullWaitingMs = CTime::getClockMs();
+        char text[128];
+        snprintf(text, sizeof(text), "waiting for the simulator tool on %s:%u", server->getSimulatorHost().toUTF8().c_str(),
+                 server->getSimulatorPort());
+        m_line("link", text);
+    }
+    // The "connected" line, once, before any input the tool sent is printed.
+    void announceConnected()
+    {
+        if (!m_bConnected) {
+            m_bConnected = true;
+            m_line("link", "the simulator tool is connected");
+        }
+    }
+    // The fingers the tool still holds down are released, so that no touch stays pressed.
+    void cancelHeldTouches()
+    {
+        unsigned int cancelled = m_touch.cancelToolTouches();
+        if (cancelled > 0) {
+            m_line("link", std::to_string(cancelled) + " finger(s) the tool held down cancelled");
+        }
+    }
+
     const char* getEnd() const { return m_pEnd; }
 
 private:
+    // How often the waiting line is repeated (real milliseconds).
+    static const unsigned long long WAITING_REPEAT_MS = 10000;
+
     CHostTouch& m_touch;
+    CSimulatorAnswers& m_answers;
     LineFunc m_line;
-    bool m_bConnected;
+    const CRealClockRun& m_clock;
+    unsigned long long m_ullWaitingMs; // when the waiting line was last printed
+    bool m_bConnected;                 // the "connected" line was printed
     bool m_bStarted;
     const char* m_pEnd; // why the loop ended, NULL while it runs
 };
@@ -234,8 +225,7 @@ void CTouchMode::usage(FILE* out)
 {
     fprintf(out,
             "  --touch-script [FILE]  after the scenes, play a touch script through the input queue of\n"
-            "                 screen 0 (default: the gesture config/touch/gesture.txt: tap, drag, long press)\n"
-            "  --simulator    link to the simulator tool instead, on the real clock (--simulator --help)\n");
+            "                 screen 0 (default: the gesture config/touch/gesture.txt: tap, drag, long press)\n");
 }
 
 bool CTouchMode::startUp(const String& configFolder)
@@ -274,8 +264,8 @@ bool CTouchMode::play(CSimScript& script)
     m_objTouch.setTouchListener(NULL);
     m_objTouch.setKeyListener(NULL);
     if (!played) {
-        fprintf(stdout, "tavrel-sim: the touch script %s cannot be played (see the lines above)\n",
-                m_strScript.toUTF8().c_str());
+        fprintf(stdout, "tavrel-sim: the touch script %s cannot be played: %s\n", m_strScript.toUTF8().c_str(),
+                m_objTouch.getScriptError().toUTF8().c_str());
     }
     return played;
 }
@@ -305,6 +295,7 @@ bool CTouchMode::isSimulatorRequested(int argc, char** argv)
 int CTouchMode::runSimulator(int argc, char** argv)
 {
     CHost::tagSettings settings;
+    CRenderDemo::tagOptions renderOptions;
     long port = -1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -312,10 +303,17 @@ int CTouchMode::runSimulator(int argc, char** argv)
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            simulatorUsage(stdout);
+            printUsage(stdout);
             return 0;
         }
         bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        if (arg == "--engine") {
+            if (CRenderDemo::parseOption(argc, argv, i, renderOptions, stderr) < 0) {
+                return 2;
+            }
+            ++i;
+            continue;
+        }
         if (arg == "--simulator-port" && hasValue) {
             if (!readPortValue(argv[++i], 1, 65535, port)) {
                 fprintf(stderr, "tavrel-sim: bad simulator port '%s' (1 to 65535)\n", argv[i]);
@@ -332,7 +330,7 @@ int CTouchMode::runSimulator(int argc, char** argv)
                 arg == "--out" || arg == "--config" || arg == "--simulator-port" ? "missing value after"
                                                                                  : "unknown option",
                 arg.c_str());
-        simulatorUsage(stderr);
+        printUsage(stderr);
         return 2;
     }
     if (!finishFolderSettings(settings)) {
@@ -340,27 +338,18 @@ int CTouchMode::runSimulator(int argc, char** argv)
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);
-    CTime::useSystemClock(); // a person or a tool at the other end: real time
+    if (!checkConfiguration(settings.strConfigFolder, true) ||
+        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
+        return 1;
+    }
+    CRealClockRun clock; // the real clock; before the host starts any thread
     std::string from = loadTouchSettings(settings.strConfigFolder);
     if (port > 0) {
         CConfigParser::getInstance()->getInputInfo().simulatorLinkPort = static_cast<unsigned int>(port);
     }
 
-    // Blocked before the host starts any thread, so that only the waiter takes them.
-    sigset_t signals, previous;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, &previous);
-
     printf("tavrel-sim: the simulated head unit, linked to the simulator tool (real clock)\n");
-    const unsigned long long startMs = CTime::getClockMs();
-    LineFunc line = [startMs](const char* kind, const std::string& text) {
-        unsigned long long ms = CTime::getClockMs() - startMs;
-        printf("[%4" PRIu64 ".%03u s] %-7s %s\n", static_cast<uint64_t>(ms / 1000), static_cast<unsigned int>(ms % 1000),
-               kind, text.c_str());
-        fflush(stdout);
-    };
+    LineFunc line = clock.lineFunc();
     int status = 0;
     std::string stop = "stopped";
     CHost host;
@@ -374,43 +363,48 @@ int CTouchMode::runSimulator(int argc, char** argv)
         fprintf(stderr, "tavrel-sim: the touch server did not start (see the lines above)\n");
         status = 1;
     }
+    std::string dataSummary = status == 0 ? logicDataSummary(host) : std::string();
+    CSimulatorAnswers answers(host, touch, line);
+    if (status == 0 && !answers.startUp(renderOptions.strEngine, settings.strConfigFolder)) {
+        status = 1;
+    }
     if (status == 0) {
-        CTouchPrinter printer(line);
+        CLinkWatcher watcher(touch, answers, line, clock);
+        // No touch line before the "connected" line.
+        CTouchPrinter printer([&watcher, &line](const char* kind, const std::string& text) {
+            watcher.announceConnected();
+            line(kind, text);
+        });
         touch.setTouchListener(&printer);
         touch.setKeyListener(&printer);
         unsigned int linkPort = touch.getServer()->getSimulatorPort();
         printTouchLine(touchSettings, from);
-        printf("  link     to %s:%u (start the tool with: simtool --port %u [--script FILE])\n",
-               touch.getServer()->getSimulatorHost().toUTF8().c_str(), linkPort, linkPort);
+        printf("  tool     start it with: %s --port %u [--script FILE]\n", besideProgram("simtool").c_str(), linkPort);
         printf("  up: %u feature(s); the tool's stop, its closing the link, Ctrl-C or SIGTERM ends the run\n",
                host.getFeatureCount());
         fflush(stdout);
+        watcher.sayWaiting();
 
-        CLinkWatcher watcher(touch, line);
         CTimer watch(LINK_WATCH_MS, 0);
         watch.setListener(&watcher);
         watch.start();
-        CSignalWaiter waiter(signals);
-        waiter.start();
-        host.run();
-        waiter.finish();
+        int signal = clock.run(host);
         watch.stop();
-        if (waiter.getSignal() != 0) {
-            stop = waiter.getSignal() == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM";
-        } else if (watcher.getEnd() != NULL) {
-            stop = std::string("stopped: ") + watcher.getEnd();
-        }
+        stop = CRealClockRun::stopText(signal, watcher.getEnd() != NULL ? std::string("stopped: ") + watcher.getEnd() : stop);
+        // The link goes with the server: the fingers the tool still holds are cancelled first.
+        watcher.cancelHeldTouches();
         // No input thread is left to post; what they posted is delivered before the host goes.
         touch.shutDown();
         CMessageQueue::getInstance()->runUntilIdle();
         touch.setTouchListener(NULL);
         touch.setKeyListener(NULL);
+        printf("  frames   %u drawn for the tool\n", answers.getFrameCount());
     }
+    answers.shutDown();
     touch.shutDown();
     host.shutDown();
-    pthread_sigmask(SIG_SETMASK, &previous, NULL);
     if (status == 0) {
-        printf("tavrel-sim: %s: %s; logic data saved\n", stop.c_str(), countsText(touch.getCounts()).c_str());
+        printf("tavrel-sim: %s: %s; %s\n", stop.c_str(), countsText(touch.getCounts()).c_str(), dataSummary.c_str());
     }
     return status;
 }

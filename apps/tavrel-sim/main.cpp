@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "apps/tavrel-sim/ListenMode.h"
 #include "apps/tavrel-sim/RenderDemo.h"
 #include "apps/tavrel-sim/SimPaths.h"
 #include "apps/tavrel-sim/SimScript.h"
+#include "apps/tavrel-sim/StartChecks.h"
 #include "apps/tavrel-sim/TouchMode.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/io/CFolder.h"
@@ -16,25 +18,14 @@
 
 using namespace Tavrel;
 
-namespace {
-
-void usage(FILE* out)
-{
-    fprintf(out,
-            "usage: tavrel-sim [--out DIR] [--config DIR] [--engine soft|gl] [--frames N] [--format png|bmp|jpg]\n"
-            "  --out DIR     folder to write to (the logics' data go to DIR/state); default ./out\n"
-            "  --config DIR  configuration folder (logic.ini); default: the one beside the program\n"
-            "%s",
-            CRenderDemo::usageText());
-    CTouchMode::usage(out);
-}
-
-} // namespace
-
-#include "apps/tavrel-sim/ListenMode.h"
-
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+            printUsage(stdout);
+            return 0;
+        }
+    }
     // --listen [--port N]: the simulation channel on the real clock, until SIGINT or SIGTERM.
     if (CListenMode::isRequested(argc, argv)) {
         return CListenMode::run(argc, argv);
@@ -53,7 +44,7 @@ int main(int argc, char** argv)
         std::string arg = argv[i];
         int renderArgs = CRenderDemo::parseOption(argc, argv, i, renderOptions, stderr);
         if (renderArgs < 0) {
-            usage(stderr);
+            printUsage(stderr);
             return 2;
         }
         if (renderArgs > 0) {
@@ -61,7 +52,7 @@ int main(int argc, char** argv)
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            usage(stdout);
+            printUsage(stdout);
             return 0;
         }
         if ((arg == "--out" || arg == "--config") && i + 1 < argc && argv[i + 1][0] != '\0') {
@@ -71,7 +62,7 @@ int main(int argc, char** argv)
         }
         fprintf(stderr, "tavrel-sim: %s '%s'\n",
                 arg == "--out" || arg == "--config" ? "missing folder after" : "unknown option", arg.c_str());
-        usage(stderr);
+        printUsage(stderr);
         return 2;
     }
     if (!finishFolderSettings(settings)) {
@@ -81,6 +72,16 @@ int main(int argc, char** argv)
     CLog::setLevel(CLog::LEVEL_WARNING);
     CTime::useManualClock(0); // a scripted run: simulated time, printed with every line
 
+    // Before the host starts: a broken configuration or an out folder it cannot write ends the run.
+    if (!checkConfiguration(settings.strConfigFolder, true) ||
+        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
+        return 1;
+    }
+    int removed = removeOldFrames(settings.strOutFolder);
+    if (removed < 0) {
+        return 1;
+    }
+
     printf("tavrel-sim: the simulated head unit, a scripted run on the simulated clock\n");
     CHost host;
     if (!host.startUp(settings)) {
@@ -88,12 +89,15 @@ int main(int argc, char** argv)
         fprintf(stderr, "tavrel-sim: start-up failed (see the lines above)\n");
         return 1;
     }
+    const std::string dataSummary = logicDataSummary(host);
     printf("  config   %s\n", CPath::generateAbsolutePath(settings.strConfigFolder, CHost::LOGIC_CONFIG_FILE).toUTF8().c_str());
     printf("  plug-in  %s\n", CPath::generateAbsolutePath(host.getSettings().strPluginFolder.isEmpty()
                                                               ? CHost::getHostFolder()
                                                               : host.getSettings().strPluginFolder,
                                                           CHost::SIMULATION_PLUGIN).toUTF8().c_str());
     printf("  state    %s\n", host.getStateFolder().toUTF8().c_str());
+    printf("  out      %s: %d old frame%s removed\n", settings.strOutFolder.toUTF8().c_str(), removed,
+           removed == 1 ? "" : "s");
     printf("  up: %u feature(s) with proxy, client-side service, simulated service and logic; services connected\n",
            host.getFeatureCount());
     if (!touch.startUp(settings.strConfigFolder)) { // start-up step 6, before the loop runs
@@ -110,9 +114,8 @@ int main(int argc, char** argv)
     if (!ran || !rendered) {
         return 1;
     }
-    printf("tavrel-sim: done: %u calls, %u answers, %u logic events%s in %llu.%03llu s of simulated time; "
-           "logic data saved\n",
+    printf("tavrel-sim: done: %u calls, %u answers, %u logic events%s in %llu.%03llu s of simulated time; %s\n",
            script.getCallCount(), script.getAnswerCount(), script.getEventCount(), touch.getSummary().c_str(),
-           elapsed / 1000, elapsed % 1000);
+           elapsed / 1000, elapsed % 1000, dataSummary.c_str());
     return 0;
 }

@@ -134,7 +134,7 @@ void BM_StdQueue_Switch(benchmark::State& state)
         state.SkipWithError("a switch did not get its answers");
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel("anchor");
+    state.SetLabel("floor");
 }
 BENCHMARK(BM_StdQueue_Switch);
 

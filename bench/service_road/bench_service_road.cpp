@@ -105,7 +105,7 @@ void BM_StdQueue_RoundTrip(benchmark::State& state)
         state.SkipWithError("a round trip did not raise its event");
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel("anchor");
+    state.SetLabel("floor");
 }
 BENCHMARK(BM_StdQueue_RoundTrip);
 
@@ -140,7 +140,7 @@ void BM_Dlopen_StartUp(benchmark::State& state)
         benchmark::DoNotOptimize(dlsym(handle, "getInstance"));
         dlclose(handle);
     }
-    state.SetLabel("anchor");
+    state.SetLabel("floor");
 }
 BENCHMARK(BM_Dlopen_StartUp)->Unit(benchmark::kMicrosecond);
 

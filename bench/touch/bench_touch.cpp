@@ -241,7 +241,7 @@ BENCHMARK(BM_CursorManager_Throughput)->Arg(10);
 // The same work with std types and no lock, logging or framework memory manager.
 void BM_StdTracks_Throughput(benchmark::State& state)
 {
-    state.SetLabel("anchor");
+    state.SetLabel("floor");
     struct Point {
         short x, y;
         unsigned int time;

@@ -6,7 +6,7 @@ namespace Pattern {
 
 bool hasError(Object* record)
 {
-    CBaseData* data = dynamic_cast<CBaseData*>(record);
+    CBaseData* data = record != NULL ? record->asBaseData() : NULL;
     return data != NULL && data->getErrorCode() != 0;
 }
 

@@ -3,6 +3,8 @@
 // thread).
 #pragma once
 
+#include <vector>
+
 #include "platform/framework/base/String.h"
 
 namespace Tavrel {
@@ -30,6 +32,13 @@ public:
 
     // Draws one frame of root; path empty draws without writing a file. False before startUp.
     bool renderFrame(CRenderGroup* root, const String& path);
+    // The last frame of the software engine as straight RGBA bytes, rows top to bottom
+    // (width * height * 4). False before startUp, under another engine, or before a frame.
+    bool readSoftFrame(std::vector<unsigned char>& rgba) const;
+
+    // The tree as text, one line per item, children indented under their group by two spaces:
+    // kind, screen position, size, and the text (quoted) or the image name.
+    static String describeTree(const CRenderGroup* root);
 
     unsigned int getWidth() const { return m_uiWidth; }
     unsigned int getHeight() const { return m_uiHeight; }
@@ -41,6 +50,7 @@ private:
     CHostRender& operator=(const CHostRender&);
 
     bool m_bStarted;
+    bool m_bSoftEngine;
     String m_strPluginPath;
     unsigned int m_uiWidth;
     unsigned int m_uiHeight;

@@ -2,6 +2,8 @@
 // window library expects, and a player of touch scripts that feeds the input queue.
 #include "host/touch/CHostTouch.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cwchar>
 #include <new>
 #include <sstream>
@@ -19,23 +21,12 @@ namespace {
 const unsigned int HANDOVER_MS = 10000; // bound of every wait for the input thread
 const wchar_t* const TAG = L"Tavrel";
 
-bool readInt(std::wistringstream& words, long& value)
-{
-    std::wstring word;
-    if (!(words >> word)) {
-        return false;
-    }
-    wchar_t* end = NULL;
-    value = std::wcstol(word.c_str(), &end, 0);
-    return end != word.c_str() && *end == L'\0';
-}
-
 } // namespace
 
 CHostTouch::CHostTouch()
     : m_pDriver(NULL), m_pWindow(NULL), m_pInputQueue(NULL), m_pServer(NULL), m_bStarted(false), m_uiPushed(0),
       m_pTouchListener(NULL), m_uiPresses(0), m_uiMoves(0), m_uiReleases(0), m_uiKeys(0), m_bFrameRequested(false),
-      m_bDestroyRequested(false)
+      m_bDebugRequested(false), m_bDestroyRequested(false)
 {
 }
 
@@ -65,6 +56,7 @@ bool CHostTouch::startUp(const tagSettings& settings)
     m_pServer->m_screenContext.uiWidth = settings.uiWidth;
     m_pServer->m_screenContext.uiHeight = settings.uiHeight;
     m_pServer->m_bSimulation = settings.bSimulation;
+    m_pServer->m_pSimulatorListener = settings.bSimulation ? static_cast<ISimulatorInputListener*>(this) : NULL;
     m_pServer->m_cursorManager.m_pListener = this;
     m_pServer->m_cursorManager.m_iRotation = settings.iRotation;
     m_pServer->m_cursorManager.m_bEnabled = settings.bEnabled;
@@ -90,6 +82,7 @@ void CHostTouch::shutDown()
     if (m_pServer != NULL) {
         m_pServer->unInitialize();
         m_pServer->m_pListener = NULL;
+        m_pServer->m_pSimulatorListener = NULL;
         m_pServer->m_cursorManager.m_pListener = NULL;
         m_pServer->setAndroidApp(NULL);
         m_pServer = NULL;
@@ -106,6 +99,10 @@ void CHostTouch::shutDown()
     delete m_pDriver;
     m_pDriver = NULL;
     m_aryFingers.clear();
+    {
+        std::lock_guard<std::mutex> guard(m_toolLock);
+        m_aryToolFingers.clear();
+    }
     m_uiPushed = 0;
     m_bStarted = false;
 }
@@ -136,17 +133,20 @@ bool CHostTouch::pushKey(int32_t keyCode, int32_t action, unsigned int waitMs)
 
 bool CHostTouch::playScriptFile(const String& path, const std::function<void(unsigned int)>& wait)
 {
+    m_strScriptError = String();
     CFile file;
     int size = file.open(path, true) ? file.getFileSize() : -1;
     if (size < 0 || size > 1024 * 1024) {
-        CLog::error2(TAG, L"CHostTouch::playScriptFile: cannot read %ls.", path.getBuffer());
+        m_strScriptError = size > 0 ? L"the file is larger than 1 MiB" : L"the file cannot be read";
+        CLog::error2(TAG, L"CHostTouch::playScriptFile: %ls: %ls.", path.getBuffer(), m_strScriptError.getBuffer());
         return false;
     }
     std::string bytes(static_cast<size_t>(size), '\0');
     bool read = size == 0 || file.readData(&bytes[0], static_cast<unsigned int>(size));
     file.close();
     if (!read) {
-        CLog::error2(TAG, L"CHostTouch::playScriptFile: cannot read %ls.", path.getBuffer());
+        m_strScriptError = L"the file cannot be read";
+        CLog::error2(TAG, L"CHostTouch::playScriptFile: %ls: %ls.", path.getBuffer(), m_strScriptError.getBuffer());
         return false;
     }
     return playScript(String::convertFromMBCS(bytes.c_str(), bytes.size()), wait);
@@ -154,32 +154,58 @@ bool CHostTouch::playScriptFile(const String& path, const std::function<void(uns
 
 bool CHostTouch::playScript(const String& text, const std::function<void(unsigned int)>& wait)
 {
+    m_strScriptError = String();
     std::wistringstream lines(text.str());
     std::wstring line;
     unsigned int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (!playLine(line, wait)) {
-            CLog::error2(TAG, L"CHostTouch::playScript: line %u cannot be played: %ls", number, line.c_str());
+        std::wstring why = playLine(line, wait);
+        if (!why.empty()) {
+            m_strScriptError = String::format(L"line %u: %ls: %ls", number, why.c_str(), line.c_str());
+            CLog::error2(TAG, L"CHostTouch::playScript: %ls", m_strScriptError.getBuffer());
             return false;
         }
     }
     return true;
 }
 
-bool CHostTouch::playLine(const std::wstring& line, const std::function<void(unsigned int)>& wait)
+namespace {
+
+// "" when words held a number next; else why not, naming the value by what.
+std::wstring readNumber(std::wistringstream& words, const wchar_t* what, long& value)
+{
+    std::wstring word;
+    if (!(words >> word)) {
+        return std::wstring(what) + L" is missing";
+    }
+    wchar_t* end = NULL;
+    errno = 0;
+    value = std::wcstol(word.c_str(), &end, 0);
+    if (end == word.c_str() || *end != L'\0' || errno != 0) {
+        return std::wstring(what) + L" is not a number ('" + word + L"')";
+    }
+    return std::wstring();
+}
+
+} // namespace
+
+std::wstring CHostTouch::playLine(const std::wstring& line, const std::function<void(unsigned int)>& wait)
 {
     std::wistringstream words(line);
     std::wstring verb;
     if (!(words >> verb) || verb[0] == L'#') {
-        return true;
+        return std::wstring();
     }
+    const std::wstring handled = L"the input thread did not handle the event in time";
     long a = 0;
     long b = 0;
     long c = 0;
+    std::wstring why;
     if (verb == L"press" || verb == L"move") {
-        if (!readInt(words, a) || !readInt(words, b) || !readInt(words, c)) {
-            return false;
+        if (!(why = readNumber(words, L"ID", a)).empty() || !(why = readNumber(words, L"x", b)).empty() ||
+            !(why = readNumber(words, L"y", c)).empty()) {
+            return why;
         }
         size_t index = 0;
         while (index < m_aryFingers.size() && m_aryFingers[index].id != a) {
@@ -188,58 +214,66 @@ bool CHostTouch::playLine(const std::wstring& line, const std::function<void(uns
         bool known = index < m_aryFingers.size();
         ndk::tagPointer finger = {static_cast<int32_t>(a), static_cast<float>(b), static_cast<float>(c)};
         if (verb == L"press") {
-            if (known || m_aryFingers.size() >= ndk::MAX_POINTERS) {
-                return false;
+            if (known) {
+                return L"finger " + std::to_wstring(a) + L" is down already";
+            }
+            if (m_aryFingers.size() >= ndk::MAX_POINTERS) {
+                return L"more than " + std::to_wstring(ndk::MAX_POINTERS) + L" fingers";
             }
             m_aryFingers.push_back(finger);
             int32_t action = m_aryFingers.size() == 1
                 ? AMOTION_EVENT_ACTION_DOWN
                 : AMOTION_EVENT_ACTION_POINTER_DOWN | static_cast<int32_t>(index << AMOTION_EVENT_ACTION_POINTER_INDEX_SHIFT);
-            return pushMotion(action, m_aryFingers, HANDOVER_MS);
+            return pushMotion(action, m_aryFingers, HANDOVER_MS) ? std::wstring() : handled;
         }
         if (!known) {
-            return false;
+            return L"finger " + std::to_wstring(a) + L" is not down";
         }
         m_aryFingers[index] = finger;
-        return pushMotion(AMOTION_EVENT_ACTION_MOVE, m_aryFingers, HANDOVER_MS);
+        return pushMotion(AMOTION_EVENT_ACTION_MOVE, m_aryFingers, HANDOVER_MS) ? std::wstring() : handled;
     }
     if (verb == L"release") {
-        if (!readInt(words, a)) {
-            return false;
+        if (!(why = readNumber(words, L"ID", a)).empty()) {
+            return why;
         }
         size_t index = 0;
         while (index < m_aryFingers.size() && m_aryFingers[index].id != a) {
             ++index;
         }
         if (index >= m_aryFingers.size()) {
-            return false;
+            return L"finger " + std::to_wstring(a) + L" is not down";
         }
         int32_t action = m_aryFingers.size() == 1
             ? AMOTION_EVENT_ACTION_UP
             : AMOTION_EVENT_ACTION_POINTER_UP | static_cast<int32_t>(index << AMOTION_EVENT_ACTION_POINTER_INDEX_SHIFT);
         bool ok = pushMotion(action, m_aryFingers, HANDOVER_MS);
         m_aryFingers.erase(m_aryFingers.begin() + static_cast<std::ptrdiff_t>(index));
-        return ok;
+        return ok ? std::wstring() : handled;
     }
     if (verb == L"cancel") {
         bool ok = m_aryFingers.empty() || pushMotion(AMOTION_EVENT_ACTION_CANCEL, m_aryFingers, HANDOVER_MS);
         m_aryFingers.clear();
-        return ok;
+        return ok ? std::wstring() : handled;
     }
     if (verb == L"key") {
-        return readInt(words, a) && readInt(words, b)
-            && pushKey(static_cast<int32_t>(a), static_cast<int32_t>(b), HANDOVER_MS);
+        if (!(why = readNumber(words, L"CODE", a)).empty() || !(why = readNumber(words, L"ACTION", b)).empty()) {
+            return why;
+        }
+        return pushKey(static_cast<int32_t>(a), static_cast<int32_t>(b), HANDOVER_MS) ? std::wstring() : handled;
     }
     if (verb == L"wait") {
-        if (!readInt(words, a) || a < 0) {
-            return false;
+        if (!(why = readNumber(words, L"MS", a)).empty()) {
+            return why;
+        }
+        if (a < 0) {
+            return L"MS is negative";
         }
         if (wait) {
             wait(static_cast<unsigned int>(a));
         }
-        return true;
+        return std::wstring();
     }
-    return false;
+    return L"unknown command '" + verb + L"' (press, move, release, cancel, key or wait)";
 }
 
 CHostTouch::tagCounts CHostTouch::getCounts() const
@@ -263,6 +297,7 @@ void CHostTouch::postTouchMessage(CMsgScreenTouch* message)
 void CHostTouch::onDebugDataRequest(unsigned int, unsigned int)
 {
     CLog::info(TAG, L"CHostTouch: the simulator tool asked for debug data.");
+    m_bDebugRequested.store(true);
 }
 
 void CHostTouch::onActivityStateChanged(int state)
@@ -283,6 +318,85 @@ void CHostTouch::onSimulatorFeedbackRequest()
 void CHostTouch::onDestroyRequest()
 {
     m_bDestroyRequested.store(true);
+}
+
+unsigned int CHostTouch::cancelToolTouches()
+{
+    std::vector<unsigned int> fingers;
+    {
+        std::lock_guard<std::mutex> guard(m_toolLock);
+        fingers.swap(m_aryToolFingers);
+    }
+    if (m_pServer == NULL) {
+        return 0;
+    }
+    for (unsigned int id : fingers) {
+        // At the finger's last point, as a cancelled motion releases it.
+        m_pServer->m_cursorManager.removeCursor(id, 0);
+    }
+    return static_cast<unsigned int>(fingers.size());
+}
+
+void CHostTouch::onSimulatorStart()
+{
+    CLog::info(TAG, L"CHostTouch: the simulator tool started.");
+}
+
+void CHostTouch::onSimulatorStop()
+{
+    CLog::info(TAG, L"CHostTouch: the simulator tool stopped.");
+}
+
+void CHostTouch::onSimulatorPress(unsigned int id, int x, int y)
+{
+    CScreenTouchServer* server = m_pServer;
+    if (server == NULL) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_toolLock);
+        if (std::find(m_aryToolFingers.begin(), m_aryToolFingers.end(), id) == m_aryToolFingers.end()) {
+            m_aryToolFingers.push_back(id);
+        }
+    }
+    server->m_cursorManager.addCursor(id, x, y, 0);
+}
+
+void CHostTouch::onSimulatorMove(unsigned int id, int x, int y)
+{
+    CScreenTouchServer* server = m_pServer;
+    if (server != NULL) {
+        server->m_cursorManager.updateCursor(id, x, y, 0);
+    }
+}
+
+void CHostTouch::onSimulatorRelease(unsigned int id, int x, int y)
+{
+    CScreenTouchServer* server = m_pServer;
+    if (server == NULL) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_toolLock);
+        m_aryToolFingers.erase(std::remove(m_aryToolFingers.begin(), m_aryToolFingers.end(), id),
+                               m_aryToolFingers.end());
+    }
+    server->m_cursorManager.removeCursor(id, x, y, 0);
+}
+
+void CHostTouch::onSimulatorHardKey(unsigned int keyCode, int status)
+{
+    onHardKey(static_cast<int>(keyCode), status);
+}
+
+void CHostTouch::onSimulatorInputKind0(unsigned int value)
+{
+    CLog::info(TAG, L"CHostTouch: the simulator tool sent value %u of kind 0.", value);
+}
+
+void CHostTouch::onSimulatorInputKind1(unsigned int value)
+{
+    CLog::info(TAG, L"CHostTouch: the simulator tool sent value %u of kind 1.", value);
 }
 
 void CHostTouch::onTouchPress(const CCursor& cursor)

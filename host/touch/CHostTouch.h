@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/framework/base/String.h"
@@ -15,11 +16,12 @@
 
 namespace Tavrel {
 
-// Threads: startUp, shutDown and playScript run on the framework thread (startUp before the
-// loop runs, as initialize blocks until the input thread has taken the window). The listener
-// members are called on the "ScreenTouch" and "SimulationInput" threads and only count, log
-// and post; the touch listener members run on the framework thread.
-class CHostTouch : public IScreenTouchServerListener, public IScreenTouchListener {
+// Threads: startUp, shutDown, playScript and cancelToolTouches run on the framework thread
+// (startUp before the loop runs, as initialize blocks until the input thread has taken the
+// window). The listener members are called on the "ScreenTouch" and "SimulationInput" threads
+// and only count, log, post and feed the cursor manager; the touch listener members run on the
+// framework thread.
+class CHostTouch : public IScreenTouchServerListener, public IScreenTouchListener, public ISimulatorInputListener {
 public:
     struct tagSettings {
         unsigned int uiWidth;
@@ -47,7 +49,9 @@ public:
 
     // Makes the record, the window and the input queue, sets up server 0 (listeners, size,
     // rotation, simulator switch, enable switch), calls setAndroidApp and initialize, and
-    // attaches the input queue. False, with an error logged, when the server got no window.
+    // attaches the input queue. With the simulator link on, the tool's input comes to this
+    // object, which hands touches to the cursor manager and keys to onHardKey, and keeps the
+    // fingers the tool holds down. False, with an error logged, when the server got no window.
     bool startUp(const tagSettings& settings);
     // unInitialize (the input thread and the link end), deleteInstance(0), then the window,
     // queue and record go. Safe when nothing is up, and a second time.
@@ -67,15 +71,23 @@ public:
     //   key CODE ACTION   a key event
     //   wait MS           calls wait(MS): the host lets its loop run that long
     // Each event is handled by the input thread before the next line. False, with the line
-    // logged, at the first line that cannot be read or played.
+    // logged and kept as the script error, at the first line that cannot be read or played.
     bool playScript(const String& text, const std::function<void(unsigned int)>& wait);
     bool playScriptFile(const String& path, const std::function<void(unsigned int)>& wait);
+    // Why the last script stopped: "line N: why: the line" or why the file cannot be read; ""
+    // when it played.
+    const String& getScriptError() const { return m_strScriptError; }
 
     // The host's own touch listener, called after the counts (not owned; NULL: none).
     void setTouchListener(IScreenTouchListener* listener) { m_pTouchListener.store(listener); }
     tagCounts getCounts() const;
     // True once after the tool asked for a frame (feedback or snapshot).
     bool takeFrameRequest() { return m_bFrameRequested.exchange(false); }
+    // True once after the tool asked for debug data.
+    bool takeDebugRequest() { return m_bDebugRequested.exchange(false); }
+    // Releases, through the cursor manager, every finger the tool still holds down (for a link
+    // that dropped); the number released.
+    unsigned int cancelToolTouches();
     bool isDestroyRequested() const { return m_bDestroyRequested.load(); }
     ANativeWindow* getWindow() const { return m_pWindow; }
     CScreenTouchServer* getServer() const { return m_pServer; }
@@ -89,13 +101,24 @@ public:
     virtual void onSimulatorFeedbackRequest();
     virtual void onDestroyRequest();
 
+    // ISimulatorInputListener
+    virtual void onSimulatorStart();
+    virtual void onSimulatorStop();
+    virtual void onSimulatorPress(unsigned int id, int x, int y);
+    virtual void onSimulatorMove(unsigned int id, int x, int y);
+    virtual void onSimulatorRelease(unsigned int id, int x, int y);
+    virtual void onSimulatorHardKey(unsigned int keyCode, int status);
+    virtual void onSimulatorInputKind0(unsigned int value);
+    virtual void onSimulatorInputKind1(unsigned int value);
+
     // IScreenTouchListener
     virtual void onTouchPress(const CCursor& cursor);
     virtual void onTouchMove(const CCursor& cursor);
     virtual void onTouchRelease(const CCursor& cursor);
 
 private:
-    bool playLine(const std::wstring& line, const std::function<void(unsigned int)>& wait);
+    // "" when the line played (or holds nothing); else why not.
+    std::wstring playLine(const std::wstring& line, const std::function<void(unsigned int)>& wait);
     bool push(AInputEvent* event, unsigned int waitMs);
 
     CActivityDriver* m_pDriver;     // owned
@@ -106,12 +129,16 @@ private:
     std::mutex m_pushLock;          // orders pushes and their finish counts
     size_t m_uiPushed;
     std::vector<ndk::tagPointer> m_aryFingers; // the script's fingers down, in pointer order
+    String m_strScriptError;
     std::atomic<IScreenTouchListener*> m_pTouchListener;
     std::atomic<unsigned int> m_uiPresses;
     std::atomic<unsigned int> m_uiMoves;
     std::atomic<unsigned int> m_uiReleases;
     std::atomic<unsigned int> m_uiKeys;
+    std::mutex m_toolLock;                     // guards m_aryToolFingers
+    std::vector<unsigned int> m_aryToolFingers; // ids the tool pressed and has not released
     std::atomic<bool> m_bFrameRequested;
+    std::atomic<bool> m_bDebugRequested;
     std::atomic<bool> m_bDestroyRequested;
 };
 

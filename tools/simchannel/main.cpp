@@ -1,9 +1,11 @@
 // simchannel: a small client of the head unit's simulation channel. It connects to 127.0.0.1 and
 // sends "ICS" hard-key documents or XML files, each as one frame (a 32-bit little-endian length
-// in bytes, then the document as UTF-16LE text). The head unit never answers.
+// in bytes, then the document as UTF-16LE text). The head unit never answers; it closes the
+// connection on a frame it refuses, so after each frame simchannel looks whether it did.
 #include <arpa/inet.h>
 #include <errno.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +23,8 @@ namespace {
 
 const unsigned int DEFAULT_PORT = 6667;
 const size_t MAX_FRAME_BYTES = 1024 * 1024;
+// How long the channel is given to refuse a frame (close the connection) before it counts as taken.
+const int CLOSE_WAIT_MS = 200;
 
 void usage(FILE* out)
 {
@@ -154,6 +158,25 @@ bool sendAll(int fd, const std::string& bytes)
     return true;
 }
 
+// True when the peer has closed the connection (or reset it) within waitMs. The channel sends
+// nothing, so anything readable is the end of the connection.
+bool closedByPeer(int fd, int waitMs)
+{
+    struct pollfd p = {fd, static_cast<short>(POLLIN | POLLRDHUP), 0};
+    int ready;
+    do {
+        ready = poll(&p, 1, waitMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) {
+        return false;
+    }
+    if (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) {
+        return true;
+    }
+    char byte;
+    return recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
+}
+
 struct Item {
     std::string label;
     std::string utf16;
@@ -239,10 +262,19 @@ int main(int argc, char** argv)
         }
         return 1;
     }
-    for (const Item& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        size_t left = items.size() - i - 1;
         if (!sendAll(fd, frameOf(item.utf16))) {
-            std::fprintf(stderr, "simchannel: the connection ended while sending %s (%s)\n", item.label.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "simchannel: the connection ended while sending %s (%s); %zu later frame(s) not sent\n",
+                         item.label.c_str(), std::strerror(errno), left);
+            close(fd);
+            return 1;
+        }
+        if (closedByPeer(fd, CLOSE_WAIT_MS)) {
+            std::fprintf(stderr, "simchannel: the channel closed the connection after %s: the frame was refused "
+                                 "(see the head unit's log); %zu later frame(s) not sent\n",
+                         item.label.c_str(), left);
             close(fd);
             return 1;
         }

@@ -17,9 +17,9 @@ using namespace Tavrel::simtool;
 
 namespace {
 
-void usage()
+void usage(FILE* out)
 {
-    std::fprintf(stderr,
+    std::fprintf(out,
                  "usage: simtool [--port N] [--out DIR] [--script FILE] [--accept-timeout MS]\n"
                  "  listens on 127.0.0.1:N (default 6666; 0 picks a free port), waits for the link,\n"
                  "  runs the script (standard input without --script) and saves what comes back in DIR.\n"
@@ -28,7 +28,9 @@ void usage()
                  "  touch press|move|release ID X Y    key CODE STATUS    value VALUE KIND\n"
                  "  wait MS                  receive for MS milliseconds\n"
                  "  expect snapshot|tree|debug MS   wait up to MS for such a block (fails otherwise)\n"
-                 "  quit\n");
+                 "  quit\n"
+                 "blocks that come back are saved in DIR: snapshots as PAM images (snapshot_NNN.pam), the\n"
+                 "render tree and debug texts as UTF-8 (render_tree_NNN.txt, debug0_NNN.txt, debug1_NNN.txt)\n");
 }
 
 bool parseNumber(const std::string& text, long& value)
@@ -175,6 +177,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
         if (arg == "--port" && hasValue && parseNumber(argv[i + 1], port) && port >= 0 && port <= 65535) {
             ++i;
         } else if (arg == "--out" && hasValue) {
@@ -184,7 +190,15 @@ int main(int argc, char** argv)
         } else if (arg == "--accept-timeout" && hasValue && parseNumber(argv[i + 1], acceptTimeout) && acceptTimeout >= 0) {
             ++i;
         } else {
-            usage();
+            bool takesValue = arg == "--port" || arg == "--out" || arg == "--script" || arg == "--accept-timeout";
+            if (!takesValue) {
+                std::fprintf(stderr, "simtool: unknown option '%s'\n", arg.c_str());
+            } else if (!hasValue) {
+                std::fprintf(stderr, "simtool: missing value after %s\n", arg.c_str());
+            } else {
+                std::fprintf(stderr, "simtool: bad value '%s' for %s\n", argv[i + 1], arg.c_str());
+            }
+            usage(stderr);
             return 2;
         }
     }

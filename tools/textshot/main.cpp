@@ -24,6 +24,8 @@ namespace {
 
 const char* const kUsage =
     "usage: textshot (--text TEXT | --file PATH) --out PATH.png [options]\n"
+    "  lays the text out with the imaging library's text layout (bidi and Arabic shaping\n"
+    "  included) and writes its glyphs as a PNG\n"
     "  --font NAME          registered font name (default \"DejaVu Sans\")\n"
     "  --font-file PATH     use this font file instead (face 0)\n"
     "  --size PX            font size in pixels (default 24)\n"
@@ -37,7 +39,8 @@ const char* const kUsage =
     "  --bold, --italic     style\n"
     "  --no-bidi            lay out without reordering and shaping\n"
     "  --color AARRGGBB     text colour (default FF000000)\n"
-    "  --background AARRGGBB  (default FFFFFFFF)\n";
+    "  --background AARRGGBB  (default FFFFFFFF)\n"
+    "  --help               this text\n";
 
 struct Options {
     std::string text;
@@ -257,6 +260,12 @@ int run(const Options& o)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     Options options;
     if (!parseArgs(argc, argv, options)) {
         std::fputs(kUsage, stderr);

@@ -281,6 +281,11 @@ bool CHMIStateScene::play()
     ok = ok && enter(L"aroundview", "the around view's layer is not configured on this car: the switch fails");
     ok = ok && step("Logic_HMIState.swtichToNextLoopMode() - the mode key: the media's successor in the loop",
                     [this]() { m_pLogic->swtichToNextLoopMode(); });
+    if (ok && m_road.getEnded() == 0) {
+        // Every call was ignored: the states are not configured.
+        m_script.line("error", "no switch ended: every call was ignored (are the [HMISTATE] states configured?)");
+        ok = false;
+    }
     if (ok) {
         m_script.line("note", "switches ended: " + std::to_string(m_road.getEnded()) + " (" +
                                   std::to_string(m_road.getFailed()) + " with event 2); last modes, saved at shut-down: " +

@@ -1,5 +1,6 @@
-// The memory manager: a side table of live blocks (address -> size, class entry) under one lock:
-// a hash table by start address, and an ordered index of the large blocks for pointers inside them.
+// The memory manager: a side table of live blocks (address -> size, class entry), sharded by
+// address with a lock per shard: hash tables by start address, and an ordered index of the large
+// blocks for pointers inside them. It never reads a block it did not hand out.
 #include "platform/framework/base/Memory.h"
 
 #include <atomic>
@@ -17,7 +18,7 @@ namespace Tavrel {
 namespace {
 
 struct ClassEntry {
-    long live = 0;
+    std::atomic<long> live{0};
 };
 
 struct Block {
@@ -76,7 +77,7 @@ public:
     }
 
 private:
-    static constexpr size_t kInitialSize = 1024;
+    static constexpr size_t kInitialSize = 128;
 
     size_t slotOf(uintptr_t address) const
     {
@@ -128,22 +129,35 @@ private:
     std::atomic<bool> m_taken{false};
 };
 
-struct State {
+const size_t kShardCount = 32;
+
+struct Shard {
     SpinLock lock;
     BlockTable blocks;
+    char pad[64];  // keeps neighbouring shards' locks off one cache line
+};
+
+// The live blocks are spread over shards by address, each under its own lock, so threads that
+// allocate at once rarely meet; live counts are atomic; names, the large-block index, the fault
+// switch and the check records have locks of their own, off the common path.
+struct State {
+    Shard shards[kShardCount];
+    SpinLock largeLock;
     std::set<uintptr_t> large; // starts of the blocks above kSmallBlock
-    uintptr_t lowBits = 0;     // the low address bits seen in any block start
+    std::atomic<uintptr_t> lowBits{0}; // the low address bits seen in any block start
+    std::mutex namesLock;
     std::unordered_map<std::string, ClassEntry> byName;
     std::unordered_map<const char*, ClassEntry*> byPointer;
-    const char* lastName = NULL;
-    ClassEntry* lastEntry = NULL;
     ClassEntry unnamed;
-    long total = 0;
+    std::atomic<long> total{0};
+    std::atomic<bool> failArmed{false};
+    SpinLock failLock;
     unsigned int failCountdown = 0;
     std::string failName;
     bool failNamed = false;
-    unsigned int badPointers = 0;
-    bool recordChecks = false;
+    std::atomic<unsigned int> badPointers{0};
+    std::atomic<bool> recordChecks{false};
+    SpinLock checksLock;
     std::vector<std::pair<const void*, std::string>> checks;
 };
 
@@ -154,25 +168,50 @@ State& state()
     return *s;
 }
 
+Shard& shardOf(State& s, uintptr_t address)
+{
+    uint64_t h = static_cast<uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull;
+    return s.shards[h >> 59];
+}
+
 ClassEntry* entryFor(State& s, const char* className)
 {
     if (className == NULL) {
         return &s.unnamed;
     }
-    if (className == s.lastName) {
-        return s.lastEntry;
+    // Class names are literals: one thread asks for the same few again and again.
+    thread_local const char* lastName = NULL;
+    thread_local ClassEntry* lastEntry = NULL;
+    if (className == lastName) {
+        return lastEntry;
     }
     ClassEntry* entry;
-    auto cached = s.byPointer.find(className);
-    if (cached != s.byPointer.end()) {
-        entry = cached->second;
-    } else {
-        entry = &s.byName[className];
-        s.byPointer[className] = entry;
+    {
+        std::lock_guard<std::mutex> guard(s.namesLock);
+        auto cached = s.byPointer.find(className);
+        if (cached != s.byPointer.end()) {
+            entry = cached->second;
+        } else {
+            entry = &s.byName[className];
+            s.byPointer[className] = entry;
+        }
     }
-    s.lastName = className;
-    s.lastEntry = entry;
+    lastName = className;
+    lastEntry = entry;
     return entry;
+}
+
+// The block starting at address: its size, false when no live block starts there.
+bool findStart(State& s, uintptr_t address, size_t& size)
+{
+    Shard& shard = shardOf(s, address);
+    std::lock_guard<SpinLock> guard(shard.lock);
+    const Block* block = shard.blocks.find(address);
+    if (block == NULL) {
+        return false;
+    }
+    size = block->size;
+    return true;
 }
 
 // Whether the address is inside a live block. The exact start first; then the nearest block
@@ -181,10 +220,11 @@ ClassEntry* entryFor(State& s, const char* className)
 bool isLive(State& s, const void* ptr)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-    if (s.blocks.find(address) != NULL) {
+    size_t size = 0;
+    if (findStart(s, address, size)) {
         return true;
     }
-    uintptr_t bits = s.lowBits | 16;
+    uintptr_t bits = s.lowBits.load(std::memory_order_relaxed) | 16;
     uintptr_t step = bits & ~(bits - 1);
     // A small block holding the address starts above address - kSmallBlock.
     uintptr_t lowest = address > kSmallBlock ? address - kSmallBlock + 1 : 0;
@@ -194,28 +234,39 @@ bool isLive(State& s, const void* ptr)
         start -= step;
     }
     for (; start >= lowest; start -= step) {
-        const Block* block = s.blocks.find(start);
-        if (block != NULL) {
-            return address - start < (block->size == 0 ? 1 : block->size);
+        if (findStart(s, start, size)) {
+            return address - start < (size == 0 ? 1 : size);
         }
     }
-    auto it = s.large.upper_bound(address);
-    if (it == s.large.begin()) {
-        return false;
+    uintptr_t largeStart;
+    {
+        std::lock_guard<SpinLock> guard(s.largeLock);
+        auto it = s.large.upper_bound(address);
+        if (it == s.large.begin()) {
+            return false;
+        }
+        --it;
+        largeStart = *it;
     }
-    --it;
-    const Block* block = s.blocks.find(*it);
-    return address - block->address < block->size;
+    return findStart(s, largeStart, size) && address - largeStart < size;
 }
 
 // Counts an allocation towards the fault switch; true when this one is to fail.
 bool faultHits(State& s, const char* className)
 {
+    if (!s.failArmed.load(std::memory_order_acquire)) {
+        return false;
+    }
+    std::lock_guard<SpinLock> guard(s.failLock);
     if (s.failCountdown == 0) {
         return false;
     }
     bool counts = !s.failNamed || (className != NULL && s.failName == className);
-    return counts && --s.failCountdown == 0;
+    if (counts && --s.failCountdown == 0) {
+        s.failArmed.store(false, std::memory_order_release);
+        return true;
+    }
+    return false;
 }
 
 const size_t kMaxBlock = size_t(1) << 40;
@@ -233,31 +284,33 @@ void* Memory::malloc(size_t size, const char* className)
         return NULL;
     }
     State& s = state();
-    void* ptr = std::malloc(size == 0 ? 1 : size);
-    if (ptr == NULL) {
-        // A failed allocation still counts towards the fault switch.
-        std::lock_guard<SpinLock> guard(s.lock);
-        faultHits(s, className);
+    // A failed allocation still counts towards the fault switch.
+    if (faultHits(s, className)) {
         return NULL;
     }
-    {
-        std::lock_guard<SpinLock> guard(s.lock);
-        if (!faultHits(s, className)) {
-            uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-            ClassEntry* entry = entryFor(s, className);
-            Block block{address, size, entry, {}};
-            if (size > kSmallBlock) {
-                block.large = s.large.insert(address).first;
-            }
-            s.blocks.insert(block);
-            s.lowBits |= address & 15;
-            ++entry->live;
-            ++s.total;
-            return ptr;
-        }
+    void* ptr = std::malloc(size == 0 ? 1 : size);
+    if (ptr == NULL) {
+        return NULL;
     }
-    std::free(ptr);
-    return NULL;
+    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    ClassEntry* entry = entryFor(s, className);
+    Block block{address, size, entry, {}};
+    if (size > kSmallBlock) {
+        std::lock_guard<SpinLock> guard(s.largeLock);
+        block.large = s.large.insert(address).first;
+    }
+    {
+        Shard& shard = shardOf(s, address);
+        std::lock_guard<SpinLock> guard(shard.lock);
+        shard.blocks.insert(block);
+    }
+    uintptr_t low = address & 15;
+    if ((s.lowBits.load(std::memory_order_relaxed) & low) != low) {
+        s.lowBits.fetch_or(low, std::memory_order_relaxed);
+    }
+    entry->live.fetch_add(1, std::memory_order_relaxed);
+    s.total.fetch_add(1, std::memory_order_relaxed);
+    return ptr;
 }
 
 void* Memory::mallocArray(size_t count, size_t elementSize, const char* className)
@@ -274,42 +327,46 @@ void Memory::free(void* ptr)
         return;
     }
     State& s = state();
-    bool known = false;
+    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    ClassEntry* entry = NULL;
+    bool large = false;
+    std::set<uintptr_t>::iterator largeIt;
     {
-        std::lock_guard<SpinLock> guard(s.lock);
-        Block* block = s.blocks.find(reinterpret_cast<uintptr_t>(ptr));
+        Shard& shard = shardOf(s, address);
+        std::lock_guard<SpinLock> guard(shard.lock);
+        Block* block = shard.blocks.find(address);
         if (block != NULL) {
-            --block->entry->live;
-            --s.total;
-            if (block->size > kSmallBlock) {
-                s.large.erase(block->large);
-            }
-            s.blocks.erase(block);
-            known = true;
-        } else {
-            ++s.badPointers;
+            entry = block->entry;
+            large = block->size > kSmallBlock;
+            largeIt = block->large;
+            shard.blocks.erase(block);
         }
     }
-    if (known) {
-        std::free(ptr);
+    if (entry == NULL) {
+        s.badPointers.fetch_add(1, std::memory_order_relaxed);
+        CLog::error2(L"Tavrel", L"Memory::free: %p was not allocated by the memory manager.", ptr);
         return;
     }
-    CLog::error2(L"Tavrel", L"Memory::free: %p was not allocated by the memory manager.", ptr);
+    if (large) {
+        std::lock_guard<SpinLock> guard(s.largeLock);
+        s.large.erase(largeIt);
+    }
+    entry->live.fetch_sub(1, std::memory_order_relaxed);
+    s.total.fetch_sub(1, std::memory_order_relaxed);
+    std::free(ptr);
 }
 
 bool Memory::checkPtr(const void* ptr, const char* location)
 {
     State& s = state();
-    {
-        std::lock_guard<SpinLock> guard(s.lock);
-        if (s.recordChecks) {
-            s.checks.emplace_back(ptr, location ? location : "");
-        }
-        if (ptr == NULL || isLive(s, ptr)) {
-            return true;
-        }
-        ++s.badPointers;
+    if (s.recordChecks.load(std::memory_order_relaxed)) {
+        std::lock_guard<SpinLock> guard(s.checksLock);
+        s.checks.emplace_back(ptr, location ? location : "");
     }
+    if (ptr == NULL || isLive(s, ptr)) {
+        return true;
+    }
+    s.badPointers.fetch_add(1, std::memory_order_relaxed);
     CLog::error2(L"Tavrel", L"Memory::checkPtr: bad pointer %p at %hs.", ptr, location ? location : "");
     return false;
 }
@@ -317,32 +374,32 @@ bool Memory::checkPtr(const void* ptr, const char* location)
 long Memory::getLiveCount(const char* className)
 {
     State& s = state();
-    std::lock_guard<SpinLock> guard(s.lock);
     if (className == NULL) {
-        return s.unnamed.live;
+        return s.unnamed.live.load(std::memory_order_relaxed);
     }
+    std::lock_guard<std::mutex> guard(s.namesLock);
     auto it = s.byName.find(className);
-    return it == s.byName.end() ? 0 : it->second.live;
+    return it == s.byName.end() ? 0 : it->second.live.load(std::memory_order_relaxed);
 }
 
 long Memory::getTotalLiveCount()
 {
-    State& s = state();
-    std::lock_guard<SpinLock> guard(s.lock);
-    return s.total;
+    return state().total.load(std::memory_order_relaxed);
 }
 
 std::map<std::string, long> Memory::getLiveCounts()
 {
     State& s = state();
-    std::lock_guard<SpinLock> guard(s.lock);
     std::map<std::string, long> counts;
-    if (s.unnamed.live != 0) {
-        counts[""] = s.unnamed.live;
+    long unnamed = s.unnamed.live.load(std::memory_order_relaxed);
+    if (unnamed != 0) {
+        counts[""] = unnamed;
     }
+    std::lock_guard<std::mutex> guard(s.namesLock);
     for (const auto& named : s.byName) {
-        if (named.second.live != 0) {
-            counts[named.first] = named.second.live;
+        long live = named.second.live.load(std::memory_order_relaxed);
+        if (live != 0) {
+            counts[named.first] = live;
         }
     }
     return counts;
@@ -351,31 +408,28 @@ std::map<std::string, long> Memory::getLiveCounts()
 void Memory::failAllocation(unsigned int nth, const char* className)
 {
     State& s = state();
-    std::lock_guard<SpinLock> guard(s.lock);
+    std::lock_guard<SpinLock> guard(s.failLock);
     s.failCountdown = nth;
     s.failNamed = className != NULL;
     s.failName = className ? className : "";
+    s.failArmed.store(nth != 0, std::memory_order_release);
 }
 
 unsigned int Memory::getBadPointerCount()
 {
-    State& s = state();
-    std::lock_guard<SpinLock> guard(s.lock);
-    return s.badPointers;
+    return state().badPointers.load(std::memory_order_relaxed);
 }
 
 void Memory::resetBadPointerCount()
 {
-    State& s = state();
-    std::lock_guard<SpinLock> guard(s.lock);
-    s.badPointers = 0;
+    state().badPointers.store(0, std::memory_order_relaxed);
 }
 
 void Memory::setRecordChecks(bool on)
 {
     State& s = state();
-    std::lock_guard<SpinLock> guard(s.lock);
-    s.recordChecks = on;
+    std::lock_guard<SpinLock> guard(s.checksLock);
+    s.recordChecks.store(on, std::memory_order_relaxed);
     if (!on) {
         s.checks.clear();
     }
@@ -384,7 +438,7 @@ void Memory::setRecordChecks(bool on)
 std::vector<std::pair<const void*, std::string>> Memory::takeCheckRecords()
 {
     State& s = state();
-    std::lock_guard<SpinLock> guard(s.lock);
+    std::lock_guard<SpinLock> guard(s.checksLock);
     std::vector<std::pair<const void*, std::string>> out;
     out.swap(s.checks);
     return out;

@@ -7,6 +7,8 @@
 
 namespace Tavrel {
 
+class CBaseData;
+
 class Object {
 public:
     Object() : m_iRefCount(0) {}
@@ -17,6 +19,9 @@ public:
 
     // Does nothing here; the framework never calls it by itself.
     virtual void reset() {}
+    // The record header when this is a service record, NULL otherwise: the framework's hot
+    // paths ask this instead of casting across libraries.
+    virtual CBaseData* asBaseData() { return NULL; }
 
     void addRef() { m_iRefCount.fetch_add(1, std::memory_order_relaxed); }
     // At count 0 the object is deleted through its class allocation.

@@ -2,6 +2,7 @@
 #include "platform/framework/io/IoInternal.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/framework/base/CLog.h"
 
@@ -31,7 +32,12 @@ String errorText(int error)
     buffer[0] = 0;
     // GNU strerror_r may return a static text instead of filling the buffer.
     const char* text = strerror_r(error, buffer, sizeof(buffer));
-    return String::convertFromMBCS(text ? text : buffer);
+    std::string words = text ? text : buffer;
+    // Lower case, to read inside a sentence: "cannot listen on port 80: permission denied".
+    if (words.size() > 1 && words[0] >= 'A' && words[0] <= 'Z' && !(words[1] >= 'A' && words[1] <= 'Z')) {
+        words[0] = static_cast<char>(words[0] - 'A' + 'a');
+    }
+    return String::convertFromMBCS(words.c_str());
 }
 
 } // namespace IoInternal

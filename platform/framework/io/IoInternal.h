@@ -12,7 +12,7 @@ namespace IoInternal {
 // for an empty path or one holding a NUL, which would name another file once cut at the NUL.
 bool toNativePath(const String& path, std::string& out, const wchar_t* caller);
 
-// errno as text for log lines.
+// errno as text for log lines, in lower case ("address already in use").
 String errorText(int error);
 
 } // namespace IoInternal

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/io/IoInternal.h"
 
 namespace Tavrel {
 
@@ -65,7 +66,8 @@ CSocketClient::CSocketClient(const String& host, unsigned int port, bool autoRec
     }
     m_iWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_iWakeFd < 0) {
-        CLog::error2(L"Tavrel", L"CSocketClient::CSocketClient: cannot create the wake descriptor (error %d).", errno);
+        CLog::error2(L"Tavrel", L"CSocketClient::CSocketClient: cannot create the wake descriptor: %ls.",
+                     IoInternal::errorText(errno).getBuffer());
     }
     m_objHeartBeat.setListener(this);
 }
@@ -156,7 +158,8 @@ bool CSocketClient::connectSocket(unsigned int timeoutMs)
 {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        CLog::error2(L"Tavrel", L"CSocketClient::connect: cannot create a socket (error %d).", errno);
+        CLog::error2(L"Tavrel", L"CSocketClient::connect: cannot create a socket: %ls.",
+                     IoInternal::errorText(errno).getBuffer());
         return false;
     }
     struct sockaddr_in address = {};
@@ -303,8 +306,8 @@ void CSocketClient::checkConnection()
     int error = 0;
     socklen_t size = sizeof(error);
     if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
-        CLog::warning2(L"Tavrel", L"CSocketClient::onTimer: connection to %ls:%u failed (error %d).",
-                       m_strHost.getBuffer(), m_uiPort, error);
+        CLog::warning2(L"Tavrel", L"CSocketClient::onTimer: connection to %ls:%u failed: %ls.",
+                       m_strHost.getBuffer(), m_uiPort, IoInternal::errorText(error).getBuffer());
         shutdown(fd, SHUT_RDWR);
     }
 }

@@ -10,6 +10,7 @@ class CBaseData : public Object {
 public:
     CBaseData() : m_uiRequestID(0), m_uiErrorCode(0) {}
     virtual ~CBaseData() {}
+    CBaseData* asBaseData() override { return this; }
 
     // Written by the framework when the record is sent as a response.
     unsigned int getRequestID() const { return m_uiRequestID; }

@@ -38,6 +38,10 @@ void CMessageQueue::pushLocked(const tagItem& item)
 
 void CMessageQueue::collectDueLocked()
 {
+    // No timer scheduled: nothing can fall due, and the clock is not read.
+    if (m_schedule.empty()) {
+        return;
+    }
     const unsigned long long now = CTime::getClockMs();
     while (!m_schedule.empty()) {
         auto first = m_schedule.begin();
@@ -128,7 +132,7 @@ void CMessageQueue::queueEvent(unsigned long long serviceId, unsigned int id, Ob
                                unsigned int requestId)
 {
     if (response && record != NULL) {
-        CBaseData* header = dynamic_cast<CBaseData*>(record);
+        CBaseData* header = record->asBaseData();
         if (header != NULL) {
             header->setRequestID(requestId);
         }
@@ -176,6 +180,7 @@ void CMessageQueue::releasePump()
 bool CMessageQueue::runOneItem()
 {
     tagItem item = {};
+    CBaseService* service = NULL;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         collectDueLocked();
@@ -184,8 +189,9 @@ bool CMessageQueue::runOneItem()
         }
         item = m_items.front();
         m_items.pop_front();
+        service = prepareLocked(item);
     }
-    execute(item);
+    execute(item, service);
     return true;
 }
 
@@ -271,8 +277,9 @@ void CMessageQueue::run()
         if (!m_items.empty()) {
             tagItem item = m_items.front();
             m_items.pop_front();
+            CBaseService* service = prepareLocked(item);
             guard.unlock();
-            execute(item);
+            execute(item, service);
             guard.lock();
             continue;
         }
@@ -359,20 +366,26 @@ void CMessageQueue::freeItem(tagItem& item)
     item.message = NULL;
 }
 
-void CMessageQueue::execute(tagItem& item)
+CBaseService* CMessageQueue::prepareLocked(const tagItem& item)
+{
+    if (item.kind != ITEM_INVOKE && item.kind != ITEM_EVENT) {
+        return NULL;
+    }
+    auto found = m_services.find(item.target);
+    if (found == m_services.end()) {
+        return NULL;
+    }
+    if (item.kind == ITEM_INVOKE) {
+        m_bInDispatch = true;
+        m_uiCurrentRequestID = item.requestId;
+    }
+    return found->second;
+}
+
+void CMessageQueue::execute(tagItem& item, CBaseService* service)
 {
     switch (item.kind) {
-    case ITEM_INVOKE: {
-        CBaseService* service = NULL;
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            auto found = m_services.find(item.target);
-            if (found != m_services.end()) {
-                service = found->second;
-                m_bInDispatch = true;
-                m_uiCurrentRequestID = item.requestId;
-            }
-        }
+    case ITEM_INVOKE:
         if (service != NULL) {
             // The caller value is the request id.
             service->onDispatchServiceMethod(item.id, item.requestId, item.record);
@@ -381,21 +394,11 @@ void CMessageQueue::execute(tagItem& item)
             m_uiCurrentRequestID = 0;
         }
         break;
-    }
-    case ITEM_EVENT: {
-        CBaseService* service = NULL;
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            auto found = m_services.find(item.target);
-            if (found != m_services.end()) {
-                service = found->second;
-            }
-        }
+    case ITEM_EVENT:
         if (service != NULL) {
             service->notifyListeners(static_cast<Object*>(service), item.id, item.record);
         }
         break;
-    }
     case ITEM_MESSAGE:
         if (Memory::checkPtr(item.message, "CMessageQueue::post")) {
             item.message->handleMessage();

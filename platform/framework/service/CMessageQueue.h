@@ -127,7 +127,10 @@ private:
     void scheduleLocked(unsigned long long timerId, tagTimerState& timer, unsigned long long deadline);
     void unscheduleLocked(unsigned long long timerId, tagTimerState& timer);
     void restartLocked(unsigned long long timerId, tagTimerState& timer);
-    void execute(tagItem& item);
+    // Under m_lock: the live service an invocation or event goes to (NULL: none or gone); for an
+    // invocation it also enters the dispatch. One lock for the pop and the look-up.
+    CBaseService* prepareLocked(const tagItem& item);
+    void execute(tagItem& item, CBaseService* service);
     void runTick(const tagItem& item);
     static void freeItem(tagItem& item);
     static void freeRecord(Object* record);

@@ -118,6 +118,20 @@ TEST(Array, OwningArrayDeletesEachRemovedElementOnceAndNonOwningNone)
              EXPECT_FALSE(a.deleteItem(it.back()));
          },
          0, {0, 1, 2}, {9}},
+        // NULL is an integer constant here: it must still take the pointer form, not index 0.
+        {"deleteItem NULL",
+         [](ArrayProbe<TestItem>& a, Items&) {
+             ASSERT_TRUE(a.resize(5));
+             EXPECT_TRUE(a.deleteItem(NULL));
+         },
+         0, {0, 1, 2, -1}, {}},
+        {"deleteItem NULL absent", [](ArrayProbe<TestItem>& a, Items&) { EXPECT_FALSE(a.deleteItem(NULL)); }, 0, {0, 1, 2}, {}},
+        {"deleteItem long index",
+         [](ArrayProbe<TestItem>& a, Items&) {
+             long index = 1;
+             EXPECT_TRUE(a.deleteItem(index));
+         },
+         1, {0, 2}, {}},
         {"popItem", [](ArrayProbe<TestItem>& a, Items& it) { EXPECT_TRUE(a.popItem(it[0])); }, 0, {1, 2}, {0}},
         {"popItem absent pointer",
          [](ArrayProbe<TestItem>& a, Items& it) {

@@ -148,3 +148,45 @@ TEST(List, NodesHaveNoClassName)
     list.append(&a);
     EXPECT_EQ(unnamed + 1, Memory::getLiveCount(NULL));
 }
+
+// A list that slides (append one, drop the oldest) reuses the node it let go of: no block is
+// allocated per step, the order stays right, and the kept node goes with the list.
+TEST(List, ASlidingListReusesItsLastNode)
+{
+    MemoryScope scope;
+    long unnamed = Memory::getLiveCount(NULL);
+    {
+        ListProbe<TestItem> list;
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(list.append(new TestItem(i)));
+        }
+        for (int i = 4; i <= 50; ++i) {
+            ASSERT_TRUE(list.removeFirst());
+            TestItem* item = new TestItem(i);
+            {
+                FailAllocation fault(1); // the append must not need a new node
+                ASSERT_TRUE(list.append(item)) << i;
+            }
+        }
+        EXPECT_EQ((std::vector<int>{48, 49, 50}), list.values());
+    }
+    EXPECT_EQ(unnamed, Memory::getLiveCount(NULL));
+}
+
+// takeFirst hands the head's element over, even from an owning list.
+TEST(List, TakeFirstHandsTheElementToTheCaller)
+{
+    MemoryScope scope;
+    ListProbe<TestItem> list;
+    EXPECT_EQ(NULL, list.takeFirst());
+    list.append(new TestItem(1));
+    list.append(new TestItem(2));
+    TestItem::s_destroyed = 0;
+    TestItem* first = list.takeFirst();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(1, first->value);
+    EXPECT_EQ(0, TestItem::s_destroyed);
+    EXPECT_EQ((std::vector<int>{2}), list.values());
+    EXPECT_EQ(2, list.positionItem()->value);
+    delete first;
+}

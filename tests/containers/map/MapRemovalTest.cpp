@@ -79,8 +79,8 @@ const std::vector<RemovalCase> kCases = {
     {"leaf", kFull, 20, true, "50(30(,40),70(60,80))"},
     {"node with one child", {50, 30, 20}, 30, true, "50(20,)"},
     {"node with two children", kFull, 30, true, "50(40(20,),70(60,80))"},
-    {"root with two children", kFull, 50, true, "70(60(30(20,40),),80)"},
-    {"root with one child", {50, 70, 60}, 50, true, "70(60,)"},
+    {"root with two children", kFull, 50, true, "60(30(20,40),70(,80))"},
+    {"root with one child", {50, 70, 60}, 50, true, "60(,70)"},
     {"root of a one-node map", {50}, 50, true, ""},
     {"absent key", kFull, 45, false, "50(30(20,40),70(60,80))"},
     {"empty map", {}, 50, false, ""},
@@ -110,6 +110,7 @@ TYPED_TEST(MapRemoval, ReplacesTheNodeAndKeepsOrderLinksAndValues)
 
         EXPECT_EQ(c.shapeAfter, TavrelTest::shape(map.root()));
         EXPECT_TRUE(TavrelTest::linksValid(map.root()));
+        EXPECT_TRUE(TavrelTest::redBlackValid(map.root()));
         std::vector<int> remaining = c.keys;
         remaining.erase(std::remove(remaining.begin(), remaining.end(), c.remove), remaining.end());
         EXPECT_EQ(remaining.size(), map.getCount());
@@ -125,10 +126,48 @@ TYPED_TEST(MapRemoval, ReplacesTheNodeAndKeepsOrderLinksAndValues)
         for (int key : remaining) {
             EXPECT_TRUE(Adapter::remove(map, key)) << key;
             EXPECT_TRUE(TavrelTest::linksValid(map.root())) << key;
+            EXPECT_TRUE(TavrelTest::redBlackValid(map.root())) << key;
         }
         EXPECT_EQ(nullptr, map.root());
         EXPECT_EQ(0u, map.getCount());
     }
+}
+
+// Keys in ascending order made the unbalanced tree a list: quadratic inserts and walks deep
+// enough to run out of stack. Balanced, both directions of removal keep the order and counts.
+TYPED_TEST(MapRemoval, AHundredThousandAscendingKeysGoInAndOutInOrder)
+{
+    typedef TypeParam Adapter;
+    const int count = 100000;
+    MemoryScope scope;
+    typename Adapter::Type map;
+    for (int key = 0; key < count; ++key) {
+        Adapter::add(map, key);
+    }
+    ASSERT_EQ(unsigned(count), map.getCount());
+    EXPECT_TRUE(TavrelTest::redBlackValid(map.root()));
+    EXPECT_LE(TavrelTest::height(map.root()), 2 * 17 + 2);  // 2 log2(n + 1)
+    std::vector<int> keys = Adapter::keys(map);
+    ASSERT_EQ(size_t(count), keys.size());
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(0, keys.front());
+    EXPECT_EQ(count - 1, keys.back());
+    // The even keys from the front, then the odd ones from the back.
+    for (int key = 0; key < count; key += 2) {
+        ASSERT_TRUE(Adapter::remove(map, key)) << key;
+    }
+    EXPECT_EQ(unsigned(count / 2), map.getCount());
+    EXPECT_TRUE(TavrelTest::redBlackValid(map.root()));
+    keys = Adapter::keys(map);
+    ASSERT_EQ(size_t(count / 2), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_EQ(int(2 * i + 1), keys[i]);
+    }
+    for (int key = count - 1; key > 0; key -= 2) {
+        ASSERT_TRUE(Adapter::remove(map, key)) << key;
+    }
+    EXPECT_EQ(0u, map.getCount());
+    EXPECT_EQ(nullptr, map.root());
 }
 
 TYPED_TEST(MapRemoval, RemovalDropsTheSnapshotAndTheNextWalkRebuildsIt)

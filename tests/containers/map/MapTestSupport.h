@@ -1,4 +1,5 @@
-// Probes for the map tests: the tree's root and snapshot, its shape as text and a check of its links.
+// Probes for the map tests: the tree's root and snapshot, its shape as text, checks of its links
+// and red-black rules, and its height.
 #pragma once
 
 #include <string>
@@ -61,6 +62,42 @@ bool linksValid(const Node* node, const Node* parent = NULL)
         return false;
     }
     return linksValid(node->pSmaller, node) && linksValid(node->pLarger, node);
+}
+
+// The black height of node's subtree when the red-black rules hold below it, -1 otherwise.
+template <typename Node>
+int blackHeight(const Node* node)
+{
+    if (node == NULL) {
+        return 1;
+    }
+    if (node->bRed && ((node->pSmaller != NULL && node->pSmaller->bRed) || (node->pLarger != NULL && node->pLarger->bRed))) {
+        return -1;
+    }
+    int smaller = blackHeight(node->pSmaller);
+    int larger = blackHeight(node->pLarger);
+    if (smaller < 0 || smaller != larger) {
+        return -1;
+    }
+    return smaller + (node->bRed ? 0 : 1);
+}
+
+// A black root and the red-black rules below it.
+template <typename Node>
+bool redBlackValid(const Node* root)
+{
+    return (root == NULL || !root->bRed) && blackHeight(root) > 0;
+}
+
+template <typename Node>
+int height(const Node* node)
+{
+    if (node == NULL) {
+        return 0;
+    }
+    int smaller = height(node->pSmaller);
+    int larger = height(node->pLarger);
+    return 1 + (smaller > larger ? smaller : larger);
 }
 
 } // namespace TavrelTest

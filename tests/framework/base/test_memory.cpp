@@ -147,3 +147,45 @@ TEST(Memory, KeepsCountsAcrossThreads)
     EXPECT_EQ(Memory::getLiveCount("TestThreads"), before);
     EXPECT_EQ(Memory::getBadPointerCount(), bad);
 }
+
+// Blocks made on one thread and checked and freed on another, small and large, while counts are
+// read: the counts come back and no live block is ever reported bad.
+TEST(Memory, BlocksHandedBetweenThreadsStayKnown)
+{
+    long before = Memory::getLiveCount("TestHandOff");
+    unsigned int bad = Memory::getBadPointerCount();
+    const int kThreads = 4;
+    const int kBlocks = 2000;
+    std::vector<std::vector<char*>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &made] {
+            for (int i = 0; i < kBlocks; ++i) {
+                size_t size = (i % 10 == 0) ? 4096 : 16 + size_t(i % 7) * 8;
+                made[t].push_back(static_cast<char*>(Memory::malloc(size, "TestHandOff")));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(Memory::getLiveCount("TestHandOff"), before + kThreads * kBlocks);
+    threads.clear();
+    for (int t = 0; t < kThreads; ++t) {
+        // Each thread frees the blocks of the next one.
+        threads.emplace_back([t, &made] {
+            std::vector<char*>& theirs = made[(t + 1) % kThreads];
+            for (size_t i = 0; i < theirs.size(); ++i) {
+                size_t inside = (i % 10 == 0) ? 4000 : 8;
+                Memory::checkPtr(theirs[i] + inside, "Test::handOff");
+                Memory::getLiveCounts();
+                Memory::free(theirs[i]);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(Memory::getLiveCount("TestHandOff"), before);
+    EXPECT_EQ(Memory::getBadPointerCount(), bad);
+}

@@ -2,7 +2,9 @@
 // the input queue with hold repeat on the manual clock, and script errors.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "host/touch/CHostTouch.h"
 #include "tests/support/LeakCheck.h"
 #include "tests/window/WindowTestSupport.h"
+#include "tools/simtool/SimLink.h"
 
 // The window tests link Hestra, android_stub and Fennow only; the host's touch side needs no
 // more, so its one source is built into this test.
@@ -89,13 +92,21 @@ TEST_F(HostTouchTest, StartsTheServerAndPlaysAScript)
     EXPECT_EQ(nullptr, touch.getServer());
 }
 
-TEST_F(HostTouchTest, ScriptErrorsStopAtTheLine)
+TEST_F(HostTouchTest, ScriptErrorsStopAtTheLineAndSayWhy)
 {
     ASSERT_TRUE(touch.startUp(CHostTouch::tagSettings()));
     struct Case {
         const wchar_t* script;
+        const wchar_t* error;
     } cases[] = {
-        {L"jump 1 2 3"}, {L"move 5 1 1"}, {L"release 5"}, {L"press 0 1"}, {L"press 0 1 1\npress 0 2 2"}, {L"wait -1"},
+        {L"jump 1 2 3", L"line 1: unknown command 'jump' (press, move, release, cancel, key or wait): jump 1 2 3"},
+        {L"move 5 1 1", L"line 1: finger 5 is not down: move 5 1 1"},
+        {L"# a tap\nrelease 5", L"line 2: finger 5 is not down: release 5"},
+        {L"press 0 1", L"line 1: y is missing: press 0 1"},
+        {L"press 0 x1 1", L"line 1: x is not a number ('x1'): press 0 x1 1"},
+        {L"press 0 1 1\npress 0 2 2", L"line 2: finger 0 is down already: press 0 2 2"},
+        {L"key 4 up", L"line 1: ACTION is not a number ('up'): key 4 up"},
+        {L"wait -1", L"line 1: MS is negative: wait -1"},
     };
     for (const Case& c : cases) {
         CLog::startCapture();
@@ -103,8 +114,41 @@ TEST_F(HostTouchTest, ScriptErrorsStopAtTheLine)
         std::vector<CLog::tagEntry> lines = CLog::stopCapture();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(CLog::LEVEL_ERROR, lines.back().level);
+        EXPECT_EQ(String(c.error), touch.getScriptError());
+        EXPECT_NE(std::wstring::npos, lines.back().text.find(c.error)) << lines.back().text;
         touch.playScript(L"cancel", nullptr);
+        EXPECT_EQ(String(), touch.getScriptError());
         CMessageQueue::getInstance()->runUntilIdle();
     }
     EXPECT_FALSE(touch.playScriptFile(L"/nonexistent/touch.txt", nullptr));
+    EXPECT_EQ(String(L"the file cannot be read"), touch.getScriptError());
+}
+
+TEST_F(HostTouchTest, ToolFingersStillDownAreCancelled)
+{
+    simtool::SimLinkServer tool;
+    ASSERT_TRUE(tool.listen(0));
+    CConfigParser::getInstance()->getInputInfo().simulatorLinkPort = tool.port();
+    CHostTouch::tagSettings settings;
+    settings.bSimulation = true;
+    ASSERT_TRUE(touch.startUp(settings));
+    ASSERT_TRUE(tool.accept(10000));
+    touch.setTouchListener(&heard);
+    ASSERT_TRUE(tool.sendTouch(1, simtool::TOUCH_PRESS, 10, 20));
+    ASSERT_TRUE(tool.sendTouch(2, simtool::TOUCH_PRESS, 30, 40));
+    ASSERT_TRUE(tool.sendTouch(2, simtool::TOUCH_RELEASE, 30, 40));
+    // The link's thread posts them; this thread runs the loop.
+    for (int i = 0; i < 1000 && heard.log.peek().size() < 3; ++i) {
+        CMessageQueue::getInstance()->runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ((Texts{"press 1 (10,20) v(0,0) @1000", "press 2 (30,40) v(0,0) @1000", "release 2 (30,40) v(0,0) @1000"}),
+              heard.log.take());
+
+    // Finger 1 is still down: the link drops, the host releases it once.
+    EXPECT_EQ(1u, touch.cancelToolTouches());
+    EXPECT_EQ(0u, touch.cancelToolTouches());
+    CMessageQueue::getInstance()->runUntilIdle();
+    EXPECT_EQ((Texts{"release 1 (10,20) v(0,0) @1000"}), heard.log.take());
+    touch.setTouchListener(NULL);
 }
