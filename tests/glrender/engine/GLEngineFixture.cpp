@@ -4,13 +4,13 @@
 #include "glrender/PyrostGlobals.h"
 #include "graphics/common/Dralk.h"
 #include "platform/framework/render/CRenderEngine.h"
+#include "platform/framework/resource/CFontParser.h"
+#include "platform/framework/resource/CImagePackager.h"
 #include "platform/framework/resource/CMeshPool.h"
 #include "platform/framework/resource/CShaderParser.h"
 #include "platform/framework/resource/CSimulatorService.h"
 #include "window/CScreenTouchServer.h"
 
-// The fixture helpers of the software engine's tests (pictures, the bitmap font).
-#include "tests/softrender/drawing/QuilletFixture.cpp"
 
 namespace TavrelTest {
 
@@ -19,6 +19,8 @@ void GLEngineTest::SetUp()
     m_render = Tavrel::CConfigParser::getInstance()->getRenderInfo();
     // Singletons made on first use by the engine's roads are not leaks: made before the scope.
     Tavrel::CMeshPool::getInstance();
+    Tavrel::CFontParser::getInstance();
+    Tavrel::CImagePackager::getInstance();
     Tavrel::CShaderParser::getInstance();
     Tavrel::CSimulatorService::getInstance();
     Tavrel::CScreenTouchServer::getInstance(0);

@@ -14,7 +14,7 @@
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/render/RenderTree.h"
 #include "tests/glrender/MesaResident.h"
-#include "tests/softrender/drawing/QuilletFixture.h"
+#include "tests/glrender/GLTestPictures.h"
 #include "tests/support/LeakCheck.h"
 
 namespace TavrelTest {
@@ -52,7 +52,7 @@ private:
     MemoryScope* m_pScope = NULL;
     Tavrel::CImpRenderEngine* m_pEngine = NULL;
     std::vector<Tavrel::Object*> m_objects;
-    Scratch m_scratch;
+    GLScratch m_scratch;
 };
 
 } // namespace TavrelTest

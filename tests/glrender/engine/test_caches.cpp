@@ -26,7 +26,7 @@ protected:
 
 TEST_F(CachesTest, ImagesSharingATextureMergeIntoOneDrawCall)
 {
-    ASSERT_TRUE(writeSolidPng(picture("a.png"), 4, 4, 0xFFFF0000));
+    ASSERT_TRUE(writeSolidPicture(picture("a.png"), 4, 4, 0xFFFF0000));
     IRenderSession* s = session(64, 16);
     CRenderGroup* same = group(0, 0, 64, 16);
     for (int i = 0; i < 8; ++i) {
@@ -37,7 +37,7 @@ TEST_F(CachesTest, ImagesSharingATextureMergeIntoOneDrawCall)
     CRenderGroup* different = group(0, 0, 64, 16);
     for (int i = 0; i < 8; ++i) {
         std::string name = "p" + std::to_string(i) + ".png";
-        ASSERT_TRUE(writeSolidPng(picture(name), 4, 4, 0xFF000000u | unsigned(i * 30)));
+        ASSERT_TRUE(writeSolidPicture(picture(name), 4, 4, 0xFF000000u | unsigned(i * 30)));
         image(different, i * 8, 0, 4, 4, picture(name), CRenderImage::LAYOUT_NATURAL);
     }
     EXPECT_EQ(drawsOf(s, different), 8u);
@@ -45,8 +45,8 @@ TEST_F(CachesTest, ImagesSharingATextureMergeIntoOneDrawCall)
 
 TEST_F(CachesTest, OverlapOrSomethingBetweenKeepsTheOrder)
 {
-    ASSERT_TRUE(writeSolidPng(picture("a.png"), 4, 4, 0xFFFF0000));
-    ASSERT_TRUE(writeSolidPng(picture("b.png"), 4, 4, 0xFF0000FF));
+    ASSERT_TRUE(writeSolidPicture(picture("a.png"), 4, 4, 0xFFFF0000));
+    ASSERT_TRUE(writeSolidPicture(picture("b.png"), 4, 4, 0xFF0000FF));
     IRenderSession* s = session(16, 16);
     // a, then b over it, then a again over b: merging the last a into the first would put it under b.
     CRenderGroup* root = group(0, 0, 16, 16);
@@ -74,8 +74,8 @@ TEST_F(CachesTest, OutOfMemoryClearsTheTexturePoolAndRetriesAtMostFiveTimes)
         {"buffer", PYROST_GL_BufferData, L"GLERROR Out of Memory, trying to free cached texture data.",
          L"CVertexBuffer::ensureBufferSize: GLERROR Out of Memory glBufferData"},
     };
-    ASSERT_TRUE(writeSolidPng(picture("kept.png"), 4, 4, 0xFFFF0000));
-    ASSERT_TRUE(writeSolidPng(picture("new.png"), 8, 8, 0xFF00FF00));
+    ASSERT_TRUE(writeSolidPicture(picture("kept.png"), 4, 4, 0xFFFF0000));
+    ASSERT_TRUE(writeSolidPicture(picture("new.png"), 8, 8, 0xFF00FF00));
     for (const tagOutOfMemoryCase& c : cases) {
         IRenderSession* s = session(32, 32);
         CRenderGroup* first = group(0, 0, 32, 32);
@@ -264,7 +264,7 @@ TEST_F(CachesTest, StreamTextureKeysKeepTheWholeAddressAndTheSize)
 
 TEST_F(CachesTest, GrayAndAlphaPicturesAreExpandedBeforeUse)
 {
-    ASSERT_TRUE(writeGrayAlphaPng(picture("ga.png"), 3, 2, 200, 100));
+    ASSERT_TRUE(writeGrayAlphaPicture(picture("ga.png"), 3, 2, 200, 100));
     unsigned char* pixels = NULL;
     unsigned int w = 0;
     unsigned int h = 0;

@@ -44,7 +44,7 @@ struct tagLayoutCase {
 
 TEST_F(ItemsTest, ImageAtEachLayout)
 {
-    ASSERT_TRUE(writePng(picture("halves.png"), 4, 2, halves));
+    ASSERT_TRUE(writePicture(picture("halves.png"), 4, 2, halves));
     const tagLayoutCase cases[] = {
         // natural size at the offset (2, 1): 4 x 2 pixels, the rest empty
         {"natural", CRenderImage::LAYOUT_NATURAL, {{2, 1, 0xFFFF0000}, {5, 2, 0xFF0000FF}, {6, 1, 0}, {2, 3, 0}}},
@@ -69,7 +69,7 @@ TEST_F(ItemsTest, ImageAtEachLayout)
 TEST_F(ItemsTest, TranslucentImageBlendsOverItsBackground)
 {
     // Straight (255, 255, 255) at alpha 128 over opaque blue: premultiplied source over.
-    ASSERT_TRUE(writeSolidPng(picture("white50.png"), 4, 4, 0x80FFFFFF));
+    ASSERT_TRUE(writeSolidPicture(picture("white50.png"), 4, 4, 0x80FFFFFF));
     IRenderSession* s = session(8, 8);
     CRenderGroup* root = group(0, 0, 8, 8);
     root->setBackgroundColor(0xFF0000FF);
@@ -101,15 +101,15 @@ TEST_F(ItemsTest, GroupAtPartialOpacityIsDrawnOnceThroughItsPass)
 
 TEST_F(ItemsTest, TextLineFromTheGlyphAtlas)
 {
-    Scratch fonts;
-    ASSERT_TRUE(writeTestFont(fonts.file("test.bdf")));
-    ASSERT_TRUE(CFontParser::getInstance()->addFont(kTestFont, String::convertFromMBCS(fonts.file("test.bdf").c_str()), 0, L""));
+    GLScratch fonts;
+    ASSERT_TRUE(writeGLTestFont(fonts.file("test.bdf")));
+    ASSERT_TRUE(CFontParser::getInstance()->addFont(kGLTestFont, String::convertFromMBCS(fonts.file("test.bdf").c_str()), 0, L""));
     IRenderSession* s = session(40, 20);
     CRenderGroup* root = group(0, 0, 40, 20);
     CRenderText* text = make<CRenderText>();
     text->setPosition(2, 1);
     text->setSize(36, 18);
-    text->setFontName(kTestFont);
+    text->setFontName(kGLTestFont);
     text->setFontSize(16);
     text->setColor(0xFFFFFFFF);
     text->setText(L"BAB");
@@ -122,7 +122,7 @@ TEST_F(ItemsTest, TextLineFromTheGlyphAtlas)
     EXPECT_EQ(argb(out, 12, 10), 0u);
     EXPECT_EQ(argb(out, 18, 10), 0xFFFFFFFFu);
     EXPECT_EQ(argb(out, 27, 10), 0u);
-    CFontParser::getInstance()->removeFont(kTestFont);
+    CFontParser::getInstance()->removeFont(kGLTestFont);
 }
 
 TEST_F(ItemsTest, OwnPixelStreamAndSourceRectangle)

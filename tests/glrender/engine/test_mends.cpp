@@ -20,7 +20,7 @@ class MendsTest : public GLEngineTest {};
 
 TEST_F(MendsTest, CacheDataOutlivingTheirSessionAreReleasedSafely)
 {
-    ASSERT_TRUE(writeSolidPng(picture("p.png"), 4, 4, 0xFF336699));
+    ASSERT_TRUE(writeSolidPicture(picture("p.png"), 4, 4, 0xFF336699));
     CRenderGroup* root = group(0, 0, 16, 16);
     image(root, 0, 0, 4, 4, picture("p.png"), CRenderImage::LAYOUT_NATURAL);
     CRenderGroup* faded = group(4, 4, 8, 8, root);
@@ -54,14 +54,14 @@ TEST_F(MendsTest, GlyphsTooBigForACellAreMadeOncePerLayout)
 {
     // Capacity 0: no atlas, every glyph a texture of its own.
     CConfigParser::getInstance()->getRenderInfo().glyphCacheCapacity = 0;
-    Scratch fonts;
-    ASSERT_TRUE(writeTestFont(fonts.file("test.bdf")));
-    ASSERT_TRUE(CFontParser::getInstance()->addFont(kTestFont, String::convertFromMBCS(fonts.file("test.bdf").c_str()), 0, L""));
+    GLScratch fonts;
+    ASSERT_TRUE(writeGLTestFont(fonts.file("test.bdf")));
+    ASSERT_TRUE(CFontParser::getInstance()->addFont(kGLTestFont, String::convertFromMBCS(fonts.file("test.bdf").c_str()), 0, L""));
     IRenderSession* s = session(40, 20);
     CRenderGroup* root = group(0, 0, 40, 20);
     CRenderText* text = make<CRenderText>();
     text->setSize(40, 20);
-    text->setFontName(kTestFont);
+    text->setFontName(kGLTestFont);
     text->setFontSize(16);
     text->setColor(0xFFFFFFFF);
     text->setText(L"BAB");
@@ -79,7 +79,7 @@ TEST_F(MendsTest, GlyphsTooBigForACellAreMadeOncePerLayout)
     text->setText(L"AB");
     frame(s, root);
     EXPECT_LE(hooks().liveTextures, textures);
-    CFontParser::getInstance()->removeFont(kTestFont);
+    CFontParser::getInstance()->removeFont(kGLTestFont);
 }
 
 TEST_F(MendsTest, UserUniformCountsStayWithinTheScratchArrays)

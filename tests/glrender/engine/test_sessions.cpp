@@ -101,17 +101,17 @@ TEST_F(SessionsTest, FailedSwapIsLoggedByItsError)
 
 TEST_F(SessionsTest, MadeDrawnDestroyedAndMadeAgainLeavesNoGLObject)
 {
-    ASSERT_TRUE(writeSolidPng(picture("p.png"), 4, 4, 0xFF336699));
-    Scratch fonts;
-    ASSERT_TRUE(writeTestFont(fonts.file("test.bdf")));
-    ASSERT_TRUE(CFontParser::getInstance()->addFont(kTestFont, String::convertFromMBCS(fonts.file("test.bdf").c_str()), 0, L""));
+    ASSERT_TRUE(writeSolidPicture(picture("p.png"), 4, 4, 0xFF336699));
+    GLScratch fonts;
+    ASSERT_TRUE(writeGLTestFont(fonts.file("test.bdf")));
+    ASSERT_TRUE(CFontParser::getInstance()->addFont(kGLTestFont, String::convertFromMBCS(fonts.file("test.bdf").c_str()), 0, L""));
     CRenderGroup* root = group(0, 0, 32, 32);
     image(root, 0, 0, 4, 4, picture("p.png"), CRenderImage::LAYOUT_NATURAL);
     CRenderGroup* faded = group(8, 8, 16, 16, root);
     faded->setOpacity(100);
     CRenderText* text = make<CRenderText>();
     text->setSize(16, 16);
-    text->setFontName(kTestFont);
+    text->setFontName(kGLTestFont);
     text->setFontSize(16);
     text->setColor(0xFFFFFFFF);
     text->setText(L"AB");
@@ -132,7 +132,7 @@ TEST_F(SessionsTest, MadeDrawnDestroyedAndMadeAgainLeavesNoGLObject)
         EXPECT_EQ(hooks().liveSurfaces, 0) << round;
         EXPECT_EQ(hooks().liveContexts, 0) << round;
     }
-    CFontParser::getInstance()->removeFont(kTestFont);
+    CFontParser::getInstance()->removeFont(kGLTestFont);
 }
 
 } // namespace

@@ -117,25 +117,6 @@ RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, u
     return image;
 }
 
-bool writePicture(const std::string& path, unsigned int w, unsigned int h, uint32_t (*pixel)(unsigned int, unsigned int))
-{
-    RgbaImage image;
-    image.width = w;
-    image.height = h;
-    image.rgba.resize(size_t(w) * h * 4);
-    for (unsigned int y = 0; y < h; ++y) {
-        for (unsigned int x = 0; x < w; ++x) {
-            uint32_t argb = pixel(x, y);
-            uint8_t* p = image.at(x, y);
-            p[0] = uint8_t(argb >> 16);
-            p[1] = uint8_t(argb >> 8);
-            p[2] = uint8_t(argb);
-            p[3] = uint8_t(argb >> 24);
-        }
-    }
-    return writePng(path, image);
-}
-
 ::testing::AssertionResult framesAgree(const RgbaImage& gl, const RgbaImage& soft, unsigned int tolerance,
                                        const std::string& name)
 {

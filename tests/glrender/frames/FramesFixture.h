@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/framework/render/RenderTree.h"
+#include "tests/glrender/GLTestPictures.h"
 #include "tests/glrender/MesaResident.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LeakCheck.h"
@@ -46,9 +47,6 @@ private:
     std::string m_folder;
     unsigned int m_uiFrame = 0;
 };
-
-// A PNG of w x h pixels, each 0xAARRGGBB (straight) from pixel(x, y).
-bool writePicture(const std::string& path, unsigned int w, unsigned int h, uint32_t (*pixel)(unsigned int, unsigned int));
 
 // Every channel of every pixel within tolerance. On a mismatch <diff folder>/<name>.gl.png,
 // <name>.soft.png and <name>.diff.png (red where off) are written and named in the message.
