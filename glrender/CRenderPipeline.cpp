@@ -110,6 +110,7 @@ void CRenderPipeline::unInitialize(const tagScreenContext*)
         CTexturePool::getInstance()->clear();
     }
     bool wasCurrent = g_pRenderContext == &m_renderContext;
+    EGLContext group = m_renderContext.group;
     if (os != NULL) {
         os->unInitializeSession(&m_screenContext, &m_renderContext);
     }
@@ -119,8 +120,10 @@ void CRenderPipeline::unInitialize(const tagScreenContext*)
         g_pRenderState = NULL;
         g_pRenderPipleline = NULL;
     }
-    if (g_eglShareContext != EGL_NO_CONTEXT && os != NULL && os->getLiveSessionCount() == 0) {
-        g_eglShareContext = EGL_NO_CONTEXT;
+    // New contexts share with a live one: the next of the group takes over from a context gone.
+    if (g_eglShareContext != EGL_NO_CONTEXT && os != NULL && os->findLiveContext(g_eglShareContext, EGL_NO_CONTEXT) == NULL) {
+        const tagRenderContext* next = os->findLiveContext(EGL_NO_CONTEXT, group);
+        g_eglShareContext = next != NULL ? next->context : EGL_NO_CONTEXT;
     }
 }
 

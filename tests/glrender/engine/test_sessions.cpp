@@ -2,6 +2,7 @@
 // swap, and a session made, drawn, destroyed and made again without a GL object left behind.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
+#include "glrender/CRenderMeshPool.h"
 #include "glrender/PyrostGlobals.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/render/CRenderCacheData.h"
@@ -97,6 +98,37 @@ TEST_F(SessionsTest, FailedSwapIsLoggedByItsError)
     s->beginDraw();
     s->endDraw(String(), 0, 0, false);
     EXPECT_TRUE(CLog::stopCapture().empty());
+}
+
+TEST_F(SessionsTest, MultipleSessionsShareTheFirstContextsObjects)
+{
+    engine()->setForMultipleSession();
+    ASSERT_TRUE(writeSolidPicture(picture("p.png"), 4, 4, 0xFF336699));
+    IRenderSession* a = session(16, 16, 1);
+    EXPECT_NE(g_eglShareContext, EGL_NO_CONTEXT);
+    IRenderSession* b = session(16, 16, 2);
+    CRenderGroup* root = group(0, 0, 16, 16);
+    image(root, 2, 2, 4, 4, picture("p.png"), CRenderImage::LAYOUT_NATURAL);
+    RgbaImage first = frame(a, root);
+    unsigned long long uploads = hooks().glCalls[PYROST_GL_TexImage2D];
+    // The second screen draws the same item: the texture made in the first context serves it.
+    RgbaImage second = frame(b, root);
+    EXPECT_EQ(argb(first, 3, 3), 0xFF336699u);
+    EXPECT_EQ(argb(second, 3, 3), 0xFF336699u);
+    EXPECT_EQ(hooks().glCalls[PYROST_GL_TexImage2D], uploads);
+    // Each session fills a dynamic mesh of its own.
+    EXPECT_NE(CRenderMeshPool::getInstance()->getCache().getLevelOne().getValueByKey(L"1:CCacheRenderMesh").getRaw(), nullptr);
+    EXPECT_NE(CRenderMeshPool::getInstance()->getCache().getLevelOne().getValueByKey(L"2:CCacheRenderMesh").getRaw(), nullptr);
+    // The first session goes; its group's objects stay usable by the second.
+    engine()->destroyRenderSession(1);
+    RgbaImage after = frame(b, root);
+    EXPECT_EQ(argb(after, 3, 3), 0xFF336699u);
+    // A session made now shares with the one that is left.
+    IRenderSession* c = session(16, 16, 3);
+    ASSERT_NE(c, nullptr);
+    RgbaImage third = frame(c, root);
+    EXPECT_EQ(argb(third, 3, 3), 0xFF336699u);
+    EXPECT_EQ(hooks().glCalls[PYROST_GL_TexImage2D], uploads);
 }
 
 TEST_F(SessionsTest, MadeDrawnDestroyedAndMadeAgainLeavesNoGLObject)
