@@ -23,6 +23,8 @@
 #include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
 #include "features/control/navilight/CLogicBaseNaviLight.h"
 #include "features/control/cluster/CLogicBaseCluster.h"
+#include "features/tuner/amfm/CLogicBaseAMFM.h"
+#include "features/tuner/dab/CLogicBaseDAB.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -43,4 +45,6 @@
     F(MediaDevice)              \
     F(Audio)                    \
     F(Video)                    \
-    F(Image)
+    F(Image)                    \
+    F(AMFM)                     \
+    F(DAB)

@@ -31,6 +31,10 @@
 #include "simulation/system/CImpSvcSystem.h"
 #include "features/control/vehicle/CAbstSvcBaseVehicle.h"
 #include "simulation/vehicle/CImpSvcVehicle.h"
+#include "features/tuner/amfm/CAbstSvcBaseAMFM.h"
+#include "simulation/tuner/CImpSvcAMFM.h"
+#include "features/tuner/dab/CAbstSvcBaseDAB.h"
+#include "simulation/tuner/CImpSvcDAB.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
 #include "simulation/audio/CImpSvcAudioController.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
@@ -55,6 +59,8 @@
     F(Image)                      \
     F(System)                     \
     F(Vehicle)                    \
+    F(AMFM)                       \
+    F(DAB)                        \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
