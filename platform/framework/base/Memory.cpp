@@ -1,6 +1,7 @@
 // The memory manager: a side table of live blocks (address -> size, class entry), sharded by
-// address with a lock per shard: hash tables by start address, and an ordered index of the large
-// blocks for pointers inside them. It never reads a block it did not hand out.
+// address, written under a sequence per shard and read without a lock: hash tables by start
+// address, and an ordered index of the large blocks for pointers inside them. It never reads a
+// block it did not hand out.
 #include "platform/framework/base/Memory.h"
 
 #include <atomic>
@@ -25,51 +26,166 @@ struct Block {
     uintptr_t address; // 0: free slot
     size_t size;
     ClassEntry* entry;
-    std::set<uintptr_t>::iterator large; // valid only for blocks above kSmallBlock
 };
 
 // Blocks up to this size are found from an inside pointer by probing the starts below it.
 const size_t kSmallBlock = 1024;
 
+// A table slot. Readers take no lock, so the fields they probe (address, size) are atomics
+// read inside the shard's sequence; the entry is used by writers only.
+struct Slot {
+    std::atomic<uintptr_t> address{0}; // 0: free slot
+    std::atomic<size_t> size{0};
+    ClassEntry* entry = NULL;
+
+    void set(const Block& block)
+    {
+        address.store(block.address, std::memory_order_relaxed);
+        size.store(block.size, std::memory_order_relaxed);
+        entry = block.entry;
+    }
+    void moveFrom(Slot& other)
+    {
+        address.store(other.address.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        size.store(other.size.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        entry = other.entry;
+    }
+};
+
+// The slots follow the header in one allocation.
+struct Slots {
+    size_t mask;
+    Slots* older; // the table this one replaced
+
+    Slot* at() { return reinterpret_cast<Slot*>(this + 1); }
+    const Slot* at() const { return reinterpret_cast<const Slot*>(this + 1); }
+
+    static Slots* create(size_t count, Slots* older)
+    {
+        void* memory = ::operator new(sizeof(Slots) + count * sizeof(Slot));
+        Slots* t = new (memory) Slots{count - 1, older};
+        for (size_t i = 0; i < count; ++i) {
+            new (t->at() + i) Slot;
+        }
+        return t;
+    }
+};
+static_assert(sizeof(Slots) % alignof(Slot) == 0, "slots follow the header");
+
+inline size_t slotOf(uintptr_t address, size_t mask)
+{
+    uint64_t h = static_cast<uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29)) & mask;
+}
+
 // Open addressing with linear probing; deletion shifts the run back, so no tombstones.
+// Writers hold the shard's sequence odd while they change it; readers probe without a lock
+// and retry when the sequence moved. A grown table's old slots stay readable (they are kept,
+// unchanged, for readers still in them): they add up to less than the current table.
 class BlockTable {
 public:
-    BlockTable() : m_slots(kInitialSize), m_mask(kInitialSize - 1) {}
+    // Constant-initialised: usable before and after every static constructor and destructor.
+    constexpr BlockTable() {}
 
-    Block* find(uintptr_t address)
+    // Writers only.
+    Slot* find(uintptr_t address)
     {
-        for (size_t i = slotOf(address);; i = (i + 1) & m_mask) {
-            Block& slot = m_slots[i];
-            if (slot.address == address) {
+        Slots* t = m_current.load(std::memory_order_relaxed);
+        if (t == NULL) {
+            return NULL;
+        }
+        for (size_t i = slotOf(address, t->mask);; i = (i + 1) & t->mask) {
+            Slot& slot = t->at()[i];
+            uintptr_t at = slot.address.load(std::memory_order_relaxed);
+            if (at == address) {
                 return &slot;
             }
-            if (slot.address == 0) {
+            if (at == 0) {
                 return NULL;
             }
         }
     }
 
+    // Any thread, with no lock: the size of the live block starting at address.
+    bool readStart(uintptr_t address, size_t& size) const
+    {
+        for (;;) {
+            unsigned int before = m_sequence.load(std::memory_order_acquire);
+            if ((before & 1) == 0) {
+                // The mask first: a new mask is only published after its table, so the mask
+                // read never exceeds the table read (the two load at once).
+                size_t mask = m_mask.load(std::memory_order_acquire);
+                const Slots* t = m_current.load(std::memory_order_acquire);
+                bool found = false;
+                size_t foundSize = 0;
+                for (size_t i = slotOf(address, mask); t != NULL; i = (i + 1) & mask) {
+                    const Slot& slot = t->at()[i];
+                    uintptr_t at = slot.address.load(std::memory_order_relaxed);
+                    if (at == address) {
+                        foundSize = slot.size.load(std::memory_order_relaxed);
+                        found = true;
+                        break;
+                    }
+                    if (at == 0) {
+                        break;
+                    }
+                }
+                std::atomic_thread_fence(std::memory_order_acquire);
+                if (m_sequence.load(std::memory_order_relaxed) == before) {
+                    size = foundSize;
+                    return found;
+                }
+            }
+            std::this_thread::yield();
+        }
+    }
+
+    // Makes the sequence odd: the one writer from here to unlock().
+    void lock()
+    {
+        for (;;) {
+            unsigned int at = m_sequence.load(std::memory_order_relaxed);
+            if ((at & 1) == 0 &&
+                m_sequence.compare_exchange_weak(at, at + 1, std::memory_order_acquire,
+                                                 std::memory_order_relaxed)) {
+                break;
+            }
+            std::this_thread::yield();
+        }
+        std::atomic_thread_fence(std::memory_order_release);
+    }
+    void unlock()
+    {
+        m_sequence.store(m_sequence.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
+
     // The address must not be in the table.
     void insert(const Block& block)
     {
-        if ((m_count + 1) * 2 > m_slots.size()) {
-            grow();
+        Slots* t = m_current.load(std::memory_order_relaxed);
+        if (t == NULL || (m_count + 1) * 2 > t->mask + 1) {
+            t = grow(t);
         }
-        place(block);
+        place(t, block);
         ++m_count;
     }
 
-    void erase(Block* block)
+    void erase(Slot* slot)
     {
-        size_t hole = static_cast<size_t>(block - m_slots.data());
-        m_slots[hole].address = 0;
-        for (size_t i = (hole + 1) & m_mask; m_slots[i].address != 0; i = (i + 1) & m_mask) {
-            size_t home = slotOf(m_slots[i].address);
+        Slots* t = m_current.load(std::memory_order_relaxed);
+        size_t hole = static_cast<size_t>(slot - t->at());
+        t->at()[hole].address.store(0, std::memory_order_relaxed);
+        for (size_t i = (hole + 1) & t->mask;; i = (i + 1) & t->mask) {
+            uintptr_t at = t->at()[i].address.load(std::memory_order_relaxed);
+            if (at == 0) {
+                break;
+            }
+            size_t home = slotOf(at, t->mask);
             // Move the entry into the hole unless its home lies cyclically in (hole, i].
             bool stays = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
             if (!stays) {
-                m_slots[hole] = m_slots[i];
-                m_slots[i].address = 0;
+                t->at()[hole].moveFrom(t->at()[i]);
+                t->at()[i].address.store(0, std::memory_order_relaxed);
                 hole = i;
             }
         }
@@ -79,40 +195,38 @@ public:
 private:
     static constexpr size_t kInitialSize = 128;
 
-    size_t slotOf(uintptr_t address) const
+    static void place(Slots* t, const Block& block)
     {
-        uint64_t h = static_cast<uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull;
-        return static_cast<size_t>(h ^ (h >> 29)) & m_mask;
-    }
-
-    void place(const Block& block)
-    {
-        size_t i = slotOf(block.address);
-        while (m_slots[i].address != 0) {
-            i = (i + 1) & m_mask;
+        size_t i = slotOf(block.address, t->mask);
+        while (t->at()[i].address.load(std::memory_order_relaxed) != 0) {
+            i = (i + 1) & t->mask;
         }
-        m_slots[i] = block;
+        t->at()[i].set(block);
     }
 
-    void grow()
+    Slots* grow(Slots* old)
     {
-        std::vector<Block> old(m_slots.size() * 2);
-        old.swap(m_slots);
-        m_mask = m_slots.size() - 1;
-        for (const Block& block : old) {
-            if (block.address != 0) {
-                place(block);
+        Slots* t = Slots::create(old != NULL ? (old->mask + 1) * 2 : kInitialSize, old);
+        for (size_t i = 0; old != NULL && i <= old->mask; ++i) {
+            Slot& slot = old->at()[i];
+            uintptr_t at = slot.address.load(std::memory_order_relaxed);
+            if (at != 0) {
+                place(t, Block{at, slot.size.load(std::memory_order_relaxed), slot.entry});
             }
         }
+        m_current.store(t, std::memory_order_release);
+        m_mask.store(t->mask, std::memory_order_release);
+        return t;
     }
 
-    std::vector<Block> m_slots;
-    size_t m_mask;
+    std::atomic<unsigned int> m_sequence{0};
+    std::atomic<Slots*> m_current{nullptr}; // its older tables are never freed
+    std::atomic<size_t> m_mask{0};          // the current table's, for readers
     size_t m_count = 0;
 };
 
 // The hold times are a few table operations: a spin lock that yields when taken costs far less
-// than a mutex on the uncontended path every check takes.
+// than a mutex on the uncontended path.
 class SpinLock {
 public:
     void lock()
@@ -131,17 +245,19 @@ private:
 
 const size_t kShardCount = 32;
 
-struct Shard {
-    SpinLock lock;
+struct alignas(64) Shard {
     BlockTable blocks;
-    char pad[64];  // keeps neighbouring shards' locks off one cache line
 };
 
-// The live blocks are spread over shards by address, each under its own lock, so threads that
-// allocate at once rarely meet; live counts are atomic; names, the large-block index, the fault
-// switch and the check records have locks of their own, off the common path.
+// Never destroyed (trivially destructible): blocks may be freed by static destructors.
+Shard g_shards[kShardCount];
+std::atomic<unsigned int> g_badPointers{0};
+std::atomic<bool> g_recordChecks{false};
+
+// The live blocks are spread over shards by address, each written under its own sequence and
+// read without a lock; live counts are atomic; names, the large-block index, the fault switch
+// and the check records have locks of their own, off the common path.
 struct State {
-    Shard shards[kShardCount];
     SpinLock largeLock;
     std::set<uintptr_t> large; // starts of the blocks above kSmallBlock
     std::atomic<uintptr_t> lowBits{0}; // the low address bits seen in any block start
@@ -149,14 +265,11 @@ struct State {
     std::unordered_map<std::string, ClassEntry> byName;
     std::unordered_map<const char*, ClassEntry*> byPointer;
     ClassEntry unnamed;
-    std::atomic<long> total{0};
     std::atomic<bool> failArmed{false};
     SpinLock failLock;
     unsigned int failCountdown = 0;
     std::string failName;
     bool failNamed = false;
-    std::atomic<unsigned int> badPointers{0};
-    std::atomic<bool> recordChecks{false};
     SpinLock checksLock;
     std::vector<std::pair<const void*, std::string>> checks;
 };
@@ -168,10 +281,10 @@ State& state()
     return *s;
 }
 
-Shard& shardOf(State& s, uintptr_t address)
+BlockTable& blocksOf(uintptr_t address)
 {
     uint64_t h = static_cast<uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull;
-    return s.shards[h >> 59];
+    return g_shards[h >> 59].blocks;
 }
 
 ClassEntry* entryFor(State& s, const char* className)
@@ -202,16 +315,9 @@ ClassEntry* entryFor(State& s, const char* className)
 }
 
 // The block starting at address: its size, false when no live block starts there.
-bool findStart(State& s, uintptr_t address, size_t& size)
+bool findStart(uintptr_t address, size_t& size)
 {
-    Shard& shard = shardOf(s, address);
-    std::lock_guard<SpinLock> guard(shard.lock);
-    const Block* block = shard.blocks.find(address);
-    if (block == NULL) {
-        return false;
-    }
-    size = block->size;
-    return true;
+    return blocksOf(address).readStart(address, size);
 }
 
 // Whether the address is inside a live block. The exact start first; then the nearest block
@@ -221,7 +327,7 @@ bool isLive(State& s, const void* ptr)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     size_t size = 0;
-    if (findStart(s, address, size)) {
+    if (findStart(address, size)) {
         return true;
     }
     uintptr_t bits = s.lowBits.load(std::memory_order_relaxed) | 16;
@@ -234,7 +340,7 @@ bool isLive(State& s, const void* ptr)
         start -= step;
     }
     for (; start >= lowest; start -= step) {
-        if (findStart(s, start, size)) {
+        if (findStart(start, size)) {
             return address - start < (size == 0 ? 1 : size);
         }
     }
@@ -248,7 +354,7 @@ bool isLive(State& s, const void* ptr)
         --it;
         largeStart = *it;
     }
-    return findStart(s, largeStart, size) && address - largeStart < size;
+    return findStart(largeStart, size) && address - largeStart < size;
 }
 
 // Counts an allocation towards the fault switch; true when this one is to fail.
@@ -270,6 +376,22 @@ bool faultHits(State& s, const char* className)
 }
 
 const size_t kMaxBlock = size_t(1) << 40;
+
+// checkPtr past its common case: the record, inside pointers, the log.
+__attribute__((noinline)) bool checkRest(const void* ptr, const char* location)
+{
+    State& s = state();
+    if (g_recordChecks.load(std::memory_order_relaxed)) {
+        std::lock_guard<SpinLock> guard(s.checksLock);
+        s.checks.emplace_back(ptr, location ? location : "");
+    }
+    if (ptr == NULL || isLive(s, ptr)) {
+        return true;
+    }
+    g_badPointers.fetch_add(1, std::memory_order_relaxed);
+    CLog::error2(L"Tavrel", L"Memory::checkPtr: bad pointer %p at %hs.", ptr, location ? location : "");
+    return false;
+}
 
 } // namespace
 
@@ -294,22 +416,21 @@ void* Memory::malloc(size_t size, const char* className)
     }
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     ClassEntry* entry = entryFor(s, className);
-    Block block{address, size, entry, {}};
+    Block block{address, size, entry};
     if (size > kSmallBlock) {
         std::lock_guard<SpinLock> guard(s.largeLock);
-        block.large = s.large.insert(address).first;
+        s.large.insert(address);
     }
     {
-        Shard& shard = shardOf(s, address);
-        std::lock_guard<SpinLock> guard(shard.lock);
-        shard.blocks.insert(block);
+        BlockTable& blocks = blocksOf(address);
+        std::lock_guard<BlockTable> guard(blocks);
+        blocks.insert(block);
     }
     uintptr_t low = address & 15;
     if ((s.lowBits.load(std::memory_order_relaxed) & low) != low) {
         s.lowBits.fetch_or(low, std::memory_order_relaxed);
     }
     entry->live.fetch_add(1, std::memory_order_relaxed);
-    s.total.fetch_add(1, std::memory_order_relaxed);
     return ptr;
 }
 
@@ -330,45 +451,38 @@ void Memory::free(void* ptr)
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     ClassEntry* entry = NULL;
     bool large = false;
-    std::set<uintptr_t>::iterator largeIt;
     {
-        Shard& shard = shardOf(s, address);
-        std::lock_guard<SpinLock> guard(shard.lock);
-        Block* block = shard.blocks.find(address);
-        if (block != NULL) {
-            entry = block->entry;
-            large = block->size > kSmallBlock;
-            largeIt = block->large;
-            shard.blocks.erase(block);
+        BlockTable& blocks = blocksOf(address);
+        std::lock_guard<BlockTable> guard(blocks);
+        Slot* slot = blocks.find(address);
+        if (slot != NULL) {
+            entry = slot->entry;
+            large = slot->size.load(std::memory_order_relaxed) > kSmallBlock;
+            blocks.erase(slot);
         }
     }
     if (entry == NULL) {
-        s.badPointers.fetch_add(1, std::memory_order_relaxed);
+        g_badPointers.fetch_add(1, std::memory_order_relaxed);
         CLog::error2(L"Tavrel", L"Memory::free: %p was not allocated by the memory manager.", ptr);
         return;
     }
     if (large) {
         std::lock_guard<SpinLock> guard(s.largeLock);
-        s.large.erase(largeIt);
+        s.large.erase(address);
     }
     entry->live.fetch_sub(1, std::memory_order_relaxed);
-    s.total.fetch_sub(1, std::memory_order_relaxed);
     std::free(ptr);
 }
 
 bool Memory::checkPtr(const void* ptr, const char* location)
 {
-    State& s = state();
-    if (s.recordChecks.load(std::memory_order_relaxed)) {
-        std::lock_guard<SpinLock> guard(s.checksLock);
-        s.checks.emplace_back(ptr, location ? location : "");
-    }
-    if (ptr == NULL || isLive(s, ptr)) {
+    // Most checked pointers are block starts.
+    size_t size = 0;
+    if (!g_recordChecks.load(std::memory_order_relaxed) &&
+        (ptr == NULL || findStart(reinterpret_cast<uintptr_t>(ptr), size))) {
         return true;
     }
-    s.badPointers.fetch_add(1, std::memory_order_relaxed);
-    CLog::error2(L"Tavrel", L"Memory::checkPtr: bad pointer %p at %hs.", ptr, location ? location : "");
-    return false;
+    return checkRest(ptr, location);
 }
 
 long Memory::getLiveCount(const char* className)
@@ -384,7 +498,13 @@ long Memory::getLiveCount(const char* className)
 
 long Memory::getTotalLiveCount()
 {
-    return state().total.load(std::memory_order_relaxed);
+    State& s = state();
+    long total = s.unnamed.live.load(std::memory_order_relaxed);
+    std::lock_guard<std::mutex> guard(s.namesLock);
+    for (const auto& named : s.byName) {
+        total += named.second.live.load(std::memory_order_relaxed);
+    }
+    return total;
 }
 
 std::map<std::string, long> Memory::getLiveCounts()
@@ -417,19 +537,19 @@ void Memory::failAllocation(unsigned int nth, const char* className)
 
 unsigned int Memory::getBadPointerCount()
 {
-    return state().badPointers.load(std::memory_order_relaxed);
+    return g_badPointers.load(std::memory_order_relaxed);
 }
 
 void Memory::resetBadPointerCount()
 {
-    state().badPointers.store(0, std::memory_order_relaxed);
+    g_badPointers.store(0, std::memory_order_relaxed);
 }
 
 void Memory::setRecordChecks(bool on)
 {
     State& s = state();
     std::lock_guard<SpinLock> guard(s.checksLock);
-    s.recordChecks.store(on, std::memory_order_relaxed);
+    g_recordChecks.store(on, std::memory_order_relaxed);
     if (!on) {
         s.checks.clear();
     }
