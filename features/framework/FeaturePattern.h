@@ -264,7 +264,11 @@ unsigned int invokePacked(CBaseService* proxy, unsigned int methodId, const char
 // Service proxy CAbstSvcBase<X>: TAVREL_PROXY_DECLARE(X) inside the class body (it leaves the
 // class in its protected section), TAVREL_PROXY_DEFINE(X) once in the feature's .cpp.
 
-#define TAVREL_PROXY_DECLARE(X)                                                                    \
+#define TAVREL_PROXY_DECLARE(X) TAVREL_PROXY_DECLARE_WITH_(X, TAVREL_PROXY_MEMBER_)
+// The same with every generated imp_ virtual (a proxy whose imp_ forms a subclass may replace).
+#define TAVREL_PROXY_DECLARE_VIRTUAL(X) TAVREL_PROXY_DECLARE_WITH_(X, TAVREL_PROXY_VIRTUAL_MEMBER_)
+
+#define TAVREL_PROXY_DECLARE_WITH_(X, MEMBER)                                                      \
 public:                                                                                           \
     CAbstSvcBase##X();                                                                            \
     virtual ~CAbstSvcBase##X();                                                                   \
@@ -278,7 +282,7 @@ public:                                                                         
     virtual bool onDispatchServiceMethod(unsigned int methodId, unsigned int callerId,            \
                                          ::Tavrel::Object* record) override;                      \
     virtual bool checkError(::Tavrel::Object* record) override;                                   \
-    TAVREL_METHODS_##X(TAVREL_PROXY_MEMBER_, X)                                                   \
+    TAVREL_METHODS_##X(MEMBER, X)                                                                 \
                                                                                                   \
 protected:                                                                                        \
     ISvcBase##X* m_pImpService; /* not owned: the registered implementation */                   \
@@ -288,6 +292,11 @@ protected:                                                                      
 #define TAVREL_PROXY_MEMBER_(X, id, name, kind, ...)                                \
     TAVREL_IF_GENERATED_(kind,                                                       \
         unsigned int imp_##name(TAVREL_PP_PARAMS(__VA_ARGS__) unsigned int callerId); \
+        void _##name(unsigned int callerId, ::Tavrel::Object* record);)
+
+#define TAVREL_PROXY_VIRTUAL_MEMBER_(X, id, name, kind, ...)                                \
+    TAVREL_IF_GENERATED_(kind,                                                               \
+        virtual unsigned int imp_##name(TAVREL_PP_PARAMS(__VA_ARGS__) unsigned int callerId); \
         void _##name(unsigned int callerId, ::Tavrel::Object* record);)
 
 #define TAVREL_PROXY_DEFINE(X)                                                                    \
