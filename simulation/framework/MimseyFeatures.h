@@ -22,6 +22,10 @@
 #include "simulation/layer/CImpSvcLayerController.h"
 #include "features/control/hmistate/CAbstSvcBaseHMIState.h"
 #include "simulation/hmistate/CImpSvcHMIState.h"
+#include "features/connect/tbox/CAbstSvcBaseTBox.h"
+#include "simulation/tbox/CImpSvcTBox.h"
+#include "features/connect/telematics/CAbstSvcBaseTBoxService.h"
+#include "simulation/telematics/CImpSvcTBoxService.h"
 
 #define TAVREL_MIMSEY_FEATURES(F) \
     F(Xxx)                        \
@@ -31,4 +35,6 @@
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
+    F(TBox)                       \
+    F(TBoxService)                \
     F(Diagnostic)
