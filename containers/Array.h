@@ -150,6 +150,28 @@ public:
         return true;
     }
 
+    // Exchanges the elements (and blocks) of the two arrays; nothing is allocated or deleted.
+    // Both must have the same ownership (false otherwise, and nothing changes). Both
+    // positions go back to the start.
+    bool swapItems(Array& other)
+    {
+        if (other.m_bOwnItems != m_bOwnItems) {
+            return false;
+        }
+        T** items = m_ppItem;
+        unsigned int capacity = m_uiCapacity;
+        unsigned int count = m_uiCount;
+        m_ppItem = other.m_ppItem;
+        m_uiCapacity = other.m_uiCapacity;
+        m_uiCount = other.m_uiCount;
+        other.m_ppItem = items;
+        other.m_uiCapacity = capacity;
+        other.m_uiCount = count;
+        m_uiIterator = 0;
+        other.m_uiIterator = 0;
+        return true;
+    }
+
     // Deletes every element (when owning) and frees the block.
     void clear()
     {

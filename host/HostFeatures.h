@@ -9,11 +9,18 @@
 #include "features/control/ics/CLogicBaseICS.h"
 #include "features/control/ime/CLogicBaseIME.h"
 #include "features/control/diagnostic/CLogicBaseDiagnostic.h"
+#include "features/control/appmanager/CLogicBaseAPPManager.h"
+#include "features/control/adas/CLogicBaseADAS.h"
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "features/connect/tbox/CLogicBaseTBox.h"
 #include "features/connect/telematics/CLogicBaseTBoxService.h"
+#include "features/control/system/CLogicBaseSystem.h"
+#include "features/control/vehicle/CLogicBaseVehicle.h"
+#include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
+#include "features/control/navilight/CLogicBaseNaviLight.h"
+#include "features/control/cluster/CLogicBaseCluster.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -21,6 +28,13 @@
     F(ICS)                      \
     F(IME)                      \
     F(Diagnostic)               \
+    F(APPManager)               \
+    F(ADAS)                     \
+    F(System)                   \
+    F(Vehicle)                  \
+    F(EngineeringMode)          \
+    F(NaviLight)                \
+    F(Cluster)                  \
     F(AudioController)          \
     F(LayerController)          \
     F(HMIState)                 \

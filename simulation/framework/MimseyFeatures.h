@@ -14,8 +14,16 @@
 #include "simulation/vr/CImpSvcVR.h"
 #include "features/control/ics/CAbstSvcBaseICS.h"
 #include "simulation/ics/CImpSvcICS.h"
+#include "features/control/adas/CAbstSvcBaseADAS.h"
+#include "simulation/adas/CImpSvcADAS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/control/navilight/CAbstSvcBaseNaviLight.h"
+#include "simulation/navilight/CImpSvcNaviLight.h"
+#include "features/control/system/CAbstSvcBaseSystem.h"
+#include "simulation/system/CImpSvcSystem.h"
+#include "features/control/vehicle/CAbstSvcBaseVehicle.h"
+#include "simulation/vehicle/CImpSvcVehicle.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
 #include "simulation/audio/CImpSvcAudioController.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
@@ -26,15 +34,25 @@
 #include "simulation/tbox/CImpSvcTBox.h"
 #include "features/connect/telematics/CAbstSvcBaseTBoxService.h"
 #include "simulation/telematics/CImpSvcTBoxService.h"
+#include "features/control/appmanager/CAbstSvcBaseAPPManager.h"
+#include "simulation/appmanager/CImpSvcAPPManager.h"
+#include "features/control/cluster/CAbstSvcBaseCluster.h"
+#include "simulation/cluster/CImpSvcCluster.h"
 
 #define TAVREL_MIMSEY_FEATURES(F) \
     F(Xxx)                        \
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(ADAS)                       \
+    F(NaviLight)                  \
+    F(System)                     \
+    F(Vehicle)                    \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
     F(TBox)                       \
     F(TBoxService)                \
-    F(Diagnostic)
+    F(Diagnostic)                 \
+    F(APPManager)                 \
+    F(Cluster)

@@ -508,3 +508,29 @@ TEST(Array, InsertItemMovesTheLaterElementsUpAndRefusesPastTheCount)
     EXPECT_TRUE(full.ownsItems());
     EXPECT_FALSE(Array<TestItem>(false).ownsItems());
 }
+
+TEST(Array, SwapItemsExchangesBlocksWithoutAllocatingOrDeleting)
+{
+    MemoryScope scope;
+    ArrayProbe<TestItem> a;
+    ArrayProbe<TestItem> b;
+    std::vector<TestItem*> items;
+    fill(a, items, 3);
+    b.addItem(new TestItem(7));
+    TestItem** blockA = a.block();
+    int destroyed = TestItem::s_destroyed;
+    {
+        FailAllocation fail(1);
+        EXPECT_TRUE(a.swapItems(b));
+    }
+    EXPECT_EQ(destroyed, TestItem::s_destroyed);
+    EXPECT_EQ((std::vector<int>{7}), values(a));
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), values(b));
+    EXPECT_EQ(blockA, b.block());
+    EXPECT_TRUE(a.swapItems(a));
+    EXPECT_EQ((std::vector<int>{7}), values(a));
+
+    ArrayProbe<TestItem> borrowed(false);
+    EXPECT_FALSE(a.swapItems(borrowed));
+    EXPECT_EQ((std::vector<int>{7}), values(a));
+}
