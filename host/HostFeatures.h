@@ -16,6 +16,8 @@
 #include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "features/connect/tbox/CLogicBaseTBox.h"
 #include "features/connect/telematics/CLogicBaseTBoxService.h"
+#include "features/connect/wifi/CLogicBaseWIFI.h"
+#include "features/connect/swdl/CLogicBaseSWDL.h"
 #include "features/control/system/CLogicBaseSystem.h"
 #include "features/control/vehicle/CLogicBaseVehicle.h"
 #include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
@@ -39,4 +41,6 @@
     F(LayerController)          \
     F(HMIState)                 \
     F(TBox)                     \
-    F(TBoxService)
+    F(TBoxService)              \
+    F(WIFI)                     \
+    F(SWDL)

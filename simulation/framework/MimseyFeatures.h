@@ -30,10 +30,14 @@
 #include "simulation/layer/CImpSvcLayerController.h"
 #include "features/control/hmistate/CAbstSvcBaseHMIState.h"
 #include "simulation/hmistate/CImpSvcHMIState.h"
+#include "features/connect/wifi/CAbstSvcBaseWIFI.h"
+#include "simulation/wifi/CImpSvcWIFI.h"
 #include "features/connect/tbox/CAbstSvcBaseTBox.h"
 #include "simulation/tbox/CImpSvcTBox.h"
 #include "features/connect/telematics/CAbstSvcBaseTBoxService.h"
 #include "simulation/telematics/CImpSvcTBoxService.h"
+#include "features/connect/swdl/CAbstSvcBaseSWDL.h"
+#include "simulation/swdl/CImpSvcSWDL.h"
 #include "features/control/appmanager/CAbstSvcBaseAPPManager.h"
 #include "simulation/appmanager/CImpSvcAPPManager.h"
 #include "features/control/cluster/CAbstSvcBaseCluster.h"
@@ -48,11 +52,13 @@
     F(NaviLight)                  \
     F(System)                     \
     F(Vehicle)                    \
+    F(WIFI)                       \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
     F(TBox)                       \
     F(TBoxService)                \
     F(Diagnostic)                 \
+    F(SWDL)                       \
     F(APPManager)                 \
     F(Cluster)
