@@ -5,5 +5,21 @@
 
 #include "features/framework/FeaturePattern.h"
 
-#define TAVREL_IMPSVC_INERT_METHOD(X, id, name, kind, ...)                                      \
-    virtual unsigned int name(TAVREL_PP_PARAMS(__VA_ARGS__) unsigned int) override { return 0; }
+namespace Tavrel {
+namespace Inert {
+
+// Takes the arguments and drops them.
+template <class... A>
+inline unsigned int ignore(const A&...)
+{
+    return 0;
+}
+
+} // namespace Inert
+} // namespace Tavrel
+
+#define TAVREL_IMPSVC_INERT_METHOD(X, id, name, kind, ...)                                   \
+    virtual unsigned int name(TAVREL_PP_PARAMS(__VA_ARGS__) unsigned int callerId) override   \
+    {                                                                                         \
+        return ::Tavrel::Inert::ignore(TAVREL_PP_ARGS(__VA_ARGS__) callerId);                 \
+    }
