@@ -18,6 +18,10 @@
 #include "features/connect/telematics/CLogicBaseTBoxService.h"
 #include "features/connect/wifi/CLogicBaseWIFI.h"
 #include "features/connect/swdl/CLogicBaseSWDL.h"
+#include "features/connect/carbit/CLogicBaseCarBit.h"
+#include "features/connect/gal/CLogicBaseGAL.h"
+#include "features/connect/carplay/CLogicBaseCarPlay.h"
+#include "features/connect/carlife/CLogicBaseCarLife.h"
 #include "features/control/system/CLogicBaseSystem.h"
 #include "features/control/vehicle/CLogicBaseVehicle.h"
 #include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
@@ -43,4 +47,8 @@
     F(TBox)                     \
     F(TBoxService)              \
     F(WIFI)                     \
-    F(SWDL)
+    F(SWDL)                     \
+    F(CarBit)                   \
+    F(GAL)                      \
+    F(CarPlay)                  \
+    F(CarLife)

@@ -30,6 +30,14 @@
 #include "simulation/layer/CImpSvcLayerController.h"
 #include "features/control/hmistate/CAbstSvcBaseHMIState.h"
 #include "simulation/hmistate/CImpSvcHMIState.h"
+#include "features/connect/carlife/CAbstSvcBaseCarLife.h"
+#include "simulation/projection/CImpSvcCarLife.h"
+#include "features/connect/carplay/CAbstSvcBaseCarPlay.h"
+#include "simulation/projection/CImpSvcCarPlay.h"
+#include "features/connect/carbit/CAbstSvcBaseCarBit.h"
+#include "simulation/projection/CImpSvcCarBit.h"
+#include "features/connect/gal/CAbstSvcBaseGAL.h"
+#include "simulation/projection/CImpSvcGAL.h"
 #include "features/connect/wifi/CAbstSvcBaseWIFI.h"
 #include "simulation/wifi/CImpSvcWIFI.h"
 #include "features/connect/tbox/CAbstSvcBaseTBox.h"
@@ -50,6 +58,10 @@
     F(ICS)                        \
     F(ADAS)                       \
     F(NaviLight)                  \
+    F(CarLife)                    \
+    F(CarPlay)                    \
+    F(CarBit)                     \
+    F(GAL)                        \
     F(System)                     \
     F(Vehicle)                    \
     F(WIFI)                       \
