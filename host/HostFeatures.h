@@ -22,11 +22,17 @@
 #include "features/connect/gal/CLogicBaseGAL.h"
 #include "features/connect/carplay/CLogicBaseCarPlay.h"
 #include "features/connect/carlife/CLogicBaseCarLife.h"
+#include "features/media/device/CLogicBaseMediaDevice.h"
+#include "features/media/audio/CLogicBaseAudio.h"
+#include "features/media/video/CLogicBaseVideo.h"
+#include "features/media/image/CLogicBaseImage.h"
 #include "features/control/system/CLogicBaseSystem.h"
 #include "features/control/vehicle/CLogicBaseVehicle.h"
 #include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
 #include "features/control/navilight/CLogicBaseNaviLight.h"
 #include "features/control/cluster/CLogicBaseCluster.h"
+#include "features/tuner/amfm/CLogicBaseAMFM.h"
+#include "features/tuner/dab/CLogicBaseDAB.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -51,4 +57,10 @@
     F(CarBit)                   \
     F(GAL)                      \
     F(CarPlay)                  \
-    F(CarLife)
+    F(CarLife)                  \
+    F(MediaDevice)              \
+    F(Audio)                    \
+    F(Video)                    \
+    F(Image)                    \
+    F(AMFM)                     \
+    F(DAB)
