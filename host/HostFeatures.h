@@ -22,6 +22,7 @@
 #include "features/connect/gal/CLogicBaseGAL.h"
 #include "features/connect/carplay/CLogicBaseCarPlay.h"
 #include "features/connect/carlife/CLogicBaseCarLife.h"
+#include "features/connect/dlna/CLogicBaseDLNA.h"
 #include "features/media/device/CLogicBaseMediaDevice.h"
 #include "features/media/audio/CLogicBaseAudio.h"
 #include "features/media/video/CLogicBaseVideo.h"
@@ -58,6 +59,7 @@
     F(GAL)                      \
     F(CarPlay)                  \
     F(CarLife)                  \
+    F(DLNA)                     \
     F(MediaDevice)              \
     F(Audio)                    \
     F(Video)                    \

@@ -49,6 +49,8 @@
 #include "simulation/projection/CImpSvcCarBit.h"
 #include "features/connect/gal/CAbstSvcBaseGAL.h"
 #include "simulation/projection/CImpSvcGAL.h"
+#include "features/connect/dlna/CAbstSvcBaseDLNA.h"
+#include "simulation/projection/CImpSvcDLNA.h"
 #include "features/connect/wifi/CAbstSvcBaseWIFI.h"
 #include "simulation/wifi/CImpSvcWIFI.h"
 #include "features/connect/tbox/CAbstSvcBaseTBox.h"
@@ -73,6 +75,7 @@
     F(CarPlay)                    \
     F(CarBit)                     \
     F(GAL)                        \
+    F(DLNA)                       \
     F(MediaDevice)                \
     F(Audio)                      \
     F(Video)                      \

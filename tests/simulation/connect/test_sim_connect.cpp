@@ -10,6 +10,7 @@
 #include "features/connect/carbit/CAbstSvcBaseCarBit.h"
 #include "features/connect/carlife/CAbstSvcBaseCarLife.h"
 #include "features/connect/carplay/CAbstSvcBaseCarPlay.h"
+#include "features/connect/dlna/CAbstSvcBaseDLNA.h"
 #include "features/connect/gal/CAbstSvcBaseGAL.h"
 #include "features/connect/swdl/CAbstSvcBaseSWDL.h"
 #include "features/connect/wifi/CAbstSvcBaseWIFI.h"
@@ -113,6 +114,34 @@ TEST_F(SimConnectTest, EveryMethodAnswersNothingAndReturnsZero)
     for (CBaseService* proxy : std::vector<CBaseService*>{&wifi, &swdl, &carbit, &carplay, &gal, &carlife}) {
         proxy->removeEventListener(&heard);
     }
+    deleteAdaptor();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SimConnectTest, DLNAAnswersEachSwitchWithItsEnableStatusRepeatsToo)
+{
+    CAbstSvcBaseDLNA dlna;
+    struct Enabled : IEventListener {
+        void onDispatchEvent(Object*, unsigned int id, Object* data) override
+        {
+            seen.push_back(std::to_string(id) + (static_cast<CData_Sig_DLNA_enableStatus*>(data)->m_bEnabled ? " on" : " off"));
+        }
+        std::vector<std::string> seen;
+    } heard;
+    dlna.addEventListener(&heard);
+    ASSERT_TRUE(m_pAdaptor->initialize());
+    expectConnectable(&dlna);
+    ISvcBaseDLNA* svc = dlna.getImpService();
+    EXPECT_EQ(svc->enableDLNA(5), 5u);
+    EXPECT_EQ(svc->enableDLNA(6), 6u);
+    EXPECT_EQ(svc->disableDLNA(7), 7u);
+    EXPECT_EQ(svc->setFriendName(L"Car", 8), 0u);
+    pump();
+    EXPECT_EQ(heard.seen, (std::vector<std::string>{"1005 on", "1005 on", "1005 off"}));
+    dlna.removeEventListener(&heard);
     deleteAdaptor();
 }
 
