@@ -14,6 +14,10 @@
 #include "simulation/vr/CImpSvcVR.h"
 #include "features/control/ics/CAbstSvcBaseICS.h"
 #include "simulation/ics/CImpSvcICS.h"
+#include "features/connect/bluetoothsetting/CAbstSvcBaseBTSetting.h"
+#include "simulation/bluetoothsetting/CImpSvcBTSetting.h"
+#include "features/connect/bluetoothphone/CAbstSvcBaseBTPhone.h"
+#include "simulation/bluetoothphone/CImpSvcBTPhone.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
@@ -28,6 +32,8 @@
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(BTSetting)                  \
+    F(BTPhone)                    \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
