@@ -12,6 +12,8 @@
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
+#include "features/connect/bluetoothsetting/CLogicBaseBTSetting.h"
+#include "features/connect/bluetoothphone/CLogicBaseBTPhone.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -21,4 +23,6 @@
     F(Diagnostic)               \
     F(AudioController)          \
     F(LayerController)          \
-    F(HMIState)
+    F(HMIState)                 \
+    F(BTSetting)                \
+    F(BTPhone)

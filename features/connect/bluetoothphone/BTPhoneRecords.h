@@ -217,12 +217,16 @@ public:
 };
 
 // A count: answers 21, 31, 33 and 51, the sync-complete signals and the count updates.
-#define TAVREL_BTPHONE_COUNT_RECORD(NAME)                           \
-    class NAME : public CBaseData {                                 \
-    public:                                                         \
-        explicit NAME(unsigned int count = 0) : m_uiCount(count) {} \
-        unsigned int m_uiCount;                                     \
-        TAVREL_DECLARE_ALLOCATOR(#NAME)                             \
+class CData_BTPhoneCount : public CBaseData {
+public:
+    explicit CData_BTPhoneCount(unsigned int count = 0) : m_uiCount(count) {}
+    unsigned int m_uiCount;
+};
+#define TAVREL_BTPHONE_COUNT_RECORD(NAME)                                         \
+    class NAME : public CData_BTPhoneCount {                                      \
+    public:                                                                       \
+        explicit NAME(unsigned int count = 0) : CData_BTPhoneCount(count) {}      \
+        TAVREL_DECLARE_ALLOCATOR(#NAME)                                           \
     };
 TAVREL_BTPHONE_COUNT_RECORD(CData_Rsp_requestCallHistoryCount)
 TAVREL_BTPHONE_COUNT_RECORD(CData_Rsp_requestContactCount)
