@@ -8,4 +8,5 @@
     S(VR, "voice recognition started, its voice commands every 2 s, a reply, then stopped")         \
     S(IME, "the on-screen keyboard shown and hidden; the simulated input method answers nothing")   \
     S(Diagnostic, "a diagnostic result, then an empty one: the 20-step source-switch test plays") \
-    S(HMIState, "HMI state switches: sources and layers asked for and answered, a call that interrupts and returns, one that fails")
+    S(HMIState, "HMI state switches: sources and layers asked for and answered, a call that interrupts and returns, one that fails") \
+    S(Phone, "the phone paired and connected, its lists synchronised and paged, two calls joined by the phone and ended, a message sent")
