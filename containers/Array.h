@@ -90,17 +90,21 @@ public:
 
     // Removes the element at index (an owning array deletes it) and moves the later ones down.
     // False, and nothing changes, when index is not below the count.
-    bool deleteItem(unsigned int index) { return removeAt(index, true); }
     // Any integer index; negative ones are past the count.
-    template <typename I, typename = typename std::enable_if<std::is_integral<I>::value>::type>
+    template <typename I, typename std::enable_if<std::is_integral<I>::value &&
+                                                      !std::is_same<I, decltype(NULL)>::value,
+                                                  int>::type = 0>
     bool deleteItem(I index)
     {
-        long long value = static_cast<long long>(index);
-        if (value < 0 || value > static_cast<long long>(UINT32_MAX)) {
-            return false;
-        }
-        return removeAt(static_cast<unsigned int>(value), true);
+        return removeIndex(static_cast<long long>(index));
     }
+    // An index of NULL's own integer type comes through a conversion, so that NULL itself, a
+    // null pointer constant, takes the pointer form below.
+    struct NullTypedIndex {
+        NullTypedIndex(decltype(NULL) index) : value(index) {}
+        decltype(NULL) value;
+    };
+    bool deleteItem(NullTypedIndex index) { return removeIndex(static_cast<long long>(index.value)); }
     // Removes the first slot holding item, as deleteItem with its index does. False when absent.
     bool deleteItem(T* item) { return removeAt(indexOf(item), true); }
 
@@ -125,6 +129,28 @@ public:
         if (m_uiIterator > n) {
             m_uiIterator = n;
         }
+        return true;
+    }
+
+    // Exchanges the elements (and blocks) of the two arrays; nothing is allocated or deleted.
+    // Both must have the same ownership (false otherwise, and nothing changes). Both
+    // positions go back to the start.
+    bool swapItems(Array& other)
+    {
+        if (other.m_bOwnItems != m_bOwnItems) {
+            return false;
+        }
+        T** items = m_ppItem;
+        unsigned int capacity = m_uiCapacity;
+        unsigned int count = m_uiCount;
+        m_ppItem = other.m_ppItem;
+        m_uiCapacity = other.m_uiCapacity;
+        m_uiCount = other.m_uiCount;
+        other.m_ppItem = items;
+        other.m_uiCapacity = capacity;
+        other.m_uiCount = count;
+        m_uiIterator = 0;
+        other.m_uiIterator = 0;
         return true;
     }
 
@@ -217,6 +243,14 @@ private:
             ++i;
         }
         return i;
+    }
+
+    bool removeIndex(long long index)
+    {
+        if (index < 0 || index > static_cast<long long>(UINT32_MAX)) {
+            return false;
+        }
+        return removeAt(static_cast<unsigned int>(index), true);
     }
 
     bool removeAt(unsigned int index, bool destroy)

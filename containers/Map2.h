@@ -106,6 +106,8 @@ public:
     }
 
     unsigned int getCount() const { return m_uiCount; }
+    // True when the key is present (whatever its value).
+    bool isExist(const K& key) const { return find(key) != NULL; }
 
     // Rebuilds the snapshot and restarts at its first pair.
     void resetIterator() const

@@ -9,6 +9,7 @@
 #include "features/framework/CData_Sig_serviceAvailable.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CINIParser.h"
+#include "platform/framework/config/CLogicParser.h"
 #include "platform/framework/config/CSXMLParser.h"
 #include "platform/framework/io/CFile.h"
 #include "platform/framework/io/CFolder.h"
@@ -53,7 +54,7 @@ String folderOf(const std::string& path)
 
 } // namespace
 
-CHost::CHost() : m_aryFeatures(true), m_pPlugin(NULL), m_pAdaptor(NULL), m_bStarted(false) {}
+CHost::CHost() : m_aryFeatures(true), m_pPlugin(NULL), m_pAdaptor(NULL), m_bStarted(false), m_bUserItemsLoaded(false) {}
 
 CHost::~CHost()
 {
@@ -192,6 +193,10 @@ void CHost::shutDown()
         feature->setClientAvailable(false);
     }
     unloadSimulation();
+    if (m_bUserItemsLoaded) {
+        CLogicParser::getInstance()->clearUserItems();
+        m_bUserItemsLoaded = false;
+    }
     for (unsigned int i = m_aryFeatures.getCount(); i-- > 0;) {
         m_aryFeatures.getItem(i)->destroyLogic();
     }
@@ -229,6 +234,9 @@ bool CHost::loadConfig(CINIParser& parser)
         CLog::error2(TAG, L"CHost::loadConfig: cannot read %s", path.getBuffer());
         return false;
     }
+    // The same file gives the simulation its user items ("MIMSEY_..." sections), read when
+    // its services are made and connected.
+    m_bUserItemsLoaded = CLogicParser::getInstance()->loadUserItems(path);
     return true;
 }
 

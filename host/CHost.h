@@ -20,8 +20,9 @@ public:
     struct tagSettings {
         // Folder of the plug-ins; empty: the folder of the host library (the build's bin/).
         String strPluginFolder;
-        // Folder of the configuration; its "logic.ini" is handed to every loadLogicConfig.
-        // Empty: no configuration (every logic gets an empty one).
+        // Folder of the configuration; its "logic.ini" is handed to every loadLogicConfig and
+        // gives the simulation's user items until shut-down. Empty: no configuration (every
+        // logic gets an empty one, the user items stay as they are).
         String strConfigFolder;
         // Folder the host may write to; empty: "out" under the current folder.
         String strOutFolder;
@@ -101,6 +102,7 @@ private:
     IServiceAdaptor* m_pAdaptor;       // owned: deleted before the plug-in is unloaded
     Array2<bool> m_aryDataUnreadable;  // per feature: its data file exists but did not parse
     bool m_bStarted;
+    bool m_bUserItemsLoaded; // the user items came from this host's logic.ini: dropped at shut-down
 };
 
 } // namespace Tavrel

@@ -9,9 +9,18 @@
 #include "features/control/ics/CLogicBaseICS.h"
 #include "features/control/ime/CLogicBaseIME.h"
 #include "features/control/diagnostic/CLogicBaseDiagnostic.h"
+#include "features/control/appmanager/CLogicBaseAPPManager.h"
+#include "features/control/adas/CLogicBaseADAS.h"
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
+#include "features/control/system/CLogicBaseSystem.h"
+#include "features/control/vehicle/CLogicBaseVehicle.h"
+#include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
+#include "features/control/navilight/CLogicBaseNaviLight.h"
+#include "features/control/cluster/CLogicBaseCluster.h"
+#include "features/tuner/amfm/CLogicBaseAMFM.h"
+#include "features/tuner/dab/CLogicBaseDAB.h"
 #include "features/connect/bluetoothsetting/CLogicBaseBTSetting.h"
 #include "features/connect/bluetoothphone/CLogicBaseBTPhone.h"
 
@@ -21,8 +30,17 @@
     F(ICS)                      \
     F(IME)                      \
     F(Diagnostic)               \
+    F(APPManager)               \
+    F(ADAS)                     \
+    F(System)                   \
+    F(Vehicle)                  \
+    F(EngineeringMode)          \
+    F(NaviLight)                \
+    F(Cluster)                  \
     F(AudioController)          \
     F(LayerController)          \
     F(HMIState)                 \
+    F(AMFM)                     \
+    F(DAB)                      \
     F(BTSetting)                \
     F(BTPhone)

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "features/control/cluster/ClusterRecords.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/config/CSXMLElement.h"
@@ -152,8 +153,13 @@ void tagEventPrinter::onDispatchEvent(Object*, unsigned int id, Object* data)
     }
     CBaseData* header = dynamic_cast<CBaseData*>(data);
     unsigned int request = header != NULL ? header->getRequestID() : 0;
+    // The cluster's total info names the speed it carries.
+    CData_Sig_Cluster_totalInfo* total = dynamic_cast<CData_Sig_Cluster_totalInfo*>(data);
+    std::string speed = total != NULL && total->m_pSpeedometer != NULL
+                            ? ": speed " + std::to_string(total->m_pSpeedometer->m_objInfo.m_usSpeed)
+                            : std::string();
     owner->line("answer", name + " event " + std::to_string(id) +
-                              (request != 0 ? " to request " + std::to_string(request) : std::string()));
+                              (request != 0 ? " to request " + std::to_string(request) : std::string()) + speed);
 }
 
 } // namespace

@@ -24,6 +24,11 @@ bool CRenderDemo::findEngine(const String& name, tagEngine& engine)
         engine.bSendsSnapshots = false; // no frame-end hook: the host sends them
         return true;
     }
+    if (name == L"gl") {
+        engine.pPluginFile = CHostRender::GL_ENGINE_PLUGIN;
+        engine.bSendsSnapshots = true; // the engine's frame end sends them
+        return true;
+    }
     return false;
 }
 
@@ -39,10 +44,6 @@ int CRenderDemo::parseOption(int argc, char** argv, int i, tagOptions& options, 
     }
     std::string value = argv[i + 1];
     if (arg == "--engine") {
-        if (value == "gl") {
-            fprintf(err, "tavrel-sim: the GL engine (Pyrost) cannot draw yet; use --engine soft\n");
-            return -1;
-        }
         tagEngine engine;
         String name = String::convertFromMBCS(value.c_str());
         if (!findEngine(name, engine)) {
@@ -72,7 +73,7 @@ int CRenderDemo::parseOption(int argc, char** argv, int i, tagOptions& options, 
 
 const char* CRenderDemo::usageText()
 {
-    return "  --engine soft  render engine of the demo screen (the default; gl is not available yet)\n"
+    return "  --engine E     render engine of the demo screen: soft (the default) or gl (OpenGL ES 2, headless)\n"
            "  --frames N     demo screen frames to draw into the out folder, 0 to 1000; default 4\n"
            "  --format F     picture format of the frames: png (default), bmp or jpg\n";
 }

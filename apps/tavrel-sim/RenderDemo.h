@@ -13,7 +13,7 @@ class CRenderDemo {
 public:
     struct tagOptions {
         tagOptions() : strEngine(L"soft"), uiFrames(4), strFormat(L"png") {}
-        String strEngine;     // "soft"; "gl" is refused until the GL engine exists
+        String strEngine;     // "soft" or "gl"
         unsigned int uiFrames;  // 0: no frame is drawn
         String strFormat;     // "png", "bmp" or "jpg"
     };

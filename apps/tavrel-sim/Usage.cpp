@@ -9,10 +9,10 @@ namespace Tavrel {
 void printUsage(FILE* out)
 {
     fprintf(out,
-            "usage: tavrel-sim [--out DIR] [--config DIR] [--engine soft] [--frames N] [--format png|bmp|jpg]\n"
+            "usage: tavrel-sim [--out DIR] [--config DIR] [--engine soft|gl] [--frames N] [--format png|bmp|jpg]\n"
             "                  [--touch-script [FILE]]\n"
             "       tavrel-sim --listen [--port N] [--out DIR] [--config DIR]\n"
-            "       tavrel-sim --simulator [--simulator-port N] [--engine soft] [--out DIR] [--config DIR]\n"
+            "       tavrel-sim --simulator [--simulator-port N] [--engine soft|gl] [--out DIR] [--config DIR]\n"
             "       tavrel-sim --help\n"
             "\n"
             "The scripted run (no mode): the simulated head unit starts, plays its scenes on the simulated\n"
@@ -38,7 +38,7 @@ void printUsage(FILE* out)
             "tree as text go back to the tool; a debug request gets two debug texts and the end record.\n"
             "  --simulator-port N  the tool's port, 1 to 65535 (default: [INPUT] simulator_link_port of\n"
             "                      touch/touch.ini, else 6666)\n"
-            "  --engine soft       render engine of the frames (the default)\n"
+            "  --engine soft|gl    render engine of the frames: soft (the default) or gl (OpenGL ES 2, headless)\n"
             "  run the tool beside it: %s --port N [--script FILE]\n"
             "\n"
             "--out and --config work in every mode. Before the host starts, every configuration file must\n"

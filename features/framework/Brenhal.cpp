@@ -1,2 +1,8 @@
-// Anchors the feature library's marker class in libBrenhal.
+// The feature library's marker class: its constructor does nothing.
 #include "features/framework/Brenhal.h"
+
+namespace Tavrel {
+
+Brenhal::Brenhal() {}
+
+} // namespace Tavrel

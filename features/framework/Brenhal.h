@@ -4,6 +4,9 @@
 namespace Tavrel {
 
 class Brenhal {
+public:
+    // Defined in the library, so that libBrenhal exports it.
+    Brenhal();
 };
 
 } // namespace Tavrel

@@ -46,6 +46,8 @@ unsigned char* expandGrayAlpha(const unsigned char* data, unsigned int width, un
 
 } // namespace ImageInternal
 
+unsigned long long CImageParser::s_ullMaxImageBytes = CImageParser::MAX_IMAGE_BYTES;
+
 CImageParser::tagImageInfo CImageParser::emptyImage()
 {
     tagImageInfo info = {0, 0, Dralk::s_eDIBFormat, NULL};

@@ -21,6 +21,8 @@ public:
 
     // Images are outside input: a decode whose width * height * 4 exceeds this is refused.
     static constexpr unsigned long long MAX_IMAGE_BYTES = 256ull << 20;
+    // The bound the decoders apply: MAX_IMAGE_BYTES unless set lower.
+    static unsigned long long s_ullMaxImageBytes;
     // Path buffer of the codecs that open files themselves; longer names are refused.
     static constexpr unsigned int MAX_PATH_BYTES = 1024;
 

@@ -17,11 +17,11 @@ inline Dralk::EDIBFormat outputFormat()
     return Dralk::s_eDIBFormat == Dralk::DIB_FORMAT_RGBA ? Dralk::DIB_FORMAT_RGBA : Dralk::DIB_FORMAT_BGRA;
 }
 
-// Both sides at least 1 and width * height * 4 (in 64 bits) within the maximum image size.
+// Both sides at least 1 and width * height * 4 (in 64 bits) within the decoders' bound.
 inline bool sizeAllowed(unsigned long long width, unsigned long long height)
 {
     return width >= 1 && height >= 1 && width <= 0xFFFFFFFFull && height <= 0xFFFFFFFFull &&
-           width * height * 4ull <= CImageParser::MAX_IMAGE_BYTES;
+           width * height * 4ull <= CImageParser::s_ullMaxImageBytes;
 }
 
 // c * (a + (a >> 7)) >> 8

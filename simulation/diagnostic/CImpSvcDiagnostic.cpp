@@ -33,28 +33,11 @@ CImpSvcDiagnostic::CImpSvcDiagnostic() : m_bAvailable(false), m_timer() {}
 // Destroying the timer ends a running sequence.
 CImpSvcDiagnostic::~CImpSvcDiagnostic() {}
 
-String CImpSvcDiagnostic::describeCommand(const String& command)
-{
-    const String* known[] = {
-        &DIAGNOSTIC_COMMAND_REQUESTSKIPWELCOMECFMSCREENLOGIN, &DIAGNOSTIC_COMMAND_REQUESTSWITCHSOURCES,
-        &DIAGNOSTIC_COMMAND_REQUESTREADSOURCEMODE, &DIAGNOSTIC_COMMAND_REQUESTSETMEDIAPLAYCONTROL,
-        &DIAGNOSTIC_COMMAND_REQUESTSETMEDIAPLAYMODESTART, &DIAGNOSTIC_COMMAND_REQUESTSETTRACKTIMEZERO,
-        &DIAGNOSTIC_COMMAND_REQUESTSETFMFREQUENCYSTART, &DIAGNOSTIC_COMMAND_REQUESTSETAMFREQUENCY,
-        &DIAGNOSTIC_COMMAND_REQUESTFMSEEKSTART, &DIAGNOSTIC_COMMAND_REQUESTAMSEEKSTART,
-    };
-    for (const String* name : known) {
-        if (command == *name) {
-            return command;
-        }
-    }
-    return String::format(L"(%u characters)", command.length());
-}
-
 unsigned int CImpSvcDiagnostic::replyDiagResult(const String& command, const String& result, unsigned int callerId)
 {
     CLog::info(TAG, L"CImpSvcDiagnostic::replyDiagResult in");
-    CLog::info(TAG, L"CImpSvcDiagnostic::replyDiagResult strCommand : %s strResult : (%u characters)",
-               describeCommand(command).getBuffer(), result.length());
+    CLog::info(TAG, L"CImpSvcDiagnostic::replyDiagResult strCommand : %s strResult : %s", command.getBuffer(),
+               result.getBuffer());
     CLog::info(TAG, L"CImpSvcDiagnostic::replyDiagResult out");
     if (result.length() == 0) {
         m_timer.setListener(this);

@@ -55,8 +55,6 @@ public:
 
 private:
     void sendCommand(const String& command, unsigned int n);
-    // The command for the log: its name when it is one of the class's names, else its length.
-    static String describeCommand(const String& command);
 
     CTimer m_timer; // the source-switch sequence
 };

@@ -14,27 +14,51 @@
 #include "simulation/vr/CImpSvcVR.h"
 #include "features/control/ics/CAbstSvcBaseICS.h"
 #include "simulation/ics/CImpSvcICS.h"
+#include "features/control/adas/CAbstSvcBaseADAS.h"
+#include "simulation/adas/CImpSvcADAS.h"
 #include "features/connect/bluetoothsetting/CAbstSvcBaseBTSetting.h"
 #include "simulation/bluetoothsetting/CImpSvcBTSetting.h"
 #include "features/connect/bluetoothphone/CAbstSvcBaseBTPhone.h"
 #include "simulation/bluetoothphone/CImpSvcBTPhone.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/control/navilight/CAbstSvcBaseNaviLight.h"
+#include "simulation/navilight/CImpSvcNaviLight.h"
+#include "features/control/system/CAbstSvcBaseSystem.h"
+#include "simulation/system/CImpSvcSystem.h"
+#include "features/control/vehicle/CAbstSvcBaseVehicle.h"
+#include "simulation/vehicle/CImpSvcVehicle.h"
+#include "features/tuner/amfm/CAbstSvcBaseAMFM.h"
+#include "simulation/tuner/CImpSvcAMFM.h"
+#include "features/tuner/dab/CAbstSvcBaseDAB.h"
+#include "simulation/tuner/CImpSvcDAB.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
 #include "simulation/audio/CImpSvcAudioController.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
 #include "simulation/layer/CImpSvcLayerController.h"
 #include "features/control/hmistate/CAbstSvcBaseHMIState.h"
 #include "simulation/hmistate/CImpSvcHMIState.h"
+#include "features/control/appmanager/CAbstSvcBaseAPPManager.h"
+#include "simulation/appmanager/CImpSvcAPPManager.h"
+#include "features/control/cluster/CAbstSvcBaseCluster.h"
+#include "simulation/cluster/CImpSvcCluster.h"
 
 #define TAVREL_MIMSEY_FEATURES(F) \
     F(Xxx)                        \
     F(IME)                        \
     F(VR)                         \
     F(ICS)                        \
+    F(ADAS)                       \
+    F(NaviLight)                  \
     F(BTSetting)                  \
     F(BTPhone)                    \
+    F(System)                     \
+    F(Vehicle)                    \
+    F(AMFM)                       \
+    F(DAB)                        \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
-    F(Diagnostic)
+    F(Diagnostic)                 \
+    F(APPManager)                 \
+    F(Cluster)

@@ -34,7 +34,7 @@ void decodeOnce(const wchar_t* name, const uint8_t* data, size_t size, Tavrel::D
     check(image.width >= 1 && image.height >= 1);
     unsigned long long bytesPerPixel = image.format == Dralk::DIB_FORMAT_GRAY_ALPHA ? 2 : 4;
     unsigned long long bytes = static_cast<unsigned long long>(image.width) * image.height * bytesPerPixel;
-    check(bytes <= CImageParser::MAX_IMAGE_BYTES);
+    check(bytes <= CImageParser::s_ullMaxImageBytes);
     check(image.format == Dralk::DIB_FORMAT_GRAY_ALPHA || image.format == format);
     unsigned int sum = 0;
     for (unsigned long long i = 0; i < bytes; ++i) {
@@ -51,10 +51,15 @@ void decodeOnce(const wchar_t* name, const uint8_t* data, size_t size, Tavrel::D
     Tavrel::Memory::free(image.data);
 }
 
-// LLVMFuzzerInitialize: no log echo while fuzzing.
+// Decodes above this are refused: a header that claims a large image then costs microseconds,
+// not a full decode, and the refusal path is fuzzed too.
+const unsigned long long kFuzzMaxImageBytes = 256ull << 10; // 65 536 pixels
+
+// LLVMFuzzerInitialize: no log echo while fuzzing, and the small decode bound.
 inline int initialize()
 {
     Tavrel::CLog::setEcho(false);
+    Tavrel::CImageParser::s_ullMaxImageBytes = kFuzzMaxImageBytes;
     return 0;
 }
 

@@ -597,10 +597,23 @@ bool writeElement(const CSXMLElement* element, unsigned int depth, bool compact,
         // On one line: any indentation would become part of the text.
         out += L'>';
         if (children > 0 && isSpaceOnly(text)) {
-            // White space alone beside children would read back as indentation.
-            out += L"<![CDATA[";
-            out += text;
-            out += L"]]>";
+            // White space alone beside children would read back as indentation. A CR stays a
+            // reference: every reader turns a literal one into LF, inside CDATA too.
+            size_t start = 0;
+            while (start < text.size()) {
+                size_t cr = text.find(L'\r', start);
+                size_t end = cr == std::wstring::npos ? text.size() : cr;
+                if (end > start) {
+                    out += L"<![CDATA[";
+                    out.append(text, start, end - start);
+                    out += L"]]>";
+                }
+                if (cr == std::wstring::npos) {
+                    break;
+                }
+                out += L"&#13;";
+                start = cr + 1;
+            }
         } else {
             escape(text, false, out, replaced);
         }

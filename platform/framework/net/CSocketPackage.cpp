@@ -1,8 +1,10 @@
 // CSocketPackage over POSIX sockets: one receive thread polls the listening socket, the
-// connections and an eventfd (stop and close requests), and posts every event to the queue.
+// connections and an eventfd (stop and close requests, released backlogs), and posts every
+// event to the queue.
 #include "platform/framework/net/CSocketPackage.h"
 
 #include <arpa/inet.h>
+#include <climits>
 #include <errno.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -19,6 +21,7 @@
 #include "platform/framework/service/CBaseMessage.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CThread.h"
+#include "platform/framework/thread/CTime.h"
 
 namespace Tavrel {
 
@@ -54,12 +57,28 @@ struct CSocketPackage::tagShared {
     std::vector<unsigned long long> closeRequests; // for the receive thread
     bool delivering = false;                   // inside onDataArrived
     unsigned long long current = 0;            // the connection of that frame
+    int wakeFd = -1;                           // the package's eventfd; -1 once it is closed
+};
+
+// The frames of one connection that wait for the framework thread. Each frame's message holds
+// a share and gives it back when it is destroyed, whether it was delivered or dropped.
+struct CSocketPackage::tagBacklog {
+    std::atomic<unsigned int> frames{0};
+    std::atomic<unsigned long long> bytes{0};
+    std::atomic<bool> waiting{false}; // the receive thread stopped reading: a release wakes it
+
+    bool full() const { return frames.load() >= MAX_QUEUED_FRAMES || bytes.load() >= MAX_QUEUED_BYTES; }
 };
 
 struct CSocketPackage::tagConnection {
-    int fd;
-    unsigned long long serial;
+    int fd = -1;
+    unsigned long long serial = 0;
     CSocketFrameReader reader;
+    std::shared_ptr<tagBacklog> backlog = std::make_shared<tagBacklog>();
+    std::vector<unsigned char> unread; // received, not yet fed to the reader
+    size_t unreadAt = 0;
+    unsigned long long lastByteMs = 0; // the stall clock's start: the last byte, or the end of a hold
+    bool held = false;                 // not read while its backlog is full
 };
 
 class CSocketPackage::CReceiver : public CThread {
@@ -87,8 +106,34 @@ private:
 class CSocketPackage::CMessage : public CBaseMessage {
 public:
     CMessage(const std::shared_ptr<tagShared>& shared, int kind, unsigned int generation, unsigned long long serial)
-        : m_pShared(shared), m_iKind(kind), m_uiGeneration(generation), m_ullSerial(serial)
+        : m_pShared(shared), m_iKind(kind), m_uiGeneration(generation), m_ullSerial(serial), m_ullBytes(0)
     {
+    }
+
+    virtual ~CMessage() override
+    {
+        if (!m_pBacklog) {
+            return;
+        }
+        m_pBacklog->frames.fetch_sub(1);
+        m_pBacklog->bytes.fetch_sub(m_ullBytes);
+        if (m_pBacklog->waiting.exchange(false)) {
+            std::lock_guard<std::mutex> guard(m_pShared->lock);
+            if (m_pShared->wakeFd >= 0) {
+                uint64_t one = 1;
+                ssize_t written = write(m_pShared->wakeFd, &one, sizeof(one));
+                (void)written; // a full counter already wakes the thread
+            }
+        }
+    }
+
+    // Counts the frame in its connection's backlog until this message is destroyed.
+    void holdShare(const std::shared_ptr<tagBacklog>& backlog)
+    {
+        m_ullBytes = m_data.size();
+        backlog->frames.fetch_add(1);
+        backlog->bytes.fetch_add(m_ullBytes);
+        m_pBacklog = backlog;
     }
 
     virtual void handleMessage() override
@@ -133,19 +178,23 @@ private:
     const int m_iKind;
     const unsigned int m_uiGeneration;
     const unsigned long long m_ullSerial;
+    std::shared_ptr<tagBacklog> m_pBacklog; // data only
+    unsigned long long m_ullBytes;
 };
 
 CSocketPackage::CSocketPackage(bool server, const String& address, unsigned int port, const String& name,
                                int threadAttribute)
     : m_bServer(server), m_strAddress(address), m_uiPort(port), m_strName(name), m_iThreadAttribute(threadAttribute),
       m_pShared(std::make_shared<tagShared>()), m_pReceiver(NULL), m_iListenFd(-1), m_iWakeFd(-1),
-      m_iMaxConnections(DEFAULT_MAX_CONNECTIONS), m_bOpen(false), m_uiBoundPort(0)
+      m_iMaxConnections(DEFAULT_MAX_CONNECTIONS), m_bOpen(false), m_uiBoundPort(0),
+      m_uiStallTimeoutMs(DEFAULT_STALL_TIMEOUT_MS)
 {
     m_iWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_iWakeFd < 0) {
         CLog::error2(TAG, L"CSocketPackage::CSocketPackage: %ls: cannot create the wake descriptor: %ls.",
                      m_strName.getBuffer(), IoInternal::errorText(errno).getBuffer());
     }
+    m_pShared->wakeFd = m_iWakeFd;
 }
 
 CSocketPackage::~CSocketPackage()
@@ -155,6 +204,7 @@ CSocketPackage::~CSocketPackage()
         std::lock_guard<std::mutex> guard(m_pShared->lock);
         m_pShared->listener = NULL;
         ++m_pShared->generation;
+        m_pShared->wakeFd = -1; // messages that outlive the package wake nobody
     }
     delete m_pReceiver;
     if (m_iWakeFd >= 0) {
@@ -297,7 +347,7 @@ void CSocketPackage::drainWake()
 }
 
 void CSocketPackage::post(int kind, unsigned int generation, unsigned long long serial,
-                          std::vector<unsigned char>* data)
+                          std::vector<unsigned char>* data, const std::shared_ptr<tagBacklog>& backlog)
 {
     CMessage* message = new CMessage(m_pShared, kind, generation, serial);
     if (message == NULL) {
@@ -307,16 +357,45 @@ void CSocketPackage::post(int kind, unsigned int generation, unsigned long long 
     }
     if (data != NULL) {
         message->m_data.swap(*data);
+        message->holdShare(backlog);
     }
     CMessageQueue::getInstance()->post(message);
+}
+
+bool CSocketPackage::consume(tagConnection& connection, unsigned int generation)
+{
+    const wchar_t* name = m_strName.getBuffer();
+    std::vector<unsigned char> frame;
+    while (connection.unreadAt < connection.unread.size() && !connection.backlog->full()) {
+        const unsigned char* data = connection.unread.data() + connection.unreadAt;
+        unsigned int left = static_cast<unsigned int>(connection.unread.size() - connection.unreadAt);
+        CSocketFrameReader::EResult result = connection.reader.feed(data, left);
+        connection.unreadAt = connection.unread.size() - left;
+        if (result == CSocketFrameReader::RESULT_FRAME) {
+            connection.reader.takeFrame(frame);
+            post(KIND_DATA, generation, connection.serial, &frame, connection.backlog);
+        } else if (result == CSocketFrameReader::RESULT_BAD_LENGTH) {
+            CLog::warning2(TAG, L"CSocketPackage::receive: %ls: connection %llu sent a frame length of %d "
+                                L"(allowed 1 to %d); connection closed.", name, connection.serial,
+                           connection.reader.getDeclaredLength(), CSocketFrameReader::MAX_FRAME_BYTES);
+            return false;
+        } else if (result == CSocketFrameReader::RESULT_BAD_TEXT) {
+            CLog::warning2(TAG, L"CSocketPackage::receive: %ls: connection %llu sent a frame that is not "
+                                L"valid UTF-16; connection closed.", name, connection.serial);
+            return false;
+        }
+    }
+    if (connection.unreadAt == connection.unread.size()) {
+        connection.unread.clear();
+        connection.unreadAt = 0;
+    }
+    return true;
 }
 
 void CSocketPackage::receive(unsigned int generation)
 {
     const wchar_t* name = m_strName.getBuffer();
     std::vector<std::unique_ptr<tagConnection>> connections;
-    std::vector<unsigned char> piece(RECEIVE_PIECE);
-    std::vector<unsigned char> frame;
     std::vector<struct pollfd> fds;
     unsigned long long nextSerial = 1;
     bool acceptPaused = false; // out of descriptors: accepting waits for a close or a second
@@ -324,19 +403,58 @@ void CSocketPackage::receive(unsigned int generation)
     // Closes connection i and tells the listener; the order of the others is kept.
     auto drop = [&](size_t i) {
         ::close(connections[i]->fd);
-        post(KIND_DISCONNECTED, generation, connections[i]->serial, NULL);
+        post(KIND_DISCONNECTED, generation, connections[i]->serial, NULL, nullptr);
         connections.erase(connections.begin() + static_cast<long>(i));
         acceptPaused = false;
     };
 
     while (!m_pReceiver->isStopRequested()) {
+        unsigned long long now = CTime::getClockMs();
+        unsigned long long stallMs = m_uiStallTimeoutMs.load();
+        long long timeout = acceptPaused ? ACCEPT_RETRY_MS : -1;
+        auto waitAtMost = [&timeout](long long ms) {
+            if (timeout < 0 || ms < timeout) {
+                timeout = ms;
+            }
+        };
+        // A connection whose backlog has room takes up its unread bytes; one whose backlog is
+        // full is not read until a delivery releases some.
+        for (size_t i = connections.size(); i-- > 0;) {
+            tagConnection& connection = *connections[i];
+            if (!connection.backlog->full()) {
+                if (connection.held) {
+                    connection.held = false;
+                    connection.lastByteMs = now; // the silence was ours
+                }
+                if (!consume(connection, generation)) {
+                    drop(i);
+                    continue;
+                }
+            }
+            if (connection.backlog->full()) {
+                // Asks for a wake, then looks again: a release in between is not missed.
+                connection.backlog->waiting.store(true);
+                connection.held = connection.backlog->full();
+                if (!connection.held) {
+                    connection.backlog->waiting.store(false);
+                }
+            }
+            if (!connection.held && !connection.unread.empty()) {
+                waitAtMost(0);
+            } else if (!connection.held && connection.reader.isInsideFrame()) {
+                unsigned long long due = connection.lastByteMs + stallMs;
+                waitAtMost(due > now ? static_cast<long long>(due - now) : 0);
+            }
+        }
         fds.clear();
         fds.push_back({m_iWakeFd, POLLIN, 0});
         fds.push_back({m_iListenFd, static_cast<short>(acceptPaused ? 0 : POLLIN), 0});
         for (const std::unique_ptr<tagConnection>& connection : connections) {
-            fds.push_back({connection->fd, POLLIN, 0});
+            // A negative descriptor is not polled at all (not even for a hang-up).
+            bool read = !connection->held && connection->unread.empty();
+            fds.push_back({read ? connection->fd : -1, POLLIN, 0});
         }
-        int ready = poll(fds.data(), fds.size(), acceptPaused ? ACCEPT_RETRY_MS : -1);
+        int ready = poll(fds.data(), fds.size(), timeout > INT_MAX ? INT_MAX : static_cast<int>(timeout));
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -345,9 +463,8 @@ void CSocketPackage::receive(unsigned int generation)
                          IoInternal::errorText(errno).getBuffer());
             break;
         }
-        if (ready == 0) {
+        if (ready == 0 && acceptPaused) {
             acceptPaused = false;
-            continue;
         }
         if (fds[0].revents & POLLIN) {
             drainWake();
@@ -369,12 +486,25 @@ void CSocketPackage::receive(unsigned int generation)
             }
         }
         // Connections first, from the last, so that a drop does not move those still to read.
+        now = CTime::getClockMs();
         for (size_t i = connections.size(); i-- > 0;) {
-            if (fds[i + 2].revents == 0) {
+            tagConnection& connection = *connections[i];
+            if (fds[i + 2].fd < 0) {
                 continue;
             }
-            tagConnection& connection = *connections[i];
-            ssize_t n = recv(connection.fd, piece.data(), piece.size(), 0);
+            if (fds[i + 2].revents == 0) {
+                if (connection.reader.isInsideFrame() && now - connection.lastByteMs >= stallMs) {
+                    CLog::warning2(TAG, L"CSocketPackage::receive: %ls: connection %llu sent nothing for %llu ms "
+                                        L"inside a frame; connection closed.", name, connection.serial,
+                                   now - connection.lastByteMs);
+                    drop(i);
+                }
+                continue;
+            }
+            connection.unread.resize(RECEIVE_PIECE);
+            ssize_t n = recv(connection.fd, connection.unread.data(), connection.unread.size(), 0);
+            connection.unread.resize(n > 0 ? static_cast<size_t>(n) : 0);
+            connection.unreadAt = 0;
             if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
                 continue;
             }
@@ -386,25 +516,9 @@ void CSocketPackage::receive(unsigned int generation)
                 drop(i);
                 continue;
             }
-            const unsigned char* data = piece.data();
-            unsigned int left = static_cast<unsigned int>(n);
-            while (left > 0) {
-                CSocketFrameReader::EResult result = connection.reader.feed(data, left);
-                if (result == CSocketFrameReader::RESULT_FRAME) {
-                    connection.reader.takeFrame(frame);
-                    post(KIND_DATA, generation, connection.serial, &frame);
-                } else if (result == CSocketFrameReader::RESULT_BAD_LENGTH) {
-                    CLog::warning2(TAG, L"CSocketPackage::receive: %ls: connection %llu sent a frame length of %d "
-                                        L"(allowed 1 to %d); connection closed.", name, connection.serial,
-                                   connection.reader.getDeclaredLength(), CSocketFrameReader::MAX_FRAME_BYTES);
-                    drop(i);
-                    break;
-                } else if (result == CSocketFrameReader::RESULT_BAD_TEXT) {
-                    CLog::warning2(TAG, L"CSocketPackage::receive: %ls: connection %llu sent a frame that is not "
-                                        L"valid UTF-16; connection closed.", name, connection.serial);
-                    drop(i);
-                    break;
-                }
+            connection.lastByteMs = now;
+            if (!consume(connection, generation)) {
+                drop(i);
             }
         }
         if (fds[1].revents & POLLIN) {
@@ -422,7 +536,8 @@ void CSocketPackage::receive(unsigned int generation)
                 connection->fd = fd;
                 connection->serial = nextSerial++;
                 CLog::debug2(TAG, L"CSocketPackage::receive: %ls: connection %llu opened.", name, connection->serial);
-                post(KIND_CONNECTED, generation, connection->serial, NULL);
+                connection->lastByteMs = CTime::getClockMs();
+                post(KIND_CONNECTED, generation, connection->serial, NULL, nullptr);
                 connections.push_back(std::move(connection));
             }
         }

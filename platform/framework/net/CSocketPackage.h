@@ -6,6 +6,11 @@
 // UTF-16LE text (a BOM may start it; FE FF makes it big-endian). A length of 0 or less or above
 // 1 MiB, or text that is not valid UTF-16 (an odd length, a lone surrogate), closes that
 // connection; the package goes on serving the others. Nothing is ever sent back.
+//
+// Flow: a connection whose frames waiting for the framework thread reach MAX_QUEUED_FRAMES or
+// MAX_QUEUED_BYTES is not read until the listener has taken some; the peer's further bytes wait
+// in TCP. A peer silent inside a frame for the stall time-out is closed; one idle between frames
+// stays open.
 #pragma once
 
 #include <atomic>
@@ -141,6 +146,9 @@ private:
 class CSocketPackage {
 public:
     static const int DEFAULT_MAX_CONNECTIONS = 8;
+    static const unsigned int MAX_QUEUED_FRAMES = 64;
+    static const unsigned int MAX_QUEUED_BYTES = 4 * 1024 * 1024;
+    static const unsigned int DEFAULT_STALL_TIMEOUT_MS = 30000;
 
     // server: true listens; false (a client) is not built and open refuses it. address: "" for
     // 127.0.0.1, or an IPv4 loopback address (127.x.y.z) in dotted form; open refuses any other.
@@ -166,6 +174,11 @@ public:
     // delivered are dropped, its onDisconnected still comes. Does nothing outside a delivery.
     void closeCurrentConnection();
 
+    // How long a peer may stay silent inside a frame (milliseconds of the framework's clock, at
+    // least 1); the receive thread reads it at each wait.
+    void setStallTimeout(unsigned int ms) { m_uiStallTimeoutMs.store(ms != 0 ? ms : 1); }
+    unsigned int getStallTimeout() const { return m_uiStallTimeoutMs.load(); }
+
     bool isOpen() const { return m_bOpen; }
     // The port listened on while open, else 0.
     unsigned int getBoundPort() const { return m_uiBoundPort.load(); }
@@ -178,6 +191,7 @@ private:
     class CReceiver;
     class CMessage;
     struct tagShared;
+    struct tagBacklog;
     struct tagConnection;
 
     CSocketPackage(const CSocketPackage&);
@@ -185,7 +199,11 @@ private:
 
     // The receive thread's loop; generation is the run's.
     void receive(unsigned int generation);
-    void post(int kind, unsigned int generation, unsigned long long serial, std::vector<unsigned char>* data);
+    void post(int kind, unsigned int generation, unsigned long long serial, std::vector<unsigned char>* data,
+              const std::shared_ptr<tagBacklog>& backlog);
+    // Feeds the connection's unread bytes to its reader until they run out or its backlog is
+    // full; false when the stream broke the format (logged) and the connection is to be closed.
+    bool consume(tagConnection& connection, unsigned int generation);
     void closeListenSocket();
     void wake();
     void drainWake();
@@ -203,6 +221,7 @@ private:
     int m_iMaxConnections;
     bool m_bOpen;
     std::atomic<unsigned int> m_uiBoundPort;
+    std::atomic<unsigned int> m_uiStallTimeoutMs;
 };
 
 } // namespace Tavrel

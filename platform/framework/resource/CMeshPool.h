@@ -1,11 +1,14 @@
-// CMeshPool: the framework's cache of meshes by name (file meshes built once and shared). The
-// engines empty it or drop one name when asked to release their mesh caches.
+// CMeshPool: the framework's cache of meshes by name (file meshes built once and shared), and the
+// builder of the 2D outline meshes and the shared per-draw mesh the GL engine fills. The engines
+// empty it or drop one name when asked to release their mesh caches.
 #pragma once
 
 #include "containers/Compare.h"
 #include "containers/Map2.h"
 #include "graphics/common/ObjectPtr.h"
 #include "platform/framework/base/String.h"
+#include "platform/framework/geometry/CPoint.h"
+#include "platform/framework/resource/CCacheMesh.h"
 #include "platform/framework/resource/CacheObject.h"
 
 namespace Tavrel {
@@ -28,6 +31,21 @@ public:
     // Drops the mesh of name; nothing for an unknown name.
     void deleteMesh(const String& name);
 
+    // Called by the GL engine at its start and teardown; unInitialize drops everything.
+    void initialize() {}
+    void unInitialize();
+
+    // The one CPU-side mesh that the GL engine's quads refill at every draw (render thread).
+    CCacheMesh* getDynamicMesh();
+
+    // 2D outlines in screen pixels, drawn as lines (dashed: 3 pixels on, 2 off). Each call builds a
+    // new mesh that the caller holds (ObjectPtr); NULL for an empty shape. Position-only (format 1).
+    // The rectangle and circle sit at the origin: the caller translates them.
+    CCacheMesh* getRectangleMesh(unsigned int w, unsigned int h, bool dashed);
+    CCacheMesh* getLineMesh(int x1, int y1, int x2, int y2, bool dashed);
+    CCacheMesh* getCircleMesh(unsigned int radius, bool dashed);
+    CCacheMesh* getTriangleMesh(const CPoint& a, const CPoint& b, const CPoint& c, bool dashed);
+
     TAVREL_DECLARE_ALLOCATOR("CMeshPool")
 
 private:
@@ -39,6 +57,7 @@ private:
     static CMeshPool* s_pInstance;
 
     Map2<String, ObjectPtr<CacheObject>, tagStringCompare> m_meshes;
+    ObjectPtr<CCacheMesh> m_dynamicMesh;
 };
 
 } // namespace Tavrel

@@ -118,6 +118,20 @@ TEST(Array, OwningArrayDeletesEachRemovedElementOnceAndNonOwningNone)
              EXPECT_FALSE(a.deleteItem(it.back()));
          },
          0, {0, 1, 2}, {9}},
+        // NULL is an integer constant here: it must still take the pointer form, not index 0.
+        {"deleteItem NULL",
+         [](ArrayProbe<TestItem>& a, Items&) {
+             ASSERT_TRUE(a.resize(5));
+             EXPECT_TRUE(a.deleteItem(NULL));
+         },
+         0, {0, 1, 2, -1}, {}},
+        {"deleteItem NULL absent", [](ArrayProbe<TestItem>& a, Items&) { EXPECT_FALSE(a.deleteItem(NULL)); }, 0, {0, 1, 2}, {}},
+        {"deleteItem long index",
+         [](ArrayProbe<TestItem>& a, Items&) {
+             long index = 1;
+             EXPECT_TRUE(a.deleteItem(index));
+         },
+         1, {0, 2}, {}},
         {"popItem", [](ArrayProbe<TestItem>& a, Items& it) { EXPECT_TRUE(a.popItem(it[0])); }, 0, {1, 2}, {0}},
         {"popItem absent pointer",
          [](ArrayProbe<TestItem>& a, Items& it) {
@@ -439,4 +453,30 @@ TEST(Array, HeapArraysCountUnderTheirClassName)
     // The slot block has no class name.
     EXPECT_EQ(unnamed + 1, Memory::getLiveCount(NULL));
     delete array;
+}
+
+TEST(Array, SwapItemsExchangesBlocksWithoutAllocatingOrDeleting)
+{
+    MemoryScope scope;
+    ArrayProbe<TestItem> a;
+    ArrayProbe<TestItem> b;
+    std::vector<TestItem*> items;
+    fill(a, items, 3);
+    b.addItem(new TestItem(7));
+    TestItem** blockA = a.block();
+    int destroyed = TestItem::s_destroyed;
+    {
+        FailAllocation fail(1);
+        EXPECT_TRUE(a.swapItems(b));
+    }
+    EXPECT_EQ(destroyed, TestItem::s_destroyed);
+    EXPECT_EQ((std::vector<int>{7}), values(a));
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), values(b));
+    EXPECT_EQ(blockA, b.block());
+    EXPECT_TRUE(a.swapItems(a));
+    EXPECT_EQ((std::vector<int>{7}), values(a));
+
+    ArrayProbe<TestItem> borrowed(false);
+    EXPECT_FALSE(a.swapItems(borrowed));
+    EXPECT_EQ((std::vector<int>{7}), values(a));
 }

@@ -2,11 +2,14 @@
 // table like every feature, driven through the framework's real queue.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <functional>
 #include <string>
 #include <typeinfo>
 
 #include "containers/Metatype.h"
+#include "features/framework/Brenhal.h"
 #include "features/control/xxx/CLogicBaseXxx.h"
 #include "features/framework/FeatureNames.h"
 #include "features/framework/FeaturePattern.h"
@@ -383,6 +386,18 @@ TEST(FeatureNamesTest, EveryFeatureHasItsTwoNames)
     EXPECT_EQ(FeatureNames::getServiceName(FeatureNames::FEATURE_COUNT), nullptr);
     EXPECT_EQ(ISvcBaseXxx::NAME, L"Svc_Xxx");
     EXPECT_EQ(CLogicBaseXxx::NAME, L"Logic_Xxx");
+}
+
+TEST(BrenhalClassTest, TheLibraryExportsItsConstructor)
+{
+    Dl_info info;
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&FeatureNames::getFeatureName), &info), 0);
+    void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << info.dli_fname;
+    EXPECT_NE(dlsym(library, "_ZN6Tavrel7BrenhalC1Ev"), nullptr) << info.dli_fname;
+    dlclose(library);
+    Brenhal marker;
+    (void)marker;
 }
 
 } // namespace

@@ -469,6 +469,44 @@ TEST(SXMLParser, WritesCharactersXMLCannotHoldAsReplacementCharacters)
     EXPECT_EQ(back.getRootNode()->getText(), L"x\xFFFDy");
 }
 
+TEST(SXMLParser, WritesEveryCRAsAReference)
+{
+    // A literal CR reads back as LF, in text, in attribute values and inside CDATA.
+    struct Case {
+        const char* name;
+        const wchar_t* text;
+        const wchar_t* attribute;
+        bool child;
+    } cases[] = {
+        {"text", L"a\rb\r\n", L"", false},
+        {"attribute", L"", L"\r\n x\r", false},
+        {"white space beside children", L"\t\t\t\t\r", L"", true},
+        {"CR first and alone beside children", L"\r", L"", true},
+        {"CR between blanks beside children", L" \r\n\r ", L"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSXMLParser parser;
+        CSXMLElement* root = parser.createRootNode(String(L"e"));
+        root->setText(String(c.text));
+        if (*c.attribute) {
+            root->setAttributeString(String(L"v"), String(c.attribute));
+        }
+        if (c.child) {
+            root->addChild(String(L"c"));
+        }
+        String text;
+        ASSERT_TRUE(parser.saveToString(text));
+        EXPECT_EQ(text.str().find(L'\r'), std::wstring::npos) << text.toUTF8();
+        CSXMLParser back;
+        ASSERT_TRUE(back.parseFromString(text));
+        EXPECT_EQ(dump(back.getRootNode()), dump(root));
+        String again;
+        ASSERT_TRUE(back.saveToString(again));
+        EXPECT_EQ(again, text);
+    }
+}
+
 TEST(SXMLParser, FailedAllocationsFailTheParseWithoutLeaks)
 {
     const String text(L"<r a=\"1\" b=\"2\"><c x=\"1\">t</c><c/><d><e f=\"g\"/></d></r>");
@@ -488,4 +526,19 @@ TEST(SXMLParser, FailedAllocationsFailTheParseWithoutLeaks)
     }
     CLog::setEcho(true);
     EXPECT_TRUE(parsed);
+}
+
+TEST(SXMLElement, DeletesTheChildrenOfOneNameAndKeepsTheOthersInOrder)
+{
+    TavrelTest::MemoryScope scope;
+    CSXMLElement root(L"root");
+    root.addChild(L"a")->setAttributeUInt(L"n", 1);
+    root.addChild(L"b");
+    root.addChild(L"a")->setAttributeUInt(L"n", 2);
+    root.addChild(L"c");
+    EXPECT_EQ(root.deleteChildren(L"a"), 2u);
+    ASSERT_EQ(root.getChildCount(), 2u);
+    EXPECT_EQ(root.getChild(0)->getName(), String(L"b"));
+    EXPECT_EQ(root.getChild(1)->getName(), String(L"c"));
+    EXPECT_EQ(root.deleteChildren(L"a"), 0u);
 }

@@ -386,6 +386,94 @@ bool queued(unsigned int n)
     return true;
 }
 
+TEST_F(SocketPackageTest, AFullBacklogStopsReadingItsConnectionUntilTheListenerCatchesUp)
+{
+    struct Case {
+        const char* name;
+        unsigned int frames;
+        size_t characters; // of each frame
+        unsigned int held; // frames queued when reading stops
+    } cases[] = {
+        {"many small frames", 200, 3, CSocketPackage::MAX_QUEUED_FRAMES},
+        {"frames of 1 MiB", 6, CSocketFrameReader::MAX_FRAME_BYTES / 2,
+         CSocketPackage::MAX_QUEUED_BYTES / CSocketFrameReader::MAX_FRAME_BYTES},
+    };
+    CSocketPackage* package = openPackage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_listener.frames.clear();
+        m_listener.events.clear();
+        std::vector<std::string> sent;
+        std::string stream;
+        for (unsigned int i = 0; i < c.frames; ++i) {
+            std::wstring text(c.characters, static_cast<wchar_t>(L'a' + i % 26));
+            text[0] = static_cast<wchar_t>(L'0' + i % 10);
+            sent.push_back(utf16(text));
+            stream += frame(text);
+        }
+        ChannelClient client, other;
+        ASSERT_TRUE(client.connect(package->getBoundPort()));
+        bool sentAll = false;
+        std::thread sender([&] { sentAll = client.send(stream); }); // blocks while the package holds
+        ASSERT_TRUE(queued(1 + c.held)); // connected, then the frames up to the bound
+        // Another connection is still served: once its frame is queued, the first has had its turns.
+        ASSERT_TRUE(other.connect(package->getBoundPort()));
+        ASSERT_TRUE(other.sendFrame(L"<other/>"));
+        ASSERT_TRUE(queued(1 + c.held + 2));
+        EXPECT_EQ(CMessageQueue::getInstance()->getPendingCount(), 1 + c.held + 2);
+        // Nothing is lost: every frame arrives, in order.
+        ASSERT_TRUE(pumpUntil([&] { return m_listener.frames.size() == c.frames + 1; }, 20000));
+        sender.join();
+        EXPECT_TRUE(sentAll);
+        std::vector<std::string> first;
+        for (const std::string& f : m_listener.frames) {
+            if (f != utf16(L"<other/>")) {
+                first.push_back(f);
+            }
+        }
+        EXPECT_TRUE(first == sent) << first.size() << " of " << sent.size() << " frames, in order or not";
+        EXPECT_EQ(m_listener.count("disconnected"), 0u);
+        client.close();
+        other.close();
+        ASSERT_TRUE(pumpUntil([&] { return m_listener.count("disconnected") == 2; }));
+    }
+}
+
+TEST_F(SocketPackageTest, APeerSilentInsideAFrameIsClosedOneIdleBetweenFramesStaysOpen)
+{
+    CSocketPackage* package = openPackage();
+    package->setStallTimeout(50);
+    ChannelClient idle, stalled;
+    ASSERT_TRUE(idle.connect(package->getBoundPort()));
+    ASSERT_TRUE(idle.sendFrame(L"<idle/>"));
+    ASSERT_TRUE(framesArrived(1));
+    ASSERT_TRUE(stalled.connect(package->getBoundPort()));
+    std::string partial = frame(L"<Simulator><ICS/></Simulator>");
+    ASSERT_TRUE(stalled.send(partial.substr(0, partial.size() / 2)));
+    CLog::startCapture();
+    bool closed = false;
+    for (int step = 0; step < 500 && !closed; ++step) {
+        CTime::advanceClock(50);
+        CMessageQueue::getInstance()->runUntilIdle();
+        closed = stalled.waitClosed(10);
+    }
+    std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+    EXPECT_TRUE(closed);
+    bool logged = false;
+    for (const CLog::tagEntry& line : lines) {
+        logged = logged || (line.level == CLog::LEVEL_WARNING && line.text.find(L"inside a frame") != std::wstring::npos);
+    }
+    EXPECT_TRUE(logged);
+    // The idle peer was silent longer, between frames: it is still served.
+    CTime::advanceClock(1000);
+    ASSERT_TRUE(pumpUntil([&] { return m_listener.count("disconnected") == 1; }));
+    EXPECT_FALSE(idle.waitClosed(0));
+    ASSERT_TRUE(idle.sendFrame(L"<still/>"));
+    ASSERT_TRUE(framesArrived(2));
+    EXPECT_EQ(m_listener.frames[1], utf16(L"<still/>"));
+    EXPECT_EQ(m_listener.count("disconnected"), 1u);
+}
+
 TEST_F(SocketPackageTest, CloseDropsWhatIsQueuedAndTheNextOpenServesAgain)
 {
     CSocketPackage* package = openPackage();

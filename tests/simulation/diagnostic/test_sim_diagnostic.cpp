@@ -1,6 +1,6 @@
-// The simulated diagnostic service behind its proxy: replyDiagResult's log lines (with nothing
-// secret in them), the source-switch sequence on an empty result (20 every 4 s, then 127), its
-// restart, the other command senders and the busy wait on the manual clock.
+// The simulated diagnostic service behind its proxy: replyDiagResult's log lines, the source-switch
+// sequence on an empty result (20 every 4 s, then 127), its restart, the other command senders
+// and the busy wait on the manual clock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,27 +16,30 @@ using namespace Tavrel;
 class SimDiagnosticTest : public TavrelTest::ProxyFixture<CAbstSvcBaseDiagnostic> {
 };
 
-TEST_F(SimDiagnosticTest, ResultIsLoggedWithoutItsTextAndAnswersNothing)
+TEST_F(SimDiagnosticTest, CommandAndResultAreLoggedInFullAndAnswerNothing)
 {
     struct tagCase {
         const char* name;
         const wchar_t* command;
-        const char* shown; // how the command appears in the log
+        const wchar_t* result;
+        const char* logged; // the middle line
     };
     const tagCase cases[] = {
-        {"known command", L"requestReadSourceMode", "requestReadSourceMode"},
-        {"other command", L"unlock pin=4711", "(15 characters)"},
+        {"known command", L"requestReadSourceMode", L"FM 87.5",
+         "CImpSvcDiagnostic::replyDiagResult strCommand : requestReadSourceMode strResult : FM 87.5"},
+        {"any command", L"unlock pin=4711", L"ok",
+         "CImpSvcDiagnostic::replyDiagResult strCommand : unlock pin=4711 strResult : ok"},
+        // The texts are arguments of the line, never its format.
+        {"percent signs", L"%s%n", L"100%",
+         "CImpSvcDiagnostic::replyDiagResult strCommand : %s%n strResult : 100%"},
     };
     for (const tagCase& c : cases) {
         SCOPED_TRACE(c.name);
         CLog::startCapture();
-        EXPECT_EQ(m_pService->replyDiagResult(c.command, L"secret-1234", 77), 77u);
+        EXPECT_EQ(m_pService->replyDiagResult(c.command, c.result, 77), 77u);
         std::vector<std::string> lines = linesOf(CLog::stopCapture(), L"HMIApp");
-        EXPECT_EQ(lines, (std::vector<std::string>{
-                             "CImpSvcDiagnostic::replyDiagResult in",
-                             std::string("CImpSvcDiagnostic::replyDiagResult strCommand : ") + c.shown +
-                                 " strResult : (11 characters)",
-                             "CImpSvcDiagnostic::replyDiagResult out"}));
+        EXPECT_EQ(lines, (std::vector<std::string>{"CImpSvcDiagnostic::replyDiagResult in", c.logged,
+                                                   "CImpSvcDiagnostic::replyDiagResult out"}));
     }
     queue()->advance(100000);
     EXPECT_TRUE(m_answers.answers.empty()); // a non-empty result starts nothing

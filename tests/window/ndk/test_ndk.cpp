@@ -172,9 +172,22 @@ TEST(InputQueue, DetachedQueueOutlivesItsLooperThread)
         ALooper* looper = ALooper_prepare(ALOOPER_PREPARE_ALLOW_NON_CALLBACKS);
         AInputQueue_attachLooper(queue, looper, LOOPER_ID_INPUT, NULL, NULL);
     }).join();
-    // The queue holds its looper until it is detached or deleted.
-    ndk::pushInputEvent(queue, ndk::createKeyEvent(1, 0));
+    // The queue holds its looper until it is detached or deleted, and goes on delivering.
+    ASSERT_TRUE(ndk::pushInputEvent(queue, ndk::createKeyEvent(1, 0)));
+    EXPECT_EQ(1, AInputQueue_hasEvents(queue));
+    AInputEvent* event = NULL;
+    ASSERT_GE(AInputQueue_getEvent(queue, &event), 0);
+    EXPECT_EQ(1, AKeyEvent_getKeyCode(event));
+    AInputQueue_finishEvent(queue, event, 1);
     AInputQueue_detachLooper(queue);
+    // Detached, it still takes and gives events.
+    ASSERT_TRUE(ndk::pushInputEvent(queue, ndk::createKeyEvent(2, 0)));
+    EXPECT_EQ(1, AInputQueue_hasEvents(queue));
+    ASSERT_GE(AInputQueue_getEvent(queue, &event), 0);
+    EXPECT_EQ(2, AKeyEvent_getKeyCode(event));
+    AInputQueue_finishEvent(queue, event, 0);
+    EXPECT_EQ(0, AInputQueue_hasEvents(queue));
+    EXPECT_EQ((std::vector<int>{1, 0}), ndk::getFinishedResults(queue));
     ndk::deleteInputQueue(queue);
 }
 

@@ -149,6 +149,9 @@ TEST_F(SimulationClientTest, ParserSplitMergeAndGarbage)
         {"two records in one piece", {join({press, move})}, {"press 1 (10,20)", "move 1 (-5,30000)"}, {}},
         {"a touch in 10 and 6 bytes is processed once, after the second",
          {Bytes(press.begin(), press.begin() + 10), Bytes(press.begin() + 10, press.end())}, {"press 1 (10,20)"}, {}},
+        {"a touch in 15 and 1 bytes, a key in the same piece as the last byte",
+         {Bytes(press.begin(), press.begin() + 15), join({Bytes(press.begin() + 15, press.end()), key})},
+         {"press 1 (10,20)", "key 200 -3"}, {}},
         {"byte by byte", [&] {
              std::vector<Bytes> pieces;
              for (uint8_t b : join({key, command})) {

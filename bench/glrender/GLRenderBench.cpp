@@ -1,0 +1,204 @@
+// Time per frame of the demo screen (800 x 480) drawn by the GL engine on llvmpipe beside the
+// software engine, in the same run and through the render front as the host drives them: both
+// draw the same tree into the screen's pixels in memory (Pyrost reads its frame back, Quillet
+// keeps its bitmap); nothing is encoded. Steady frames (the tree unchanged) and frames whose
+// status bar changes. The GL side also counts draw calls beside the items of the tree, and the hit
+// rates of the texture pool and the glyph atlas.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "apps/tavrel-sim/CDemoScreen.h"
+#include "glrender/PyrostGLHooks.h"
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/render/CRenderEngine.h"
+#include "platform/framework/render/RenderTree.h"
+
+using namespace Tavrel;
+
+namespace {
+
+unsigned int countItems(const CRenderItem* item)
+{
+    if (item == NULL) {
+        return 0;
+    }
+    unsigned int count = 1;
+    if (item->getKind() == CRenderItem::KIND_GROUP) {
+        const CRenderGroup* group = static_cast<const CRenderGroup*>(item);
+        for (unsigned int i = 0; i < group->getChildCount(); ++i) {
+            count += countItems(group->getChild(i));
+        }
+    }
+    return count;
+}
+
+// A list screen of the same size: 32 rows of an icon (one picture for all) and a label (one font
+// size), the kind of screen batching is for.
+class ListTree {
+public:
+    ListTree()
+    {
+        m_root.setSize(CDemoScreen::WIDTH, CDemoScreen::HEIGHT);
+        m_root.setBackgroundColor(0xFF101820);
+        String icon = String::convertFromMBCS(TAVREL_BENCH_MEDIA) + String(L"/cover.png");
+        for (unsigned int i = 0; i < ROWS; ++i) {
+            int x = int(i / 16) * 400 + 8;
+            int y = int(i % 16) * 30;
+            m_icons[i].setPosition(x, y + 2);
+            m_icons[i].setSize(26, 26);
+            m_icons[i].setImage(icon);
+            m_icons[i].setLayout(CRenderImage::LAYOUT_FIT);
+            m_root.addChild(&m_icons[i]);
+            m_labels[i].setPosition(x + 34, y);
+            m_labels[i].setSize(340, 30);
+            m_labels[i].setFontName(L"DejaVu Sans");
+            m_labels[i].setFontSize(16);
+            m_labels[i].setColor(0xFFE0E0E0);
+            m_labels[i].setVerticalLayout(CRenderText::VERTICAL_CENTER);
+            m_labels[i].setText(String::format(L"Station %02u  %u.%u MHz", i + 1, 87 + i / 2, (i * 3) % 10));
+            m_root.addChild(&m_labels[i]);
+        }
+    }
+    ~ListTree() { m_root.removeAllChildren(); }
+    CRenderGroup* getRoot() { return &m_root; }
+
+private:
+    static const unsigned int ROWS = 32;
+    CRenderGroup m_root;
+    CRenderImage m_icons[ROWS];
+    CRenderText m_labels[ROWS];
+};
+
+// One engine through the render front, with the demo screen built once.
+class Screen {
+public:
+    Screen(const char* plugin, bool list) : m_bList(list), m_ok(false)
+    {
+        CLog::setLevel(CLog::LEVEL_ERROR);
+        CRenderEngine* front = CRenderEngine::getInstance();
+        m_path = CRenderEngine::getPluginPathBesideBinary(String::convertFromMBCS(plugin));
+        tagScreenContext context;
+        context.uiWidth = CDemoScreen::WIDTH;
+        context.uiHeight = CDemoScreen::HEIGHT;
+        if (!front->initialize(m_path) || !front->addScreen(0, context) ||
+            !m_screen.build(String::convertFromMBCS(TAVREL_BENCH_MEDIA))) {
+            return;
+        }
+        m_screen.update(L"radio", L"00:00:00", 0);
+        m_ok = true;
+    }
+    ~Screen()
+    {
+        // The front releases the tree's cache data before the engine goes; the tree goes last.
+        CRenderEngine::deleteInstance();
+    }
+    bool ok() const { return m_ok; }
+
+    void frame()
+    {
+        IRenderSession* session = CRenderEngine::getInstance()->getSession(0);
+        session->beginDraw();
+        session->drawGroup(m_bList ? m_list.getRoot() : m_screen.getRoot());
+        session->endDraw(String(), 0, 0, true);
+        benchmark::DoNotOptimize(session->takeScreenShot());
+    }
+    void change(unsigned int i) { m_screen.update(i % 2 == 0 ? L"radio" : L"media", i % 2 == 0 ? L"00:00:01" : L"00:00:02", i); }
+    unsigned int items() { return countItems(m_bList ? m_list.getRoot() : m_screen.getRoot()); }
+
+private:
+    CDemoScreen m_screen;
+    ListTree m_list;
+    String m_path;
+    bool m_bList;
+    bool m_ok;
+};
+
+void run(benchmark::State& state, const char* plugin, bool changing, bool list = false)
+{
+    Screen screen(plugin, list);
+    if (!screen.ok()) {
+        state.SkipWithError("the engine or the demo screen could not be set up");
+        return;
+    }
+    // Warm: pictures uploaded or decoded, texts laid out, programs built.
+    screen.frame();
+    screen.frame();
+    void* self = dlopen(CRenderEngine::getPluginPathBesideBinary(String::convertFromMBCS(plugin)).toUTF8().c_str(),
+                        RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    PFN_GetPyrostGLHooks hooksOf = self != NULL ? reinterpret_cast<PFN_GetPyrostGLHooks>(dlsym(self, "getPyrostGLHooks")) : NULL;
+    PFN_GetPyrostCacheStats statsOf =
+        self != NULL ? reinterpret_cast<PFN_GetPyrostCacheStats>(dlsym(self, "getPyrostCacheStats")) : NULL;
+    tagPyrostGLHooks* hooks = hooksOf != NULL ? hooksOf() : NULL;
+    unsigned long long draws = hooks != NULL ? hooks->glCalls[PYROST_GL_DrawElements] : 0;
+    tagPyrostCacheStats before = {};
+    if (statsOf != NULL) {
+        statsOf(&before);
+    }
+    unsigned int i = 0;
+    for (auto _ : state) {
+        if (changing) {
+            screen.change(++i);
+        }
+        screen.frame();
+    }
+    state.counters["items"] = screen.items();
+    if (hooks != NULL) {
+        double perFrame = double(hooks->glCalls[PYROST_GL_DrawElements] - draws) / double(state.iterations());
+        state.counters["draws"] = perFrame;
+        state.counters["items_per_draw"] = perFrame > 0 ? screen.items() / perFrame : 0;
+    }
+    if (statsOf != NULL) {
+        tagPyrostCacheStats after = {};
+        statsOf(&after);
+        unsigned long long images = after.imageLookups - before.imageLookups;
+        unsigned long long glyphs = after.glyphLookups - before.glyphLookups;
+        state.counters["texture_lookups"] = double(images) / double(state.iterations());
+        state.counters["texture_hit_pct"] = images > 0 ? 100.0 * double(after.imageHits - before.imageHits) / double(images) : 100.0;
+        state.counters["glyph_lookups"] = double(glyphs) / double(state.iterations());
+        state.counters["glyph_hit_pct"] = glyphs > 0 ? 100.0 * double(after.glyphHits - before.glyphHits) / double(glyphs) : 100.0;
+    }
+    if (self != NULL) {
+        dlclose(self);
+    }
+}
+
+void BM_DemoFrame_GL_Steady(benchmark::State& state)
+{
+    run(state, "libPyrost.so", false);
+}
+void BM_DemoFrame_Quillet_Steady(benchmark::State& state)
+{
+    run(state, "libQuillet.so", false);
+}
+void BM_DemoFrame_GL_Changing(benchmark::State& state)
+{
+    run(state, "libPyrost.so", true);
+}
+void BM_DemoFrame_Quillet_Changing(benchmark::State& state)
+{
+    run(state, "libQuillet.so", true);
+}
+
+void BM_ListFrame_GL(benchmark::State& state)
+{
+    run(state, "libPyrost.so", false, true);
+}
+void BM_ListFrame_Quillet(benchmark::State& state)
+{
+    run(state, "libQuillet.so", false, true);
+}
+
+BENCHMARK(BM_DemoFrame_GL_Steady)->Name("BM_DemoFrame/800x480/steady/gl")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_Quillet_Steady)->Name("BM_DemoFrame/800x480/steady/quillet")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_Changing)->Name("BM_DemoFrame/800x480/changing/gl")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_Quillet_Changing)->Name("BM_DemoFrame/800x480/changing/quillet")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFrame_GL)->Name("BM_ListFrame/800x480/32rows/gl")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFrame_Quillet)->Name("BM_ListFrame/800x480/32rows/quillet")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,417 @@
+// The camera managers: rear view, around view, SVC and MOD.
+#include "features/control/adas/CameraManagers.h"
+
+#include "features/control/adas/ADASManagerFrame.h"
+#include "features/control/adas/CLogicBaseADAS.h"
+#include "platform/framework/base/CLog.h"
+
+namespace Tavrel {
+
+namespace {
+
+const unsigned int RVC_CAMERA_ID = 100;
+const unsigned int AVM_FIRST_CAMERA_ID = 200;
+const unsigned int AVM_EXTRA_CAMERA_ID = 300;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rear view.
+
+CRVCManager::CRVCManager()
+    : Object(), IEventListener(), m_objCamera(), m_eFirstLineState(GUIDLINE_STATE_NONE),
+      m_eSecondLineState(GUIDLINE_STATE_NONE)
+{
+}
+
+CRVCManager::~CRVCManager() {}
+
+CRVCManager* CRVCManager::createObject()
+{
+    return new CRVCManager();
+}
+
+void CRVCManager::initialize()
+{
+    ADASFrame::startListening(this);
+    m_objCamera.m_uiCameraID = RVC_CAMERA_ID;
+    m_objCamera.m_uiState = 1;
+}
+
+void CRVCManager::unInitialize()
+{
+    ADASFrame::stopListening(this);
+}
+
+unsigned int CRVCManager::enter()
+{
+    return TAVREL_ADAS_CALL(enterRVC(0));
+}
+
+unsigned int CRVCManager::leave()
+{
+    return TAVREL_ADAS_CALL(leaveRVC(0));
+}
+
+unsigned int CRVCManager::showGuidline(EGuidLineType type)
+{
+    return TAVREL_ADAS_CALL(showRVCGuidline(type, 0));
+}
+
+unsigned int CRVCManager::hideGuidline(EGuidLineType type)
+{
+    return TAVREL_ADAS_CALL(hideRVCGuidline(type, 0));
+}
+
+EGuidLineState CRVCManager::getGuidLineState(EGuidLineType type) const
+{
+    return type == GUIDLINE_TYPE_1 ? m_eFirstLineState : m_eSecondLineState;
+}
+
+void CRVCManager::onDispatchEvent(Object* sender, unsigned int id, Object* record)
+{
+    if (!ADASFrame::isFromProxy(sender)) {
+        return;
+    }
+    switch (id) {
+    case ADAS_SIG_GUIDLINE_STATE:
+        onSigGuidLineState(static_cast<CData_Sig_guidLineState*>(record));
+        break;
+    case ADAS_SIG_CAMERA_STATE:
+        onSigCameraState(static_cast<CData_Sig_cameraState*>(record));
+        break;
+    case ADAS_SIG_CAMERA_SIZE:
+        onSigCameraSize(static_cast<CData_Sig_cameraSize*>(record));
+        break;
+    case ADAS_SIG_EXIT_RVC:
+        onSigExitRVC(record);
+        break;
+    case ADAS_SIG_ENTER_RVC:
+        onSigEnterRVC(record);
+        break;
+    default:
+        break;
+    }
+}
+
+void CRVCManager::onSigGuidLineState(CData_Sig_guidLineState* record)
+{
+    if (record == NULL || !record->m_bRVC) {
+        return;
+    }
+    EGuidLineState state = record->m_objGuideLine.m_eState;
+    switch (record->m_objGuideLine.m_eType) {
+    case GUIDLINE_TYPE_1:
+        if (state != m_eFirstLineState) {
+            m_eFirstLineState = state;
+            ADASFrame::raise(CLogicBaseADAS::EVENT_GUIDLINE_STATE);
+        }
+        break;
+    case GUIDLINE_TYPE_2:
+        if (state != m_eSecondLineState) {
+            m_eSecondLineState = state;
+            ADASFrame::raise(CLogicBaseADAS::EVENT_GUIDLINE_STATE);
+        }
+        break;
+    case GUIDLINE_TYPE_BOTH:
+        if (state != m_eFirstLineState || state != m_eSecondLineState) {
+            m_eFirstLineState = state;
+            m_eSecondLineState = state;
+            ADASFrame::raise(CLogicBaseADAS::EVENT_GUIDLINE_STATE);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CRVCManager::onSigCameraState(CData_Sig_cameraState* record)
+{
+    if (record == NULL || record->m_uiCameraID != m_objCamera.m_uiCameraID || record->m_uiState == m_objCamera.m_uiState) {
+        return;
+    }
+    m_objCamera.m_uiState = record->m_uiState;
+    ADASFrame::raise(CLogicBaseADAS::EVENT_CAMERA_STATE);
+}
+
+void CRVCManager::onSigCameraSize(CData_Sig_cameraSize* record)
+{
+    if (record == NULL || record->m_uiCameraID != m_objCamera.m_uiCameraID) {
+        return;
+    }
+    if (record->m_iX == m_objCamera.m_iViewX && record->m_iY == m_objCamera.m_iViewY &&
+        record->m_iWidth == m_objCamera.m_iViewWidth && record->m_iHeight == m_objCamera.m_iViewHeight) {
+        return;
+    }
+    m_objCamera.m_iViewX = record->m_iX;
+    m_objCamera.m_iViewY = record->m_iY;
+    m_objCamera.m_iViewWidth = record->m_iWidth;
+    m_objCamera.m_iViewHeight = record->m_iHeight;
+    ADASFrame::raise(CLogicBaseADAS::EVENT_CAMERA_SIZE);
+}
+
+void CRVCManager::onSigExitRVC(Object* record)
+{
+    if (record != NULL) {
+        ADASFrame::raise(CLogicBaseADAS::EVENT_RVC_EXIT);
+    }
+}
+
+void CRVCManager::onSigEnterRVC(Object*)
+{
+    ADASFrame::raise(CLogicBaseADAS::EVENT_RVC_ENTER);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Around view.
+
+CAVMManager::CAVMManager() : Object(), IEventListener(), m_aryCamera(true), m_objAVMCamera(), m_aryGuideLine(true) {}
+
+CAVMManager::~CAVMManager() {}
+
+CAVMManager* CAVMManager::createObject()
+{
+    return new CAVMManager();
+}
+
+void CAVMManager::initialize()
+{
+    ADASFrame::startListening(this);
+    initGuideLineArray();
+}
+
+void CAVMManager::unInitialize()
+{
+    ADASFrame::stopListening(this);
+}
+
+unsigned int CAVMManager::enter()
+{
+    return TAVREL_ADAS_CALL(enterAVM(0));
+}
+
+unsigned int CAVMManager::leave()
+{
+    return TAVREL_ADAS_CALL(leaveAVM(0));
+}
+
+unsigned int CAVMManager::showGuidline(EGuidLineType type, EADASDirection direction)
+{
+    return TAVREL_ADAS_CALL(showAVMGuidline(type, direction, 0));
+}
+
+unsigned int CAVMManager::hideGuidline(EGuidLineType type, EADASDirection direction)
+{
+    return TAVREL_ADAS_CALL(hideAVMGuidline(type, direction, 0));
+}
+
+CDataCamera* CAVMManager::getCameraByID(unsigned int id)
+{
+    for (unsigned int i = 0; i < m_aryCamera.getCount(); ++i) {
+        CDataCamera* camera = m_aryCamera.getItem(i);
+        if (camera != NULL && camera->m_uiCameraID == id) {
+            return camera;
+        }
+    }
+    return m_objAVMCamera.m_uiCameraID == id ? &m_objAVMCamera : NULL;
+}
+
+CData_GuideLine* CAVMManager::getGuideLine(EGuidLineType type, EADASDirection direction) const
+{
+    for (unsigned int i = 0; i < m_aryGuideLine.getCount(); ++i) {
+        CData_GuideLine* line = m_aryGuideLine.getItem(i);
+        if (line != NULL && line->m_eType == type && line->m_eDirection == direction) {
+            return line;
+        }
+    }
+    return NULL;
+}
+
+EGuidLineState CAVMManager::getGuidLineState(EGuidLineType type, EADASDirection direction) const
+{
+    CData_GuideLine* line = getGuideLine(type, direction);
+    return line != NULL ? line->m_eState : GUIDLINE_STATE_NONE;
+}
+
+void CAVMManager::setGuidLineState(CData_GuideLine* line, EGuidLineState state)
+{
+    if (line == NULL || line->m_eState == state) {
+        return;
+    }
+    line->m_eState = state;
+    ADASFrame::raise(CLogicBaseADAS::EVENT_GUIDLINE_STATE);
+}
+
+void CAVMManager::initCameraArray(unsigned int count)
+{
+    m_aryCamera.clear();
+    for (unsigned int i = 0; i < count; ++i) {
+        CDataCamera* camera = new CDataCamera();
+        if (camera == NULL || !m_aryCamera.addItem(camera)) {
+            delete camera;
+            CLog::error2(L"Tavrel", L"CAVMManager::initCameraArray: out of memory, %u of %u cameras", i, count);
+            break;
+        }
+        camera->m_uiCameraID = AVM_FIRST_CAMERA_ID + i;
+    }
+    m_objAVMCamera.m_uiCameraID = AVM_EXTRA_CAMERA_ID;
+}
+
+void CAVMManager::initGuideLineArray()
+{
+    static const EGuidLineType TYPES[] = {GUIDLINE_TYPE_2, GUIDLINE_TYPE_1, GUIDLINE_TYPE_2, GUIDLINE_TYPE_1};
+    static const EADASDirection DIRECTIONS[] = {ADAS_DIRECTION_1, ADAS_DIRECTION_1, ADAS_DIRECTION_2, ADAS_DIRECTION_2};
+    m_aryGuideLine.clear();
+    for (unsigned int i = 0; i < 4; ++i) {
+        CData_GuideLine* line = new CData_GuideLine(GUIDLINE_STATE_NONE, TYPES[i], DIRECTIONS[i]);
+        if (line == NULL || !m_aryGuideLine.addItem(line)) {
+            delete line;
+            CLog::error2(L"Tavrel", L"CAVMManager::initGuideLineArray: out of memory, %u of 4 lines", i);
+            break;
+        }
+    }
+}
+
+void CAVMManager::onDispatchEvent(Object* sender, unsigned int id, Object* record)
+{
+    if (!ADASFrame::isFromProxy(sender)) {
+        return;
+    }
+    switch (id) {
+    case ADAS_SIG_GUIDLINE_STATE:
+        onSigGuidLineState(static_cast<CData_Sig_guidLineState*>(record));
+        break;
+    case ADAS_SIG_CAMERA_STATE:
+        onSigCameraState(static_cast<CData_Sig_cameraState*>(record));
+        break;
+    case ADAS_SIG_CAMERA_SIZE:
+        onSigCameraSize(static_cast<CData_Sig_cameraSize*>(record));
+        break;
+    case ADAS_SIG_EXIT_AVM:
+        onSigExitAVM(record);
+        break;
+    case ADAS_SIG_ENTER_AVM:
+        onSigEnterAVM(record);
+        break;
+    default:
+        break;
+    }
+}
+
+void CAVMManager::onSigGuidLineState(CData_Sig_guidLineState* record)
+{
+    if (record == NULL || record->m_bRVC) {
+        return;
+    }
+    const CData_GuideLine& line = record->m_objGuideLine;
+    if (line.m_eType == GUIDLINE_TYPE_BOTH) {
+        setGuidLineState(getGuideLine(GUIDLINE_TYPE_1, line.m_eDirection), line.m_eState);
+        setGuidLineState(getGuideLine(GUIDLINE_TYPE_2, line.m_eDirection), line.m_eState);
+    } else {
+        setGuidLineState(getGuideLine(line.m_eType, line.m_eDirection), line.m_eState);
+    }
+}
+
+void CAVMManager::onSigCameraState(CData_Sig_cameraState* record)
+{
+    CDataCamera* camera = record != NULL ? getCameraByID(record->m_uiCameraID) : NULL;
+    if (camera == NULL || camera->m_uiState == record->m_uiState) {
+        return;
+    }
+    camera->m_uiState = record->m_uiState;
+    ADASFrame::raise(CLogicBaseADAS::EVENT_CAMERA_STATE);
+}
+
+// The around view takes the signal and keeps its cameras' rectangles as they are.
+void CAVMManager::onSigCameraSize(CData_Sig_cameraSize*) {}
+
+void CAVMManager::onSigExitAVM(Object* record)
+{
+    if (record != NULL) {
+        ADASFrame::raise(CLogicBaseADAS::EVENT_AVM_EXIT);
+    }
+}
+
+void CAVMManager::onSigEnterAVM(Object*)
+{
+    ADASFrame::raise(CLogicBaseADAS::EVENT_AVM_ENTER);
+}
+
+// ---------------------------------------------------------------------------------------------
+// SVC and MOD.
+
+CSVCManager* CSVCManager::createObject()
+{
+    return new CSVCManager();
+}
+
+void CSVCManager::initialize()
+{
+    ADASFrame::startListening(this);
+}
+
+void CSVCManager::unInitialize()
+{
+    ADASFrame::stopListening(this);
+}
+
+unsigned int CSVCManager::enter()
+{
+    return TAVREL_ADAS_CALL(enterSVC(0));
+}
+
+unsigned int CSVCManager::leave()
+{
+    return TAVREL_ADAS_CALL(leaveSVC(0));
+}
+
+void CSVCManager::onDispatchEvent(Object* sender, unsigned int id, Object*)
+{
+    if (!ADASFrame::isFromProxy(sender)) {
+        return;
+    }
+    if (id == ADAS_SIG_EXIT_SVC) {
+        ADASFrame::raise(CLogicBaseADAS::EVENT_SVC_EXIT);
+    } else if (id == ADAS_SIG_ENTER_SVC) {
+        ADASFrame::raise(CLogicBaseADAS::EVENT_SVC_ENTER);
+    }
+}
+
+CMODManager* CMODManager::createObject()
+{
+    return new CMODManager();
+}
+
+void CMODManager::initialize()
+{
+    ADASFrame::startListening(this);
+}
+
+void CMODManager::unInitialize()
+{
+    ADASFrame::stopListening(this);
+}
+
+unsigned int CMODManager::enter()
+{
+    return TAVREL_ADAS_CALL(enterMOD(0));
+}
+
+unsigned int CMODManager::leave()
+{
+    return TAVREL_ADAS_CALL(leaveMOD(0));
+}
+
+void CMODManager::onDispatchEvent(Object* sender, unsigned int id, Object*)
+{
+    if (!ADASFrame::isFromProxy(sender)) {
+        return;
+    }
+    if (id == ADAS_SIG_EXIT_MOD) {
+        ADASFrame::raise(CLogicBaseADAS::EVENT_MOD_EXIT);
+    } else if (id == ADAS_SIG_ENTER_MOD) {
+        ADASFrame::raise(CLogicBaseADAS::EVENT_MOD_ENTER);
+    }
+}
+
+} // namespace Tavrel

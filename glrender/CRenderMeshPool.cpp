@@ -1,0 +1,375 @@
+// CBuffer, CIndexBuffer, CVertexBuffer, CCacheRenderMesh and CRenderMeshPool.
+#include "glrender/CRenderMeshPool.h"
+
+#include "glrender/CTexturePool.h"
+#include "glrender/GLCalls.h"
+#include "glrender/PyrostGlobals.h"
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/config/CConfigParser.h"
+#include "platform/framework/resource/CMeshPool.h"
+
+namespace Tavrel {
+
+namespace {
+const wchar_t* const TAG = L"RenderEngine";
+const unsigned int kOutOfMemoryRetries = 5;
+} // namespace
+
+// --- CBuffer ---
+
+CBuffer::~CBuffer()
+{
+    if (m_uiName == 0) {
+        return;
+    }
+    if (changeRenderContext()) {
+        CRenderMeshPool::getInstance()->onBufferDelete(this);
+        gl::BindBuffer(m_eTarget, 0);
+        gl::DeleteBuffers(1, &m_uiName);
+        resetRenderContext();
+    } else {
+        CRenderMeshPool::getInstance()->onBufferDelete(this);
+    }
+    m_uiName = 0;
+}
+
+void CBuffer::ensureBufferSize(unsigned int bytes)
+{
+    if (m_uiAllocated >= bytes && m_uiName != 0) {
+        return;
+    }
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    if (m_uiName != 0) {
+        pool->onBufferDelete(this);
+        gl::BindBuffer(m_eTarget, 0);
+        gl::DeleteBuffers(1, &m_uiName);
+        m_uiName = 0;
+    }
+    m_uiAllocated = bytes;
+    gl::GenBuffers(1, &m_uiName);
+    gl::BindBuffer(m_eTarget, m_uiName);
+    gl::BufferData(m_eTarget, bytes, NULL, m_eUsage);
+    if (gl::GetError() == GL_OUT_OF_MEMORY) {
+        CLog::warning2(TAG, L"GLERROR Out of Memory, trying to free cached texture data.");
+        CTexturePool::getInstance()->clear();
+        for (unsigned int i = 0; i < kOutOfMemoryRetries; ++i) {
+            gl::BufferData(m_eTarget, bytes, NULL, m_eUsage);
+            GLenum error = gl::GetError();
+            if (error == GL_NO_ERROR) {
+                break;
+            }
+            if (error == GL_OUT_OF_MEMORY) {
+                CLog::error2(TAG, L"%ls", outOfMemoryText());
+            }
+        }
+    }
+    pool->onBufferCreate(this);
+}
+
+void CBuffer::addData(const void* data, unsigned int bytes)
+{
+    ensureBufferSize(m_uiUsed + bytes);
+    gl::BindBuffer(m_eTarget, m_uiName);
+    if (bytes > 0 && data != NULL) {
+        gl::BufferSubData(m_eTarget, m_uiUsed, bytes, data);
+    }
+    m_uiUsed += bytes;
+}
+
+// --- CIndexBuffer ---
+
+const wchar_t* CIndexBuffer::outOfMemoryText() const
+{
+    return L"CIndexBuffer::ensureBufferSize: GLERROR Out of Memory glBufferData";
+}
+
+void CIndexBuffer::addIndexData(const void* data, unsigned int bytes, CCacheMesh::EPrimitiveType mode,
+                                unsigned int indexSize)
+{
+    m_ePrimitive = mode;
+    m_uiIndexSize = indexSize;
+    addData(data, bytes);
+}
+
+void CIndexBuffer::bind()
+{
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiName);
+}
+
+void CIndexBuffer::unbind()
+{
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+// --- CVertexBuffer ---
+
+const wchar_t* CVertexBuffer::outOfMemoryText() const
+{
+    return L"CVertexBuffer::ensureBufferSize: GLERROR Out of Memory glBufferData";
+}
+
+void CVertexBuffer::addVertexData(const float* data, unsigned int bytes, unsigned int format)
+{
+    if (m_uiFormat == 0) {
+        m_uiFormat = format;
+    } else if (format != m_uiFormat) {
+        CLog::error2(TAG, L"CVertexBuffer::addVertexData: Vertex format is not consistent.");
+    }
+    addData(data, bytes);
+}
+
+void CVertexBuffer::bind()
+{
+    gl::BindBuffer(GL_ARRAY_BUFFER, m_uiName);
+    enableVertexAttributes(true);
+}
+
+void CVertexBuffer::unbind()
+{
+    gl::BindBuffer(GL_ARRAY_BUFFER, 0);
+    enableVertexAttributes(false);
+}
+
+void CVertexBuffer::enableVertexAttributes(bool enable)
+{
+    GLsizei stride = static_cast<GLsizei>(CCacheMesh::getVertexStride(m_uiFormat) * sizeof(float));
+    if (stride == 0) {
+        return;
+    }
+    struct tagPart {
+        unsigned int bit;
+        GLint components;
+    };
+    const tagPart parts[] = {{CCacheMesh::FORMAT_POSITION2 | CCacheMesh::FORMAT_POSITION3, 0},
+                             {CCacheMesh::FORMAT_NORMAL, 3},
+                             {CCacheMesh::FORMAT_TEXCOORD, 2},
+                             {CCacheMesh::FORMAT_COLOR, 4}};
+    GLuint location = 0;
+    size_t offset = 0;
+    for (const tagPart& part : parts) {
+        if ((m_uiFormat & part.bit) == 0) {
+            continue;
+        }
+        GLint components = part.components;
+        if (components == 0) {
+            components = (m_uiFormat & CCacheMesh::FORMAT_POSITION2) != 0 ? 2 : 3;
+        }
+        if (enable) {
+            gl::EnableVertexAttribArray(location);
+            gl::VertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<const void*>(offset));
+        } else {
+            gl::DisableVertexAttribArray(location);
+        }
+        ++location;
+        offset += static_cast<size_t>(components) * sizeof(float);
+    }
+}
+
+// --- CCacheRenderMesh ---
+
+void CCacheRenderMesh::fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsage usage)
+{
+    m_vertexBuffer.reset();
+    if (mesh == NULL) {
+        m_indexBuffers.clear();
+        return;
+    }
+    m_vertexBuffer.setUsage(usage);
+    m_vertexBuffer.addVertexData(mesh->getVertexData(), mesh->getVertexFloatCount() * sizeof(float),
+                                 mesh->getVertexFormat());
+    while (m_indexBuffers.getCount() < mesh->getIndexDataCount()) {
+        CIndexBuffer* buffer = new CIndexBuffer;
+        if (buffer == NULL || !m_indexBuffers.addItem(buffer)) {
+            delete buffer;
+            return;
+        }
+    }
+    for (unsigned int j = 0; j < mesh->getIndexDataCount(); ++j) {
+        const CCacheMesh::tagIndexData* data = mesh->getIndexData(j);
+        CIndexBuffer* buffer = m_indexBuffers.getItem(j);
+        buffer->reset();
+        buffer->setUsage(usage);
+        if (data->is16Bit()) {
+            buffer->addIndexData(data->indices16.empty() ? NULL : &data->indices16[0],
+                                 static_cast<unsigned int>(data->indices16.size() * 2), data->type, 2);
+        } else {
+            buffer->addIndexData(&data->indices32[0], static_cast<unsigned int>(data->indices32.size() * 4), data->type, 4);
+        }
+    }
+    // Index buffers beyond this mesh's lists are emptied, so that a draw of them draws nothing.
+    for (unsigned int j = mesh->getIndexDataCount(); j < m_indexBuffers.getCount(); ++j) {
+        m_indexBuffers.getItem(j)->reset();
+    }
+}
+
+void CCacheRenderMesh::draw(unsigned int index, bool drawIt)
+{
+    unsigned int count = m_indexBuffers.getCount();
+    if (count == 0 || index >= count) {
+        return;
+    }
+    if (index == 0) {
+        m_vertexBuffer.bind();
+    }
+    if (drawIt) {
+        CIndexBuffer* buffer = m_indexBuffers.getItem(index);
+        unsigned int indices = buffer->getUsedSize() / buffer->getIndexSize();
+        if (indices > 0) {
+            GLfloat saved = 1.0f;
+            GLenum mode = buffer->getPrimitive();
+            bool lines = mode == GL_LINES || mode == GL_LINE_LOOP || mode == GL_LINE_STRIP;
+            if (lines) {
+                gl::GetFloatv(GL_LINE_WIDTH, &saved);
+                gl::LineWidth(m_fLineWidth);
+            }
+            buffer->bind();
+            gl::DrawElements(mode, static_cast<GLsizei>(indices),
+                             buffer->getIndexSize() == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, NULL);
+            buffer->unbind();
+            if (lines) {
+                gl::LineWidth(saved);
+            }
+        }
+    }
+    if (index == count - 1) {
+        m_vertexBuffer.unbind();
+    }
+}
+
+// --- CRenderMeshPool ---
+
+CRenderMeshPool* CRenderMeshPool::s_pInstance = NULL;
+
+CRenderMeshPool* CRenderMeshPool::getInstance()
+{
+    if (s_pInstance == NULL) {
+        s_pInstance = new CRenderMeshPool();
+    }
+    return s_pInstance;
+}
+
+void CRenderMeshPool::deleteInstance()
+{
+    delete s_pInstance;
+    s_pInstance = NULL;
+}
+
+void CRenderMeshPool::initialize()
+{
+    m_cache.setCapacity(CConfigParser::getInstance()->getRenderInfo().meshCacheCapacity);
+}
+
+void CRenderMeshPool::clear()
+{
+    m_cache.getLevelOne().clear();
+    m_cache.getLevelTwo().clear();
+    m_dynamicMesh = NULL;
+}
+
+void CRenderMeshPool::onBufferCreate(const CBuffer* buffer)
+{
+    if (buffer != NULL) {
+        m_uiGPUBytes += buffer->getAllocatedSize();
+    }
+}
+
+void CRenderMeshPool::onBufferDelete(const CBuffer* buffer)
+{
+    if (buffer != NULL) {
+        unsigned int bytes = buffer->getAllocatedSize();
+        m_uiGPUBytes = bytes > m_uiGPUBytes ? 0 : m_uiGPUBytes - bytes;
+    }
+}
+
+template <class Build>
+CCacheRenderMesh* CRenderMeshPool::getShape(const String& key, Build build)
+{
+    ObjectPtr<CCacheRenderMesh> cached = m_cache.getCacheObject(key);
+    if (cached.getRaw() != NULL) {
+        return cached.getRaw();
+    }
+    ObjectPtr<CCacheMesh> mesh(build());
+    if (mesh.getRaw() == NULL) {
+        return NULL;
+    }
+    CCacheRenderMesh* render = new CCacheRenderMesh;
+    if (render == NULL) {
+        return NULL;
+    }
+    ObjectPtr<CCacheRenderMesh> held(render);
+    render->setCacheName(key);
+    render->fillMeshData(mesh.getRaw(), GL_STATIC_DRAW);
+    m_cache.addCacheObject(key, render);
+    // With capacity 0 nothing keeps it: the caller gets the dynamic mesh refilled instead.
+    if (render->getRefCount() == 1) {
+        CCacheRenderMesh* dynamic = getDynamicMesh();
+        if (dynamic != NULL) {
+            dynamic->fillMeshData(mesh.getRaw(), GL_DYNAMIC_DRAW);
+        }
+        return dynamic;
+    }
+    return render;
+}
+
+CCacheRenderMesh* CRenderMeshPool::getRectangleMesh(unsigned int w, unsigned int h, bool dashed)
+{
+    return getShape(String::format(L"Rect-%u-%u-%d", w, h, dashed ? 1 : 0),
+                    [&]() { return CMeshPool::getInstance()->getRectangleMesh(w, h, dashed); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::getTriangleMesh(const CPoint& a, const CPoint& b, const CPoint& c, bool dashed)
+{
+    return getShape(String::format(L"Triangle-%d %d-%d %d-%d %d-%d", a.x, a.y, b.x, b.y, c.x, c.y, dashed ? 1 : 0),
+                    [&]() { return CMeshPool::getInstance()->getTriangleMesh(a, b, c, dashed); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::getLineMesh(int x1, int y1, int x2, int y2, bool dashed)
+{
+    return getShape(String::format(L"Line-%d-%d-%d-%d-%d", x1, y1, x2, y2, dashed ? 1 : 0),
+                    [&]() { return CMeshPool::getInstance()->getLineMesh(x1, y1, x2, y2, dashed); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::getCircleMesh(unsigned int radius, bool dashed)
+{
+    return getShape(String::format(L"Circle-%u-%d", radius, dashed ? 1 : 0),
+                    [&]() { return CMeshPool::getInstance()->getCircleMesh(radius, dashed); });
+}
+
+void CRenderMeshPool::releaseFileMesh(const String& name)
+{
+    m_cache.getLevelOne().deleteItem(name);
+    m_cache.getLevelTwo().deleteItem(name);
+}
+
+CCacheRenderMesh* CRenderMeshPool::getDynamicMesh()
+{
+    if (g_bIsSingleSession) {
+        if (m_dynamicMesh.getRaw() == NULL) {
+            m_dynamicMesh = new CCacheRenderMesh;
+        }
+        return m_dynamicMesh.getRaw();
+    }
+    String key = String::format(L"%u:CCacheRenderMesh", g_uiSessionID);
+    ObjectPtr<CCacheRenderMesh> cached = m_cache.getCacheObject(key);
+    if (cached.getRaw() != NULL) {
+        return cached.getRaw();
+    }
+    CCacheRenderMesh* mesh = new CCacheRenderMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    ObjectPtr<CCacheRenderMesh> held(mesh);
+    mesh->setCacheName(key);
+    m_cache.addCacheObject(key, mesh);
+    // Kept by the session's cache entry; with capacity 0 the single mesh serves.
+    if (mesh->getRefCount() == 1) {
+        if (m_dynamicMesh.getRaw() == NULL) {
+            m_dynamicMesh = new CCacheRenderMesh;
+        }
+        return m_dynamicMesh.getRaw();
+    }
+    return mesh;
+}
+
+} // namespace Tavrel

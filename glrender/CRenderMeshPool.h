@@ -1,0 +1,168 @@
+// GPU buffers and render meshes: CBuffer with its index and vertex forms (GL buffer objects that
+// grow, losing their content, and retry after the texture pool is cleared when GL runs out of
+// memory), CCacheRenderMesh (one vertex buffer and its index buffers, uploaded from a CPU mesh)
+// and CRenderMeshPool, the cache of uploaded shapes by key text and the per-session dynamic mesh
+// that every 2D quad batch refills. Render thread only.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include "containers/Array.h"
+#include "containers/Compare.h"
+#include "glrender/CCacheGPUObject.h"
+#include "graphics/common/CachePool.h"
+#include "graphics/common/ObjectPtr.h"
+#include "platform/framework/base/String.h"
+#include "platform/framework/geometry/C3DVector3.h"
+#include "platform/framework/geometry/CPoint.h"
+#include "platform/framework/resource/CCacheMesh.h"
+
+namespace Tavrel {
+
+class CBuffer : public CCacheGPUObject {
+public:
+    typedef GLenum EBufferUsage;
+
+    explicit CBuffer(GLenum target) : m_uiName(0), m_uiAllocated(0), m_uiUsed(0), m_eUsage(GL_DYNAMIC_DRAW), m_eTarget(target) {}
+    // Deletes the GL buffer in its own context.
+    virtual ~CBuffer();
+
+    // Used size back to 0.
+    virtual void reset() { m_uiUsed = 0; }
+    // At least bytes allocated; a buffer that grows loses its content.
+    void ensureBufferSize(unsigned int bytes);
+
+    void setUsage(EBufferUsage usage) { m_eUsage = usage; }
+    GLuint getName() const { return m_uiName; }
+    unsigned int getAllocatedSize() const { return m_uiAllocated; }
+    unsigned int getUsedSize() const { return m_uiUsed; }
+
+protected:
+    // Appends bytes at the used size.
+    void addData(const void* data, unsigned int bytes);
+    virtual const wchar_t* outOfMemoryText() const = 0;
+
+    GLuint m_uiName;
+    unsigned int m_uiAllocated;
+    unsigned int m_uiUsed;
+    EBufferUsage m_eUsage;
+    GLenum m_eTarget;
+};
+
+class CIndexBuffer : public CBuffer {
+public:
+    CIndexBuffer() : CBuffer(GL_ELEMENT_ARRAY_BUFFER), m_ePrimitive(CCacheMesh::PRIMITIVE_TRIANGLES), m_uiIndexSize(2) {}
+
+    void addIndexData(const void* data, unsigned int bytes, CCacheMesh::EPrimitiveType mode, unsigned int indexSize);
+    void bind();
+    void unbind();
+    CCacheMesh::EPrimitiveType getPrimitive() const { return m_ePrimitive; }
+    unsigned int getIndexSize() const { return m_uiIndexSize; }
+
+    TAVREL_DECLARE_ALLOCATOR("CIndexBuffer")
+
+protected:
+    virtual const wchar_t* outOfMemoryText() const;
+
+private:
+    CCacheMesh::EPrimitiveType m_ePrimitive;
+    unsigned int m_uiIndexSize;
+};
+
+class CVertexBuffer : public CBuffer {
+public:
+    CVertexBuffer() : CBuffer(GL_ARRAY_BUFFER), m_uiFormat(0) {}
+
+    virtual void reset()
+    {
+        CBuffer::reset();
+        m_uiFormat = 0;
+    }
+    // The first data sets the format; data of another format is logged and added anyway.
+    void addVertexData(const float* data, unsigned int bytes, unsigned int format);
+    // Binds and enables the attributes present: position, normal, texture coordinate, colour at
+    // locations 0, 1, ... in that order.
+    void bind();
+    void unbind();
+    unsigned int getFormat() const { return m_uiFormat; }
+
+protected:
+    virtual const wchar_t* outOfMemoryText() const;
+
+private:
+    void enableVertexAttributes(bool enable);
+
+    unsigned int m_uiFormat;
+};
+
+class CCacheRenderMesh : public CacheObject {
+public:
+    CCacheRenderMesh() : m_indexBuffers(true), m_fLineWidth(1.0f) {}
+    virtual ~CCacheRenderMesh() {}
+
+    // Uploads a CPU mesh; NULL resets the vertex buffer and deletes the index buffers.
+    void fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsage usage);
+    // Draws index buffer index (binding the vertex buffer first for index 0, unbinding it after
+    // the last one); nothing past the count.
+    void draw(unsigned int index, bool drawIt);
+    unsigned int getIndexBufferCount() const { return m_indexBuffers.getCount(); }
+    void setLineWidth(float width) { m_fLineWidth = width; }
+    const CVertexBuffer& getVertexBuffer() const { return m_vertexBuffer; }
+
+    TAVREL_DECLARE_ALLOCATOR("CCacheRenderMesh")
+
+private:
+    CVertexBuffer m_vertexBuffer;
+    Array<CIndexBuffer> m_indexBuffers;  // owning
+    float m_fLineWidth;
+};
+
+class CRenderMeshPool {
+public:
+    static CRenderMeshPool* getInstance();
+    static void deleteInstance();
+
+    // Capacity from the render settings' mesh cache capacity.
+    void initialize();
+    void unInitialize() { clear(); }
+    // Both levels and the single-session dynamic mesh.
+    void clear();
+
+    void onBufferCreate(const CBuffer* buffer);
+    void onBufferDelete(const CBuffer* buffer);
+    unsigned int getGPUMemorySize() const { return m_uiGPUBytes; }
+
+    // Uploaded 2D outlines, cached by "Rect-%u-%u-%d" and the like; NULL when the builder gives
+    // no mesh. The pool keeps the reference.
+    CCacheRenderMesh* getRectangleMesh(unsigned int w, unsigned int h, bool dashed);
+    CCacheRenderMesh* getTriangleMesh(const CPoint& a, const CPoint& b, const CPoint& c, bool dashed);
+    CCacheRenderMesh* getLineMesh(int x1, int y1, int x2, int y2, bool dashed);
+    CCacheRenderMesh* getCircleMesh(unsigned int radius, bool dashed);
+    void releaseFileMesh(const String& name);
+
+    // The mesh the quads of the current session refill at every draw.
+    CCacheRenderMesh* getDynamicMesh();
+
+    CachePool<String, CCacheRenderMesh, tagStringCompare>& getCache() { return m_cache; }
+
+    virtual ~CRenderMeshPool() { unInitialize(); }
+
+    TAVREL_DECLARE_ALLOCATOR("CRenderMeshPool")
+
+private:
+    CRenderMeshPool() : m_uiGPUBytes(0) {}
+    CRenderMeshPool(const CRenderMeshPool&);
+    CRenderMeshPool& operator=(const CRenderMeshPool&);
+
+    // Cached mesh of key, or the upload of what build makes (then released).
+    template <class Build>
+    CCacheRenderMesh* getShape(const String& key, Build build);
+
+    static CRenderMeshPool* s_pInstance;
+
+    unsigned int m_uiGPUBytes;
+    CachePool<String, CCacheRenderMesh, tagStringCompare> m_cache;
+    ObjectPtr<CCacheRenderMesh> m_dynamicMesh;
+};
+
+} // namespace Tavrel

@@ -1,0 +1,12 @@
+# Writes OUT: one `const char* const kShader_<file name>` per program text in SHADERS.
+separate_arguments(SHADERS)
+set(text "// Generated from glrender/shaders/: the program texts of the built-in programs.\nnamespace Tavrel {\nnamespace PyrostShaders {\n")
+foreach(file ${SHADERS})
+  get_filename_component(name ${file} NAME)
+  string(REPLACE "." "_" symbol ${name})
+  file(READ ${file} body)
+  string(APPEND text "extern const char* const kShader_${symbol};\nconst char* const kShader_${symbol} = R\"GLSL(${body})GLSL\";\n")
+endforeach()
+string(APPEND text "} // namespace PyrostShaders\n} // namespace Tavrel\n")
+file(WRITE ${OUT}.tmp "${text}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUT}.tmp ${OUT})

@@ -1,0 +1,94 @@
+// The frame road on Mesa's headless EGL: a session's pbuffer cleared to transparent black, solid
+// rectangles drawn and read back from frame buffer 0 after endDraw, rows top first.
+#include "tests/glrender/engine/GLEngineFixture.h"
+
+using namespace Tavrel;
+using namespace TavrelTest;
+
+namespace {
+
+class FrameRoadTest : public GLEngineTest {};
+
+TEST_F(FrameRoadTest, EmptyFrameIsTransparentBlack)
+{
+    IRenderSession* s = session(32, 16);
+    RgbaImage image = frame(s, NULL);
+    ASSERT_EQ(image.width, 32u);
+    ASSERT_EQ(image.height, 16u);
+    for (unsigned int y = 0; y < 16; y += 5) {
+        for (unsigned int x = 0; x < 32; x += 7) {
+            EXPECT_EQ(argb(image, x, y), 0u) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FrameRoadTest, SolidRectangleCoversExactlyItsBox)
+{
+    IRenderSession* s = session(40, 30);
+    s->beginDraw();
+    s->fillRectangle(5, 3, 10, 6, 0xFF2040C0);
+    s->endDraw(String(), 0, 0, true);
+    RgbaImage image;
+    image.width = 40;
+    image.height = 30;
+    const unsigned char* pixels = s->takeScreenShot();
+    ASSERT_NE(pixels, nullptr);
+    image.rgba.assign(pixels, pixels + 40 * 30 * 4);
+    struct {
+        unsigned int x, y;
+        uint32_t expected;
+    } cases[] = {{5, 3, 0xFF2040C0}, {14, 8, 0xFF2040C0}, {4, 3, 0}, {15, 3, 0}, {5, 2, 0}, {5, 9, 0}, {10, 5, 0xFF2040C0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(argb(image, c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(FrameRoadTest, PrimitivesDrawOutlinesOnTheirPixels)
+{
+    IRenderSession* s = session(24, 24);
+    s->beginDraw();
+    s->drawRectangle(2, 3, 6, 4, 0xFFFFFFFF, false);
+    s->drawLine(12, 10, 20, 10, 0xFF00FF00, false);
+    s->drawCircle(16, 18, 3, 0xFF0000FF, false);
+    // Alpha 0 or no size draws nothing.
+    s->drawRectangle(0, 20, 4, 4, 0x00FFFFFF, false);
+    s->fillRectangle(0, 20, 0, 4, 0xFFFFFFFF);
+    s->endDraw(String(), 0, 0, true);
+    RgbaImage image;
+    image.width = 24;
+    image.height = 24;
+    const unsigned char* pixels = s->takeScreenShot();
+    ASSERT_NE(pixels, nullptr);
+    image.rgba.assign(pixels, pixels + 24 * 24 * 4);
+    struct {
+        unsigned int x, y;
+        uint32_t expected;
+    } cases[] = {
+        // The rectangle's outline covers x 2..7 and y 3..6, its inside stays empty.
+        {2, 3, 0xFFFFFFFF}, {7, 3, 0xFFFFFFFF}, {7, 6, 0xFFFFFFFF}, {2, 6, 0xFFFFFFFF}, {4, 3, 0xFFFFFFFF},
+        {4, 5, 0}, {8, 3, 0}, {2, 7, 0},
+        // The line's row.
+        {12, 10, 0xFF00FF00}, {16, 10, 0xFF00FF00}, {16, 11, 0}, {16, 9, 0},
+        // The circle's rightmost pixel, its centre empty.
+        {19, 18, 0xFF0000FF}, {16, 18, 0},
+        {1, 21, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(argb(image, c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(FrameRoadTest, ReadBackOnlyWhenAskedFor)
+{
+    IRenderSession* s = session(16, 16);
+    unsigned long long before = hooks().glCalls[PYROST_GL_ReadPixels];
+    s->beginDraw();
+    s->fillRectangle(0, 0, 4, 4, 0xFFFFFFFF);
+    s->endDraw(String(), 0, 0, false);
+    EXPECT_EQ(hooks().glCalls[PYROST_GL_ReadPixels], before);
+    s->beginDraw();
+    s->endDraw(String(), 0, 0, true);
+    EXPECT_EQ(hooks().glCalls[PYROST_GL_ReadPixels], before + 1);
+}
+
+} // namespace

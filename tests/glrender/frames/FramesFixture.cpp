@@ -1,0 +1,175 @@
+// The frame tests' fixture: plug-in frames through the host's render side, and their comparison.
+#include "tests/glrender/frames/FramesFixture.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "host/render/CHostRender.h"
+#include "platform/framework/config/CConfigParser.h"
+#include "platform/framework/render/CRenderEngine.h"
+#include "platform/framework/resource/CFontParser.h"
+#include "platform/framework/resource/CImagePackager.h"
+#include "platform/framework/resource/CMeshPool.h"
+#include "platform/framework/resource/CShaderParser.h"
+#include "platform/framework/resource/CSimulatorService.h"
+#include "tests/integration/render/RenderFixtures.h"
+#include "window/CScreenTouchServer.h"
+
+namespace TavrelTest {
+
+void FramesTest::SetUp()
+{
+    char pattern[] = "/tmp/tavrel-glframes-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    m_folder = made != NULL ? made : "";
+    ASSERT_FALSE(m_folder.empty());
+    // Singletons the engines make on first use live for the process: made before the scope.
+    Tavrel::CConfigParser::getInstance();
+    Tavrel::CFontParser::getInstance();
+    Tavrel::CImagePackager::getInstance();
+    Tavrel::CMeshPool::getInstance();
+    Tavrel::CShaderParser::getInstance();
+    Tavrel::CSimulatorService::getInstance();
+    Tavrel::CScreenTouchServer::getInstance(0);
+    m_pScope = new MemoryScope();
+}
+
+void FramesTest::TearDown()
+{
+    while (!m_objects.empty()) {
+        delete m_objects.back();
+        m_objects.pop_back();
+    }
+    Tavrel::CRenderEngine::deleteInstance();
+    delete m_pScope;
+    m_pScope = NULL;
+    if (!m_folder.empty()) {
+        std::string command = "rm -rf '" + m_folder + "'";
+        if (std::system(command.c_str()) != 0) {
+            ADD_FAILURE() << "cannot remove " << m_folder;
+        }
+    }
+}
+
+Tavrel::CRenderGroup* FramesTest::group(int x, int y, unsigned int w, unsigned int h, Tavrel::CRenderGroup* parent,
+                                        unsigned int background)
+{
+    Tavrel::CRenderGroup* g = make<Tavrel::CRenderGroup>();
+    g->setPosition(x, y);
+    g->setSize(w, h);
+    g->setBackgroundColor(background);
+    if (parent != NULL) {
+        parent->addChild(g);
+    }
+    return g;
+}
+
+Tavrel::CRenderImage* FramesTest::image(Tavrel::CRenderGroup* parent, int x, int y, unsigned int w, unsigned int h,
+                                        const std::string& path, Tavrel::CRenderImage::ELayout layout)
+{
+    Tavrel::CRenderImage* i = make<Tavrel::CRenderImage>();
+    i->setPosition(x, y);
+    i->setSize(w, h);
+    i->setImage(Tavrel::String::convertFromMBCS(path.c_str()));
+    i->setLayout(layout);
+    if (parent != NULL) {
+        parent->addChild(i);
+    }
+    return i;
+}
+
+Tavrel::CRenderText* FramesTest::text(Tavrel::CRenderGroup* parent, int x, int y, unsigned int w, unsigned int h,
+                                      const wchar_t* content, unsigned int size, unsigned int argb)
+{
+    Tavrel::CRenderText* t = make<Tavrel::CRenderText>();
+    t->setPosition(x, y);
+    t->setSize(w, h);
+    t->setFontName(L"DejaVu Sans");
+    t->setFontSize(size);
+    t->setColor(argb);
+    t->setText(content);
+    if (parent != NULL) {
+        parent->addChild(t);
+    }
+    return t;
+}
+
+RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, unsigned int w, unsigned int h)
+{
+    RgbaImage image;
+    std::string path = file("frame" + std::to_string(++m_uiFrame) + ".png");
+    {
+        Tavrel::CHostRender render;
+        if (!render.startUp(Tavrel::String::convertFromMBCS(binaryFolder().c_str()), Tavrel::String::convertFromMBCS(plugin),
+                            w, h)) {
+            ADD_FAILURE() << plugin << " did not start";
+            return image;
+        }
+        if (!render.renderFrame(root, Tavrel::String::convertFromMBCS(path.c_str()))) {
+            ADD_FAILURE() << plugin << " drew no frame";
+        }
+        render.shutDown();
+    }
+    if (!readPng(path, image)) {
+        ADD_FAILURE() << plugin << " wrote no PNG at " << path;
+    }
+    return image;
+}
+
+::testing::AssertionResult framesAgree(const RgbaImage& gl, const RgbaImage& soft, unsigned int tolerance,
+                                       const std::string& name)
+{
+    if (gl.width != soft.width || gl.height != soft.height || gl.empty()) {
+        return ::testing::AssertionFailure() << name << ": sizes " << gl.width << "x" << gl.height << " and "
+                                             << soft.width << "x" << soft.height;
+    }
+    RgbaImage diff = soft;
+    unsigned int off = 0;
+    unsigned int worst = 0;
+    unsigned int firstX = 0;
+    unsigned int firstY = 0;
+    for (unsigned int y = 0; y < gl.height; ++y) {
+        for (unsigned int x = 0; x < gl.width; ++x) {
+            const uint8_t* a = gl.at(x, y);
+            const uint8_t* b = soft.at(x, y);
+            unsigned int d = 0;
+            for (int c = 0; c < 4; ++c) {
+                unsigned int e = a[c] > b[c] ? a[c] - b[c] : b[c] - a[c];
+                d = e > d ? e : d;
+            }
+            uint8_t* out = diff.at(x, y);
+            if (d > tolerance) {
+                if (off == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+                ++off;
+                out[0] = 255;
+                out[1] = 0;
+                out[2] = 0;
+                out[3] = 255;
+            } else {
+                out[0] /= 3;
+                out[1] /= 3;
+                out[2] /= 3;
+                out[3] = 255;
+            }
+            worst = d > worst ? d : worst;
+        }
+    }
+    if (off == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    std::string folder = goldenDiffFolder();
+    mkdir(folder.c_str(), 0755);
+    std::string base = folder + "/" + name;
+    writePng(base + ".gl.png", gl);
+    writePng(base + ".soft.png", soft);
+    writePng(base + ".diff.png", diff);
+    return ::testing::AssertionFailure() << name << ": " << off << " pixel(s) differ by more than " << tolerance
+                                         << " (worst " << worst << ", first at " << firstX << "," << firstY
+                                         << "); pictures: " << base << ".{gl,soft,diff}.png";
+}
+
+} // namespace TavrelTest
