@@ -13,7 +13,7 @@ TAVREL_IMPSVC_DEFINE_AVAILABILITY(BTPhone)
 
 const String CImpSvcBTPhone::SAMPLE_NUMBER_PREFIX(L"1550000000");
 const String CImpSvcBTPhone::SAMPLE_SURNAME(L"Sampleton");
-const String CImpSvcBTPhone::INCOMING_NUMBER(L"15500001234");
+const String CImpSvcBTPhone::INCOMING_NUMBER(L"15500005678");
 const String CImpSvcBTPhone::CALLER_NAME(L"My Friend");
 
 namespace {

@@ -177,7 +177,7 @@ TEST_F(SimBluetoothTest, TheTestIncomingCallRestartsItsCountdown)
     queue()->advance(14000);
     EXPECT_TRUE(m_phone.take().empty());
     queue()->advance(1000);
-    EXPECT_EQ(m_phone.take(), std::vector<std::string>{"1002 200/15500001234/My Friend/6"});
+    EXPECT_EQ(m_phone.take(), std::vector<std::string>{"1002 200/15500005678/My Friend/6"});
     queue()->advance(60000);
     EXPECT_TRUE(m_phone.take().empty());
 }
