@@ -14,6 +14,10 @@
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
+#include "features/media/device/CLogicBaseMediaDevice.h"
+#include "features/media/audio/CLogicBaseAudio.h"
+#include "features/media/video/CLogicBaseVideo.h"
+#include "features/media/image/CLogicBaseImage.h"
 #include "features/control/system/CLogicBaseSystem.h"
 #include "features/control/vehicle/CLogicBaseVehicle.h"
 #include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
@@ -40,6 +44,10 @@
     F(AudioController)          \
     F(LayerController)          \
     F(HMIState)                 \
+    F(MediaDevice)              \
+    F(Audio)                    \
+    F(Video)                    \
+    F(Image)                    \
     F(AMFM)                     \
     F(DAB)                      \
     F(BTSetting)                \

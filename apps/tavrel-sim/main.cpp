@@ -106,6 +106,7 @@ int main(int argc, char** argv)
     }
 
     CSimScript script(stdout);
+    script.setOutFolder(settings.strOutFolder);
     bool ran = script.run() && touch.play(script);
     unsigned long long elapsed = script.getElapsedMs();
     bool rendered = ran && CRenderDemo::run(renderOptions, settings.strOutFolder, settings.strConfigFolder, stdout);

@@ -22,6 +22,13 @@
 #include "simulation/bluetoothphone/CImpSvcBTPhone.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/media/device/CAbstSvcBaseMediaDevice.h"
+#include "simulation/media/CImpSvcMediaDevice.h"
+#include "features/media/audio/CAbstSvcBaseAudio.h"
+#include "simulation/media/CImpSvcAudio.h"
+#include "features/media/video/CAbstSvcBaseVideo.h"
+#include "features/media/image/CAbstSvcBaseImage.h"
+#include "simulation/media/CImpSvcVisualMedia.h"
 #include "features/control/navilight/CAbstSvcBaseNaviLight.h"
 #include "simulation/navilight/CImpSvcNaviLight.h"
 #include "features/control/system/CAbstSvcBaseSystem.h"
@@ -52,6 +59,10 @@
     F(NaviLight)                  \
     F(BTSetting)                  \
     F(BTPhone)                    \
+    F(MediaDevice)                \
+    F(Audio)                      \
+    F(Video)                      \
+    F(Image)                      \
     F(System)                     \
     F(Vehicle)                    \
     F(AMFM)                       \
