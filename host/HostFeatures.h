@@ -34,6 +34,8 @@
 #include "features/control/cluster/CLogicBaseCluster.h"
 #include "features/tuner/amfm/CLogicBaseAMFM.h"
 #include "features/tuner/dab/CLogicBaseDAB.h"
+#include "features/connect/bluetoothsetting/CLogicBaseBTSetting.h"
+#include "features/connect/bluetoothphone/CLogicBaseBTPhone.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -65,4 +67,6 @@
     F(Video)                    \
     F(Image)                    \
     F(AMFM)                     \
-    F(DAB)
+    F(DAB)                      \
+    F(BTSetting)                \
+    F(BTPhone)

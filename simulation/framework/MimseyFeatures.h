@@ -16,6 +16,10 @@
 #include "simulation/ics/CImpSvcICS.h"
 #include "features/control/adas/CAbstSvcBaseADAS.h"
 #include "simulation/adas/CImpSvcADAS.h"
+#include "features/connect/bluetoothsetting/CAbstSvcBaseBTSetting.h"
+#include "simulation/bluetoothsetting/CImpSvcBTSetting.h"
+#include "features/connect/bluetoothphone/CAbstSvcBaseBTPhone.h"
+#include "simulation/bluetoothphone/CImpSvcBTPhone.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
 #include "features/media/device/CAbstSvcBaseMediaDevice.h"
@@ -71,6 +75,8 @@
     F(ICS)                        \
     F(ADAS)                       \
     F(NaviLight)                  \
+    F(BTSetting)                  \
+    F(BTPhone)                    \
     F(CarLife)                    \
     F(CarPlay)                    \
     F(CarBit)                     \

@@ -15,4 +15,5 @@
     S(Tuner, "the radio: tuning, seeks and a scan with their station names, a preset kept for the next run, a DAB station") \
     S(Media, "the disk mounted, songs browsed page by page, one played; two pictures copied (one overwrite asked) and their thumbnails") \
     S(Telematics, "the telematics unit: enabled, a login with the QR code (only its length shown), the weather, a page of news, the notifications") \
-    S(Download, "WIFI opened, a search and a connection, the update settings and a package check: the inert services answer nothing")
+    S(Download, "WIFI opened, a search and a connection, the update settings and a package check: the inert services answer nothing") \
+    S(Phone, "the phone paired and connected, its lists synchronised and paged, two calls joined by the phone and ended, a message sent")
