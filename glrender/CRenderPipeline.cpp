@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "glrender/CEffectCacheData.h"
 #include "glrender/CItemCacheData.h"
 #include "glrender/CRenderMeshPool.h"
 #include "glrender/GLCalls.h"
@@ -214,15 +215,36 @@ void CRenderPipeline::drawCanvas(CRenderCanvas* canvas)
 
 void CRenderPipeline::drawEffect(CRenderEffect* effect)
 {
-    if (canDraw() && effect != NULL && effect->getWidth() != 0 && effect->getHeight() != 0) {
-        logSkippedKind(L"effect");
+    if (!canDraw() || effect == NULL || effect->getWidth() == 0 || effect->getHeight() == 0 || !effect->hasContent() ||
+        currentTarget() == NULL) {
+        return;
     }
+    CRenderEffectCacheData* data = CGLCacheData::obtain<CRenderEffectCacheData>(effect);
+    if (data == NULL) {
+        return;
+    }
+    data->flush(effect);
+    currentTarget()->addRenderData(data->getRenderObjects());
 }
 
 void CRenderPipeline::drawViewport(CRenderViewport* viewport)
 {
-    if (canDraw() && viewport != NULL && viewport->getWidth() != 0 && viewport->getHeight() != 0) {
-        logSkippedKind(L"viewport");
+    if (!canDraw() || viewport == NULL || viewport->getWidth() == 0 || viewport->getHeight() == 0 ||
+        !viewport->hasContent() || currentTarget() == NULL) {
+        return;
+    }
+    CRenderViewportCacheData* data = CGLCacheData::obtain<CRenderViewportCacheData>(viewport);
+    if (data == NULL) {
+        return;
+    }
+    C2DRenderer* current = currentTarget();
+    data->flush(viewport, current);
+    // The waving sheet renders just before the target that shows it.
+    if (data->getWaverRenderer() != NULL && viewport->getContentType() == CRenderViewport::CONTENT_WAVER) {
+        m_renderers.insert(m_renderers.getCount() - 1, ObjectPtr<C2DRenderer>(data->getWaverRenderer()));
+    }
+    if (data->getEffect() != NULL) {
+        current->addRenderData(data->getEffect());
     }
 }
 
@@ -398,7 +420,7 @@ void CRenderPipeline::drawGroupChildrenOffline(CRenderGroup* group)
         }
         drawGroupChildren(group);
     }
-    data->flushFiltersAndRenderData(group);
+    data->flushFiltersAndRenderData(group, m_renderers);
     // The group's renderer renders before its parent, which shows the result.
     parent->addRenderData(data->getResult());
     m_renderers.addLast(parent);

@@ -46,6 +46,23 @@ public:
     CCacheMesh* getCircleMesh(unsigned int radius, bool dashed);
     CCacheMesh* getTriangleMesh(const CPoint& a, const CPoint& b, const CPoint& c, bool dashed);
 
+    // Effect and filter grids (CMeshPoolShapes.cpp); each call builds a new mesh, NULL for an
+    // empty shape.
+    // A ring segment about (cx, cy) in the item's pixels, radius to the outer edge, from start to
+    // end degrees (clockwise on the screen, or counter-clockwise). Triangles of format
+    // POSITION3 | TEXCOORD: z runs from minimum at the start to maximum at the end, u likewise
+    // from 0 to 1, v from the inner (0) to the outer edge (1). width and height bound the item.
+    CCacheMesh* getArcProgressbarMesh(int cx, int cy, unsigned int radius, unsigned int thickness, float startDegrees,
+                                      float endDegrees, int minimum, int maximum, bool clockwise, unsigned int width,
+                                      unsigned int height);
+    // A columns x rows cell grid of width x height world units in the x-z plane about the origin,
+    // tilted towards a camera on the z axis; POSITION3 | NORMAL | TEXCOORD, v = 1 at the far edge.
+    CCacheMesh* getWaverMesh(unsigned int columns, unsigned int rows, unsigned int width, unsigned int height);
+    // rows x columns vertices, row-major, spanning (0, 0)..(width, height) in pixels, with texture
+    // coordinates mapping the image once (u along a row, v from 1 down the rows); POSITION3 |
+    // TEXCOORD, so floats 3 and 4 of a vertex are u and v.
+    CCacheMesh* getWaterRippleMesh(unsigned int width, unsigned int height, unsigned int rows, unsigned int columns);
+
     TAVREL_DECLARE_ALLOCATOR("CMeshPool")
 
 private:
