@@ -130,7 +130,7 @@ struct SettingsScope {
 
 // --- alpha blending ---
 
-void blendOurs(benchmark::State& state, bool premul, ELayer layer)
+void blendOurs(benchmark::State& state, bool premul, ELayer layer, const char* label)
 {
     SettingsScope settings(Dralk::DIB_FORMAT_BGRA, premul);
     std::vector<uint32_t> src = makeLayer(kW, kH, premul, layer);
@@ -143,7 +143,7 @@ void blendOurs(benchmark::State& state, bool premul, ELayer layer)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kW * kH);
-    state.SetLabel("ours");
+    state.SetLabel(label);
 }
 
 void blendPixman(benchmark::State& state, ELayer layer)
@@ -162,17 +162,20 @@ void blendPixman(benchmark::State& state, ELayer layer)
     state.SetLabel("anchor");
 }
 
-void BM_Dralk_BlendOver_premul_mixed(benchmark::State& s) { blendOurs(s, true, LAYER_MIXED); }
-void BM_Dralk_BlendOver_straight_mixed(benchmark::State& s) { blendOurs(s, false, LAYER_MIXED); }
-void BM_Dralk_BlendOver_premul_opaque(benchmark::State& s) { blendOurs(s, true, LAYER_OPAQUE); }
-void BM_Dralk_BlendOver_premul_translucent(benchmark::State& s) { blendOurs(s, true, LAYER_TRANSLUCENT); }
-void BM_Dralk_BlendOver_straight_translucent(benchmark::State& s) { blendOurs(s, false, LAYER_TRANSLUCENT); }
+const char* const kNoStraightAnchor = "ours; no anchor: pixman has no straight-alpha OVER";
+
+void BM_Dralk_BlendOver_premul_mixed(benchmark::State& s) { blendOurs(s, true, LAYER_MIXED, "ours"); }
+void BM_Dralk_BlendOver_straight_mixed(benchmark::State& s) { blendOurs(s, false, LAYER_MIXED, kNoStraightAnchor); }
+void BM_Dralk_BlendOver_premul_opaque(benchmark::State& s) { blendOurs(s, true, LAYER_OPAQUE, "ours"); }
+void BM_Dralk_BlendOver_premul_translucent(benchmark::State& s) { blendOurs(s, true, LAYER_TRANSLUCENT, "ours"); }
+void BM_Dralk_BlendOver_straight_translucent(benchmark::State& s)
+{
+    blendOurs(s, false, LAYER_TRANSLUCENT, kNoStraightAnchor);
+}
+// pixman has no straight-alpha OVER: the straight cases are printed alone, without a ratio.
 void BM_Pixman_BlendOver_premul_mixed(benchmark::State& s) { blendPixman(s, LAYER_MIXED); }
-// pixman has no straight-alpha OVER: the straight cases stand beside the same premultiplied OVER.
-void BM_Pixman_BlendOver_straight_mixed(benchmark::State& s) { blendPixman(s, LAYER_MIXED); }
 void BM_Pixman_BlendOver_premul_opaque(benchmark::State& s) { blendPixman(s, LAYER_OPAQUE); }
 void BM_Pixman_BlendOver_premul_translucent(benchmark::State& s) { blendPixman(s, LAYER_TRANSLUCENT); }
-void BM_Pixman_BlendOver_straight_translucent(benchmark::State& s) { blendPixman(s, LAYER_TRANSLUCENT); }
 
 // --- bilinear scaling ---
 
@@ -188,7 +191,8 @@ void scaleOurs(benchmark::State& state, int dw, int dh)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * dw * dh);
-    state.SetLabel("ours");
+    // Our weights are the interpolator table's quarters; pixman's bilinear filter is finer.
+    state.SetLabel("ours; the anchor's filter is finer (ours weighs in quarters)");
 }
 
 void scalePixman(benchmark::State& state, int dw, int dh)
@@ -259,8 +263,10 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t n)
     r->left -= n;
 }
 
-// RGBA rows straight from libpng into one block.
-void decodeLibpng(benchmark::State& state)
+// Rows straight from libpng into one block: RGBA, or through libpng's own transforms BGRA with
+// premultiplied colour (the file has no gamma chunk and the output is linear: premultiplication
+// only; faster here than a plain premultiplying loop over each row).
+void decodeLibpng(benchmark::State& state, bool bgraPremul)
 {
     const std::vector<unsigned char>& file = encodedFile(true);
     std::vector<png_bytep> rows(kH);
@@ -278,6 +284,10 @@ void decodeLibpng(benchmark::State& state)
         png_set_read_fn(png, &reader, readFromMemory);
         png_read_info(png, info);
         png_set_expand(png);
+        if (bgraPremul) {
+            png_set_bgr(png);
+            png_set_alpha_mode(png, PNG_ALPHA_PREMULTIPLIED, PNG_GAMMA_LINEAR);
+        }
         png_read_update_info(png, info);
         size_t rowBytes = png_get_rowbytes(png, info);
         unsigned int h = png_get_image_height(png, info);
@@ -295,8 +305,9 @@ void decodeLibpng(benchmark::State& state)
     state.SetLabel("anchor");
 }
 
-// RGB scanlines straight from libjpeg-turbo into one block.
-void decodeLibjpeg(benchmark::State& state)
+// Four-byte scanlines straight from libjpeg-turbo into one block, through its extended colour
+// spaces (alpha 255).
+void decodeLibjpeg(benchmark::State& state, J_COLOR_SPACE space)
 {
     const std::vector<unsigned char>& file = encodedFile(false);
     for (auto _ : state) {
@@ -306,6 +317,7 @@ void decodeLibjpeg(benchmark::State& state)
         jpeg_create_decompress(&cinfo);
         jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
         jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = space;
         jpeg_start_decompress(&cinfo);
         size_t stride = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
         unsigned char* pixels = static_cast<unsigned char*>(malloc(stride * cinfo.output_height));
@@ -324,25 +336,23 @@ void decodeLibjpeg(benchmark::State& state)
 
 void BM_Dralk_DecodePNG_1280x720_rgba(benchmark::State& s) { decodeOurs(s, true, Dralk::DIB_FORMAT_RGBA, false); }
 void BM_Dralk_DecodePNG_1280x720_bgra_premul(benchmark::State& s) { decodeOurs(s, true, Dralk::DIB_FORMAT_BGRA, true); }
-void BM_Libpng_DecodePNG_1280x720_rgba(benchmark::State& s) { decodeLibpng(s); }
-void BM_Libpng_DecodePNG_1280x720_bgra_premul(benchmark::State& s) { decodeLibpng(s); }
+void BM_Libpng_DecodePNG_1280x720_rgba(benchmark::State& s) { decodeLibpng(s, false); }
+void BM_Libpng_DecodePNG_1280x720_bgra_premul(benchmark::State& s) { decodeLibpng(s, true); }
 void BM_Dralk_DecodeJPEG_1280x720_rgba(benchmark::State& s) { decodeOurs(s, false, Dralk::DIB_FORMAT_RGBA, false); }
 void BM_Dralk_DecodeJPEG_1280x720_bgra(benchmark::State& s) { decodeOurs(s, false, Dralk::DIB_FORMAT_BGRA, true); }
-void BM_Libjpeg_DecodeJPEG_1280x720_rgba(benchmark::State& s) { decodeLibjpeg(s); }
-void BM_Libjpeg_DecodeJPEG_1280x720_bgra(benchmark::State& s) { decodeLibjpeg(s); }
+void BM_Libjpeg_DecodeJPEG_1280x720_rgba(benchmark::State& s) { decodeLibjpeg(s, JCS_EXT_RGBA); }
+void BM_Libjpeg_DecodeJPEG_1280x720_bgra(benchmark::State& s) { decodeLibjpeg(s, JCS_EXT_BGRA); }
 
 } // namespace
 
 BENCHMARK(BM_Dralk_BlendOver_premul_mixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman_BlendOver_premul_mixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Dralk_BlendOver_straight_mixed)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_BlendOver_straight_mixed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Dralk_BlendOver_premul_opaque)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman_BlendOver_premul_opaque)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Dralk_BlendOver_premul_translucent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman_BlendOver_premul_translucent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Dralk_BlendOver_straight_translucent)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Pixman_BlendOver_straight_translucent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Dralk_ScaleBilinear_1280x720_to_1920x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman_ScaleBilinear_1280x720_to_1920x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Dralk_ScaleBilinear_1280x720_to_320x180)->Unit(benchmark::kMicrosecond);

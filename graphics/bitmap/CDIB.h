@@ -97,10 +97,10 @@ public:
                    unsigned int colour);
     // 32-bit block (w * 4 bytes a row) at x, y within clip; alpha is not used.
     void merge32DIB(int x, int y, CRectangle clip, const unsigned char* data, int w, int h, unsigned char alpha);
-    // Unscaled block laid out in the box; nothing when alpha is 0.
+    // Unscaled block laid out in the box, weighted by alpha (0: nothing).
     void merge32DIB(int bx, int by, int bw, int bh, const unsigned char* data, int w, int h, unsigned char alpha,
                     EHorizontalLayout hl, EVerticalLayout vl);
-    // Block scaled bilinearly into the box; nothing when alpha is 0.
+    // Block scaled bilinearly into the box, weighted by alpha (0: nothing).
     void merge32DIB(int bx, int by, int bw, int bh, const unsigned char* data, int w, int h, unsigned char alpha,
                     EStretchLayout sl);
     // Copies the w x h block (w * 4 bytes a row) to x, y without blending.
@@ -113,10 +113,12 @@ private:
     CDIB& operator=(const CDIB&);
 
     // Inner loops: the rectangles are already clipped.
-    void pasteMerge8DIB(int dx, int dy, int w, int h, const unsigned char* data, int stride, const int target[4]);
-    void pasteMerge32DIB(int dx, int dy, int w, int h, const unsigned char* data, int stride);
+    // colour: the colour's bytes in pixel order, alpha last.
+    void pasteMerge8DIB(int dx, int dy, int w, int h, const unsigned char* data, int stride, const int colour[4],
+                        unsigned char alpha);
+    void pasteMerge32DIB(int dx, int dy, int w, int h, const unsigned char* data, int stride, unsigned char alpha);
     // Draws src (already cut to the shown part) scaled into the clipped rectangle dx, dy, dw, dh.
-    void stretchMerge32DIB(int dx, int dy, int dw, int dh, const tagBitmap& src);
+    void stretchMerge32DIB(int dx, int dy, int dw, int dh, const tagBitmap& src, unsigned char alpha);
     // Destination columns k0..k0+count-1 of one row: the inner span directly, the borders through
     // bilinearBoder.
     static void bilinearScanline(unsigned int* out, const tagBitmap& src, int k0, int count, long long ox,

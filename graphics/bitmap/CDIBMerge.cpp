@@ -33,25 +33,39 @@ bool intersect(Span& a, const Span& b)
 
 inline long long clampLL(long long v, long long lo, long long hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Destination pixels scaled per chunk before they are blended.
+// Source pixels scaled or weighted per chunk before they are blended.
 const int kScaleChunk = 512;
 
 } // namespace
 
-void CDIB::pasteMerge8DIB(int dx, int dy, int w, int h, const unsigned char* data, int stride, const int target[4])
+void CDIB::pasteMerge8DIB(int dx, int dy, int w, int h, const unsigned char* data, int stride, const int colour[4],
+                          unsigned char alpha)
 {
+    DIBBlend::CoverageColour c = {{colour[0], colour[1], colour[2], colour[3]}, alpha,
+                                  Dralk::s_bPreAlphaMultiplication};
     for (int row = 0; row < h; ++row) {
         DIBBlend::coverageRow(m_pPixels + (static_cast<size_t>(dy + row) * m_uiWidth + dx) * 4,
-                              data + static_cast<size_t>(row) * stride, static_cast<unsigned int>(w), target);
+                              data + static_cast<size_t>(row) * stride, static_cast<unsigned int>(w), c);
     }
 }
 
-void CDIB::pasteMerge32DIB(int dx, int dy, int w, int h, const unsigned char* data, int stride)
+void CDIB::pasteMerge32DIB(int dx, int dy, int w, int h, const unsigned char* data, int stride, unsigned char alpha)
 {
     bool premul = Dralk::s_bPreAlphaMultiplication;
+    unsigned int weighted[kScaleChunk];
     for (int row = 0; row < h; ++row) {
-        DIBBlend::blendRow(m_pPixels + (static_cast<size_t>(dy + row) * m_uiWidth + dx) * 4,
-                           data + static_cast<size_t>(row) * stride, static_cast<unsigned int>(w), premul);
+        unsigned char* dst = m_pPixels + (static_cast<size_t>(dy + row) * m_uiWidth + dx) * 4;
+        const unsigned char* src = data + static_cast<size_t>(row) * stride;
+        if (alpha == 255) {
+            DIBBlend::blendRow(dst, src, static_cast<unsigned int>(w), premul);
+            continue;
+        }
+        for (int k0 = 0; k0 < w; k0 += kScaleChunk) {
+            unsigned int count = static_cast<unsigned int>(std::min(kScaleChunk, w - k0));
+            DIBBlend::weightRow(weighted, src + static_cast<size_t>(k0) * 4, count, alpha, premul);
+            DIBBlend::blendRow(dst + static_cast<size_t>(k0) * 4, reinterpret_cast<const unsigned char*>(weighted),
+                               count, premul);
+        }
     }
 }
 
@@ -61,27 +75,18 @@ void CDIB::merge8DIB(int x, int y, CRectangle clip, const unsigned char* data, i
     if (m_pPixels == NULL || data == NULL || w <= 0 || h <= 0 || alpha == 0) {
         return;
     }
-    int target[4];
-    unsigned int r = (colour >> 16) & 0xFFu;
-    unsigned int g = (colour >> 8) & 0xFFu;
-    unsigned int b = colour & 0xFFu;
-    unsigned int a = colour >> 24;
-    if (Dralk::s_eDIBFormat == Dralk::DIB_FORMAT_RGBA) {
-        target[0] = static_cast<int>(r);
-        target[2] = static_cast<int>(b);
-    } else {
-        target[0] = static_cast<int>(b);
-        target[2] = static_cast<int>(r);
-    }
-    target[1] = static_cast<int>(g);
-    target[3] = static_cast<int>(a);
-    if (alpha != 255) {
-        for (int i = 0; i < 3; ++i) {
-            target[i] = (target[i] * alpha) >> 8;
-        }
-        target[3] = (static_cast<int>(alpha) * target[3]) >> 8;
-    }
-    if (target[3] == 0) {
+    int bytes[4];
+    int r = static_cast<int>((colour >> 16) & 0xFFu);
+    int g = static_cast<int>((colour >> 8) & 0xFFu);
+    int b = static_cast<int>(colour & 0xFFu);
+    int a = static_cast<int>(colour >> 24);
+    bool rgba = Dralk::s_eDIBFormat == Dralk::DIB_FORMAT_RGBA;
+    bytes[0] = rgba ? r : b;
+    bytes[1] = g;
+    bytes[2] = rgba ? b : r;
+    bytes[3] = a;
+    // The colour's alpha weighted by the global alpha: nothing to draw at 0.
+    if (((a * (alpha + (alpha >> 7))) >> 8) == 0) {
         return;
     }
     Span area = {clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight()};
@@ -92,7 +97,7 @@ void CDIB::merge8DIB(int x, int y, CRectangle clip, const unsigned char* data, i
     }
     const unsigned char* src = data + static_cast<size_t>(block.y - y) * w + (block.x - x);
     pasteMerge8DIB(static_cast<int>(block.x), static_cast<int>(block.y), static_cast<int>(block.w),
-                   static_cast<int>(block.h), src, w, target);
+                   static_cast<int>(block.h), src, w, bytes, alpha);
 }
 
 void CDIB::merge32DIB(int x, int y, CRectangle clip, const unsigned char* data, int w, int h, unsigned char)
@@ -108,7 +113,7 @@ void CDIB::merge32DIB(int x, int y, CRectangle clip, const unsigned char* data, 
     }
     const unsigned char* src = data + (static_cast<size_t>(block.y - y) * w + (block.x - x)) * 4;
     pasteMerge32DIB(static_cast<int>(block.x), static_cast<int>(block.y), static_cast<int>(block.w),
-                    static_cast<int>(block.h), src, w * 4);
+                    static_cast<int>(block.h), src, w * 4, 255);
 }
 
 void CDIB::merge32DIB(int bx, int by, int bw, int bh, const unsigned char* data, int w, int h, unsigned char alpha,
@@ -127,7 +132,7 @@ void CDIB::merge32DIB(int bx, int by, int bw, int bh, const unsigned char* data,
     }
     const unsigned char* src = data + (static_cast<size_t>(block.y - py) * w + (block.x - px)) * 4;
     pasteMerge32DIB(static_cast<int>(block.x), static_cast<int>(block.y), static_cast<int>(block.w),
-                    static_cast<int>(block.h), src, w * 4);
+                    static_cast<int>(block.h), src, w * 4, alpha);
 }
 
 void CDIB::merge32DIB(int bx, int by, int bw, int bh, const unsigned char* data, int w, int h, unsigned char alpha,
@@ -173,13 +178,13 @@ void CDIB::merge32DIB(int bx, int by, int bw, int bh, const unsigned char* data,
     const unsigned char* part = data + (static_cast<size_t>(srcY) * w + static_cast<size_t>(srcX)) * 4;
     if (srcW == shown.w && srcH == shown.h) {
         pasteMerge32DIB(static_cast<int>(shown.x), static_cast<int>(shown.y), static_cast<int>(shown.w),
-                        static_cast<int>(shown.h), part, w * 4);
+                        static_cast<int>(shown.h), part, w * 4, alpha);
         return;
     }
     tagBitmap src = {part, static_cast<unsigned int>(srcW), static_cast<unsigned int>(srcH),
                      static_cast<unsigned int>(w) * 4};
     stretchMerge32DIB(static_cast<int>(shown.x), static_cast<int>(shown.y), static_cast<int>(shown.w),
-                      static_cast<int>(shown.h), src);
+                      static_cast<int>(shown.h), src, alpha);
 }
 
 unsigned int CDIB::bilinearBoder(const tagBitmap& src, long long posX, long long posY)
@@ -229,7 +234,7 @@ void CDIB::bilinearScanline(unsigned int* out, const tagBitmap& src, int k0, int
     }
 }
 
-void CDIB::stretchMerge32DIB(int dx, int dy, int dw, int dh, const tagBitmap& src)
+void CDIB::stretchMerge32DIB(int dx, int dy, int dw, int dh, const tagBitmap& src, unsigned char alpha)
 {
     // 16.16 steps; destination column k samples ox + k * sx, row j samples oy + j * sy.
     long long sx = (static_cast<long long>(src.width) << 16) / dw + 1;
@@ -244,6 +249,10 @@ void CDIB::stretchMerge32DIB(int dx, int dy, int dw, int dh, const tagBitmap& sr
         for (int k0 = 0; k0 < dw; k0 += kScaleChunk) {
             int count = std::min(kScaleChunk, dw - k0);
             bilinearScanline(row, src, k0, count, ox, sx, posY);
+            if (alpha != 255) {
+                DIBBlend::weightRow(row, reinterpret_cast<const unsigned char*>(row), static_cast<unsigned int>(count),
+                                    alpha, premul);
+            }
             DIBBlend::blendRow(dst + static_cast<size_t>(k0) * 4, reinterpret_cast<const unsigned char*>(row),
                                static_cast<unsigned int>(count), premul);
         }

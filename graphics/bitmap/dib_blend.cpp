@@ -1,10 +1,16 @@
-// CDIB's pixel loops: plain reference loops and SSE2 paths that give the same bytes.
+// CDIB's pixel loops: plain reference loops, and SSE2 and AVX2 paths that give the same bytes.
 #include "graphics/bitmap/dib_blend_internal.h"
 
 #include "graphics/bitmap/BilinearFuncs.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+// The premultiplied row blend also has an AVX2 form, chosen at run time.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define TAVREL_BLEND_AVX2 1
 #endif
 
 namespace Tavrel {
@@ -67,9 +73,70 @@ inline __m128i blend4(__m128i d, __m128i s, __m128i sa, bool premul)
     return _mm_packus_epi16(cLo, cHi);
 }
 
+#if defined(TAVREL_BLEND_AVX2)
+
+const bool s_bAvx2 = __builtin_cpu_supports("avx2");
+
+// Premultiplied blend of count pixels, count a multiple of 8: 8 pixels a step, the bytes of
+// blendPremul.
+__attribute__((target("avx2"))) void blendRowPremulAvx2(unsigned char* dst, const unsigned char* src,
+                                                         unsigned int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaqueAlpha = _mm256_set1_epi32(255);
+    const __m256i c255 = _mm256_set1_epi16(255);
+    // Each pixel's alpha byte into the four 16-bit lanes of its widened pixel (per 128-bit half:
+    // pixels 0 and 1 for the low unpack, 2 and 3 for the high one).
+    const __m256i spreadLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1,
+                                              3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i spreadHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                              11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    for (unsigned int i = 0; i < count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+        __m256i sa = _mm256_srli_epi32(s, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, opaqueAlpha)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), s);
+            continue;
+        }
+        __m256i transparent = _mm256_cmpeq_epi32(sa, zero);
+        int none = _mm256_movemask_epi8(transparent);
+        if (none == -1) {
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
+        __m256i invLo = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(s, spreadLo));
+        __m256i invHi = _mm256_sub_epi16(c255, _mm256_shuffle_epi8(s, spreadHi));
+        invLo = _mm256_add_epi16(invLo, _mm256_srli_epi16(invLo, 7));
+        invHi = _mm256_add_epi16(invHi, _mm256_srli_epi16(invHi, 7));
+        __m256i dLo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), invLo), 8);
+        __m256i dHi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), invHi), 8);
+        __m256i out = _mm256_add_epi8(s, _mm256_packus_epi16(dLo, dHi));
+        if (none != 0) {
+            out = _mm256_blendv_epi8(out, d, transparent);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), out);
+    }
+}
+
+#endif
+
 } // namespace
 
 void blendRow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
+{
+#if defined(TAVREL_BLEND_AVX2)
+    if (premul && s_bAvx2) {
+        unsigned int wide = count & ~7u;
+        blendRowPremulAvx2(dst, src, wide);
+        dst += static_cast<size_t>(wide) * 4;
+        src += static_cast<size_t>(wide) * 4;
+        count -= wide;
+    }
+#endif
+    blendRowNarrow(dst, src, count, premul);
+}
+
+void blendRowNarrow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i c255 = _mm_set1_epi32(255);
@@ -118,6 +185,27 @@ void blendSolid(unsigned char* dst, uint32_t pixel, unsigned int count, bool pre
     for (; i < count; ++i) {
         store(dst + i * 4, blend(load(dst + i * 4), pixel, premul));
     }
+}
+
+void weightRow(uint32_t* out, const unsigned char* src, unsigned int count, unsigned int alpha, bool premul)
+{
+    // Straight pixels keep their colour: a weight of 255 gives the byte back.
+    const short a = static_cast<short>(alpha);
+    const short c = premul ? a : static_cast<short>(255);
+    const __m128i weight = _mm_set_epi16(a, c, c, c, a, c, c, c);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    unsigned int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        // x * a + 128 <= 65153 and t + (t >> 8) <= 65407: no lane overflows 16 bits.
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), weight), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), weight), half);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    weightRowPlain(out + i, src + i * 4, count - i, alpha, premul);
 }
 
 namespace {
@@ -189,6 +277,11 @@ void blendRow(unsigned char* dst, const unsigned char* src, unsigned int count, 
     blendRowPlain(dst, src, count, premul);
 }
 
+void blendRowNarrow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul)
+{
+    blendRowPlain(dst, src, count, premul);
+}
+
 void blendSolid(unsigned char* dst, uint32_t pixel, unsigned int count, bool premul)
 {
     uint32_t sa = pixel >> 24;
@@ -210,6 +303,11 @@ void bilinearSpan(uint32_t* out, const unsigned char* top, const unsigned char* 
     bilinearSpanPlain(out, top, bottom, pos, step, count, yq);
 }
 
+void weightRow(uint32_t* out, const unsigned char* src, unsigned int count, unsigned int alpha, bool premul)
+{
+    weightRowPlain(out, src, count, alpha, premul);
+}
+
 #endif
 
 void fillSolid(unsigned char* dst, uint32_t pixel, unsigned int count)
@@ -219,7 +317,10 @@ void fillSolid(unsigned char* dst, uint32_t pixel, unsigned int count)
     }
 }
 
-void coverageRow(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int target[4])
+namespace {
+
+// An opaque colour at full global alpha: every byte moves toward its target.
+void coverageRowOpaque(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int target[4])
 {
     for (unsigned int i = 0; i < count; ++i) {
         int c = coverage[i];
@@ -240,6 +341,78 @@ void coverageRow(unsigned char* dst, const unsigned char* coverage, unsigned int
             int v = d[b];
             // An arithmetic shift is the floor of the division, negative differences included.
             d[b] = static_cast<unsigned char>(v + ((k * (target[b] - v)) >> 8));
+        }
+    }
+}
+
+// Premultiplied colour P with alpha A over each pixel, weighted by coverage and global alpha.
+void coverageRowPremul(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int bytes[4],
+                       int gw)
+{
+    unsigned int alpha = static_cast<unsigned int>(bytes[3]);
+    int a = bytes[3] + (bytes[3] >> 7);
+    int p[4] = {(bytes[0] * a) >> 8, (bytes[1] * a) >> 8, (bytes[2] * a) >> 8, bytes[3]};
+    for (unsigned int i = 0; i < count; ++i) {
+        int c = coverage[i];
+        if (c == 0) {
+            continue;
+        }
+        int k = ((c + (c >> 7)) * gw) >> 8;
+        unsigned char* d = dst + i * 4;
+        for (int b = 0; b < 4; ++b) {
+            int v = d[b];
+            // v + k * (P - v * A) / 256 stays within 0..255 for any v.
+            int kept = static_cast<int>(mulDiv255(static_cast<uint32_t>(v), alpha));
+            d[b] = static_cast<unsigned char>(v + ((k * (p[b] - kept)) >> 8));
+        }
+    }
+}
+
+// Straight colour through the pixel blend, its alpha weighted by coverage and global alpha.
+void coverageRowStraight(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int bytes[4],
+                         int gw)
+{
+    uint32_t weighted = static_cast<uint32_t>((bytes[3] * gw) >> 8);
+    uint32_t rgb = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                   (static_cast<uint32_t>(bytes[2]) << 16);
+    for (unsigned int i = 0; i < count; ++i) {
+        uint32_t c = coverage[i];
+        if (c == 0) {
+            continue;
+        }
+        uint32_t sa = ((c + (c >> 7)) * weighted) >> 8;
+        if (sa != 0) {
+            store(dst + i * 4, blendStraight(load(dst + i * 4), rgb | (sa << 24)));
+        }
+    }
+}
+
+} // namespace
+
+void coverageRow(unsigned char* dst, const unsigned char* coverage, unsigned int count, const CoverageColour& colour)
+{
+    unsigned int g = colour.globalAlpha;
+    if (colour.bytes[3] == 255 && g == 255) {
+        coverageRowOpaque(dst, coverage, count, colour.bytes);
+        return;
+    }
+    int gw = static_cast<int>(g + (g >> 7));
+    if (colour.premul) {
+        coverageRowPremul(dst, coverage, count, colour.bytes, gw);
+    } else {
+        coverageRowStraight(dst, coverage, count, colour.bytes, gw);
+    }
+}
+
+void weightRowPlain(uint32_t* out, const unsigned char* src, unsigned int count, unsigned int alpha, bool premul)
+{
+    for (unsigned int i = 0; i < count; ++i) {
+        const unsigned char* s = src + i * 4;
+        uint32_t a = mulDiv255(s[3], alpha);
+        if (premul) {
+            out[i] = mulDiv255(s[0], alpha) | (mulDiv255(s[1], alpha) << 8) | (mulDiv255(s[2], alpha) << 16) | (a << 24);
+        } else {
+            out[i] = (load(s) & 0x00FFFFFFu) | (a << 24);
         }
     }
 }

@@ -1,5 +1,6 @@
-// CDIB's pixel loops: blends (premultiplied or straight), fills, the coverage merge and the bilinear
-// row sampler. The plain loops are the reference; the SSE2 paths give the same bytes.
+// CDIB's pixel loops: blends (premultiplied or straight), weighting by a global alpha, fills, the
+// coverage merge and the bilinear row sampler. The plain loops are the reference; the SSE2 and AVX2
+// paths give the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,8 @@ inline uint32_t blend(uint32_t d, uint32_t s, bool premul)
 
 // Blends count source pixels over count destination pixels (rows may be unaligned).
 void blendRow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul);
+// The same four pixels a step (SSE2), never through the AVX2 path: for tests where that one is taken.
+void blendRowNarrow(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul);
 // The same with the plain loop only: the reference for tests and the fallback.
 void blendRowPlain(unsigned char* dst, const unsigned char* src, unsigned int count, bool premul);
 // Blends one pixel word over count destination pixels.
@@ -77,9 +80,34 @@ void blendSolid(unsigned char* dst, uint32_t pixel, unsigned int count, bool pre
 // Writes one pixel word count times.
 void fillSolid(unsigned char* dst, uint32_t pixel, unsigned int count);
 
-// Coverage merge of one row: target bytes t[4] in pixel order, coverage bytes c.
-// Every byte d becomes d + floor(k * (t - d) / 256) with k = c + (c >> 7); nothing where c is 0.
-void coverageRow(unsigned char* dst, const unsigned char* coverage, unsigned int count, const int target[4]);
+// round(x * a / 255) for x, a in 0..255.
+inline uint32_t mulDiv255(uint32_t x, uint32_t a)
+{
+    uint32_t t = x * a + 128u;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Weights count source pixels by a global alpha (1..254) into out: all four bytes when
+// premultiplied, the alpha byte alone when straight, each rounded.
+void weightRow(uint32_t* out, const unsigned char* src, unsigned int count, unsigned int alpha, bool premul);
+// The same with the plain loop only.
+void weightRowPlain(uint32_t* out, const unsigned char* src, unsigned int count, unsigned int alpha, bool premul);
+
+// The colour of a coverage merge: its bytes in pixel order (colour bytes unpremultiplied, then its
+// alpha A), the global alpha g, and the premultiplication setting.
+struct CoverageColour {
+    int bytes[4];
+    unsigned int globalAlpha;
+    bool premul;
+};
+
+// Coverage merge of one row, coverage bytes c; nothing where c is 0. With k = c + (c >> 7):
+// - A and g both 255: every byte d becomes d + floor(k * (t - d) / 256), t the colour's byte;
+// - premultiplied: the colour premultiplied (P, alpha A) goes over the pixel weighted by
+//   k' = k * (g + (g >> 7)) >> 8: every byte d becomes d + floor(k' * (P - round(d * A / 255)) / 256);
+// - straight: the colour with alpha (k * ((A * (g + (g >> 7))) >> 8)) >> 8 goes through the
+//   straight pixel blend.
+void coverageRow(unsigned char* dst, const unsigned char* coverage, unsigned int count, const CoverageColour& colour);
 
 // One row of the bilinear scaler, inner span only: destination pixels k = 0..count-1 sample source x
 // = (pos + k * step) >> 16 with quarter fraction ((pos + k * step) >> 14) & 3, where every sampled

@@ -104,7 +104,12 @@ CCacheGlyph* CFontFace::getGlyph(wchar_t character, unsigned int style)
         cached->addUseCount();
         return cached;
     }
-    CCacheGlyph* glyph = new CCacheGlyph(this, character, style);
+    return addGlyph(key);
+}
+
+CCacheGlyph* CFontFace::addGlyph(const tagCacheGlyphKey& key)
+{
+    CCacheGlyph* glyph = new CCacheGlyph(this, key.character, key.style);
     if (glyph == NULL) {
         return NULL;
     }

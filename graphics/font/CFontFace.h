@@ -65,6 +65,9 @@ private:
     CFontFace(const CFontFace&);
     CFontFace& operator=(const CFontFace&);
 
+    // The miss path of getGlyph, kept out of line so that a hit stays short.
+    __attribute__((noinline)) CCacheGlyph* addGlyph(const tagCacheGlyphKey& key);
+
     ObjectPtr<CFontLibrary> m_library;  // outlives m_face
     FT_Face m_face;
     GlyphCache m_glyphCache;

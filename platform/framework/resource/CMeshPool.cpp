@@ -53,28 +53,15 @@ namespace {
 const float kDashOn = 3.0f;
 const float kDashOff = 2.0f;
 
-// A polyline (closed: back to the first point) as one line mesh; dashed as separate segments.
+// A polyline through pixel centres (closed: back to the first point) as separate line segments
+// (dashed: 3 pixels on, 2 off, counted from each edge's start). Each segment starts a quarter step
+// before its first pixel's centre and ends past its last one, so that GL's line rule draws both
+// end pixels, as the software engine's lines do.
 CCacheMesh* buildPolyline(const std::vector<float>& xy, bool closed, bool dashed)
 {
     size_t points = xy.size() / 2;
     if (points < 2) {
         return NULL;
-    }
-    CCacheMesh* mesh = new CCacheMesh;
-    if (mesh == NULL) {
-        return NULL;
-    }
-    if (!dashed) {
-        mesh->setVertexData(CCacheMesh::FORMAT_POSITION2, static_cast<unsigned int>(points));
-        float* out = mesh->getVertexData();
-        std::vector<unsigned int> indices;
-        for (size_t i = 0; i < points; ++i) {
-            out[i * 2] = xy[i * 2];
-            out[i * 2 + 1] = xy[i * 2 + 1];
-            indices.push_back(static_cast<unsigned int>(i));
-        }
-        mesh->addIndexData(closed ? CCacheMesh::PRIMITIVE_LINE_LOOP : CCacheMesh::PRIMITIVE_LINE_STRIP, indices);
-        return mesh;
     }
     std::vector<float> segments;
     size_t edges = closed ? points : points - 1;
@@ -83,17 +70,22 @@ CCacheMesh* buildPolyline(const std::vector<float>& xy, bool closed, bool dashed
         float y0 = xy[e * 2 + 1];
         float x1 = xy[((e + 1) % points) * 2];
         float y1 = xy[((e + 1) % points) * 2 + 1];
-        float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
-        if (length <= 0.0f) {
-            continue;
+        float steps = std::fmax(std::fabs(x1 - x0), std::fabs(y1 - y0));
+        float ux = steps > 0.0f ? (x1 - x0) / steps : 1.0f;
+        float uy = steps > 0.0f ? (y1 - y0) / steps : 0.0f;
+        float period = dashed ? kDashOn + kDashOff : steps + 1.0f;
+        float on = dashed ? kDashOn - 1.0f : steps;
+        for (float k = 0.0f; k <= steps; k += period) {
+            float last = std::fmin(k + on, steps);
+            segments.push_back(x0 + ux * (k - 0.25f));
+            segments.push_back(y0 + uy * (k - 0.25f));
+            segments.push_back(x0 + ux * (last + 0.6f));
+            segments.push_back(y0 + uy * (last + 0.6f));
         }
-        for (float t = 0.0f; t < length; t += kDashOn + kDashOff) {
-            float t1 = std::fmin(t + kDashOn, length);
-            segments.push_back(x0 + (x1 - x0) * t / length);
-            segments.push_back(y0 + (y1 - y0) * t / length);
-            segments.push_back(x0 + (x1 - x0) * t1 / length);
-            segments.push_back(y0 + (y1 - y0) * t1 / length);
-        }
+    }
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
     }
     unsigned int count = static_cast<unsigned int>(segments.size() / 2);
     mesh->setVertexData(CCacheMesh::FORMAT_POSITION2, count);

@@ -43,6 +43,41 @@ TEST_F(FrameRoadTest, SolidRectangleCoversExactlyItsBox)
     }
 }
 
+TEST_F(FrameRoadTest, PrimitivesDrawOutlinesOnTheirPixels)
+{
+    IRenderSession* s = session(24, 24);
+    s->beginDraw();
+    s->drawRectangle(2, 3, 6, 4, 0xFFFFFFFF, false);
+    s->drawLine(12, 10, 20, 10, 0xFF00FF00, false);
+    s->drawCircle(16, 18, 3, 0xFF0000FF, false);
+    // Alpha 0 or no size draws nothing.
+    s->drawRectangle(0, 20, 4, 4, 0x00FFFFFF, false);
+    s->fillRectangle(0, 20, 0, 4, 0xFFFFFFFF);
+    s->endDraw(String(), 0, 0, true);
+    RgbaImage image;
+    image.width = 24;
+    image.height = 24;
+    const unsigned char* pixels = s->takeScreenShot();
+    ASSERT_NE(pixels, nullptr);
+    image.rgba.assign(pixels, pixels + 24 * 24 * 4);
+    struct {
+        unsigned int x, y;
+        uint32_t expected;
+    } cases[] = {
+        // The rectangle's outline covers x 2..7 and y 3..6, its inside stays empty.
+        {2, 3, 0xFFFFFFFF}, {7, 3, 0xFFFFFFFF}, {7, 6, 0xFFFFFFFF}, {2, 6, 0xFFFFFFFF}, {4, 3, 0xFFFFFFFF},
+        {4, 5, 0}, {8, 3, 0}, {2, 7, 0},
+        // The line's row.
+        {12, 10, 0xFF00FF00}, {16, 10, 0xFF00FF00}, {16, 11, 0}, {16, 9, 0},
+        // The circle's rightmost pixel, its centre empty.
+        {19, 18, 0xFF0000FF}, {16, 18, 0},
+        {1, 21, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(argb(image, c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(FrameRoadTest, ReadBackOnlyWhenAskedFor)
 {
     IRenderSession* s = session(16, 16);

@@ -40,6 +40,48 @@ TEST_F(SessionsTest, NoConfigurationFailsTheSessionWhichCanRetry)
     EXPECT_TRUE(tryInitialize(s, 16, 16));
 }
 
+TEST_F(SessionsTest, SessionsByIdOnlyWhileTheEngineIsInitialised)
+{
+    IRenderSession* s = engine()->getRenderSession(4);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(engine()->getRenderSession(4), s);
+    EXPECT_NE(engine()->getRenderSession(5), s);
+    EXPECT_TRUE(engine()->initialize());
+    engine()->unInitialize();
+    EXPECT_EQ(engine()->getRenderSession(4), nullptr);
+    EXPECT_EQ(engine()->getSessionCount(), 0u);
+    ASSERT_TRUE(engine()->initialize());
+}
+
+TEST_F(SessionsTest, ImageHelpersRefuseBadArgumentsBeforeAnyWork)
+{
+    unsigned char* pixels = NULL;
+    unsigned int w = 0;
+    unsigned int h = 0;
+    unsigned char dst[16] = {7};
+    unsigned char src[4] = {255, 255, 255, 255};
+    struct {
+        const char* name;
+        bool result;
+    } cases[] = {
+        {"loadImage without an output", engine()->loadImage(L"/nothing.png", NULL, &w, &h)},
+        {"loadImage of an empty path", engine()->loadImage(L"", &pixels, &w, &h)},
+        {"saveImage without pixels", engine()->saveImage(NULL, 1, 1, L"/tmp/x.bmp")},
+        {"saveImage of no size", engine()->saveImage(src, 0, 1, L"/tmp/x.bmp")},
+        {"mergeImage into no height", engine()->mergeImage(src, 1, 1, dst, 2, 0, 0, 0)},
+        {"convertImage to no size", engine()->convertImage(L"/a.png", L"/b.png", 0, 4)},
+        {"takeScreenShot without a session", engine()->takeScreenShot(L"/tmp/x.bmp")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.result) << c.name;
+    }
+    EXPECT_EQ(dst[0], 7);
+    EXPECT_EQ(pixels, nullptr);
+    String message;
+    EXPECT_FALSE(engine()->compileShaderProgram(77, message));
+    EXPECT_EQ(message, String(L"Can not find this shader.\n"));
+}
+
 TEST_F(SessionsTest, ZeroSizeFailsWithoutEGLOrLog)
 {
     IRenderSession* s = engine()->getRenderSession(0);
@@ -116,9 +158,12 @@ TEST_F(SessionsTest, MultipleSessionsShareTheFirstContextsObjects)
     EXPECT_EQ(argb(first, 3, 3), 0xFF336699u);
     EXPECT_EQ(argb(second, 3, 3), 0xFF336699u);
     EXPECT_EQ(hooks().glCalls[PYROST_GL_TexImage2D], uploads);
-    // Each session fills a dynamic mesh of its own.
-    EXPECT_NE(CRenderMeshPool::getInstance()->getCache().getLevelOne().getValueByKey(L"1:CCacheRenderMesh").getRaw(), nullptr);
-    EXPECT_NE(CRenderMeshPool::getInstance()->getCache().getLevelOne().getValueByKey(L"2:CCacheRenderMesh").getRaw(), nullptr);
+    // Each session fills a dynamic mesh of its own, keyed by its session number.
+    for (IRenderSession* one : {a, b}) {
+        unsigned int number = static_cast<CImpRenderSession*>(one)->getPipeline().getSessionNumber();
+        String key = String::format(L"%u:CCacheRenderMesh", number);
+        EXPECT_NE(CRenderMeshPool::getInstance()->getCache().getLevelOne().getValueByKey(key).getRaw(), nullptr) << number;
+    }
     // The first session goes; its group's objects stay usable by the second.
     engine()->destroyRenderSession(1);
     RgbaImage after = frame(b, root);

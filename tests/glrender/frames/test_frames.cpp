@@ -86,6 +86,35 @@ TEST_F(EngineFramesTest, BothEnginesDrawSmallTreesAlike)
              t.image(root, 32, 16, 32, 32, t.file("gradient.png"), CRenderImage::LAYOUT_FILL);
              return root;
          }},
+        // A faded group draws its picture once, at its opacity (overlapping children do not show
+        // through each other).
+        {"group at opacity 128", 2,
+         [&](FramesTest&) {
+             CRenderGroup* root = t.group(0, 0, 64, 48, NULL, 0xFF2040C0);
+             CRenderGroup* faded = t.group(8, 8, 40, 30, root);
+             faded->setOpacity(128);
+             t.group(0, 0, 24, 20, faded, 0xFFFF0000);
+             t.group(12, 8, 24, 20, faded, 0xFF00FF00);
+             return root;
+         }},
+        // A group wrapping one image fades it on the image's own quad, without a pass.
+        {"image wrapper at opacity 128", 2,
+         [&](FramesTest&) {
+             CRenderGroup* root = t.group(0, 0, 32, 32, NULL, 0xFFFFFFFF);
+             CRenderGroup* wrapper = t.group(4, 4, 8, 8, root);
+             wrapper->setOpacity(128);
+             t.image(wrapper, 0, 0, 8, 8, t.file("gradient.png"), CRenderImage::LAYOUT_NATURAL);
+             return root;
+         }},
+        {"faded group of a picture and a text", 8,
+         [&](FramesTest&) {
+             CRenderGroup* root = t.group(0, 0, 96, 48, NULL, 0xFF000000);
+             CRenderGroup* faded = t.group(4, 4, 88, 40, root, 0xFF404040);
+             faded->setOpacity(200);
+             t.image(faded, 2, 2, 8, 8, t.file("gradient.png"), CRenderImage::LAYOUT_NATURAL);
+             t.text(faded, 14, 2, 70, 20, L"Tavrel", 14, 0xFFFFFFFF);
+             return root;
+         }},
         {"text lines", 8,
          [&](FramesTest&) {
              CRenderGroup* root = t.group(0, 0, 96, 48, NULL, 0xFF202830);

@@ -1,7 +1,8 @@
 // Pixel blending and the interpolators: the straight and premultiplied formulas on named cases, the
-// fast row and solid paths against the plain loop, and each interpolator's weights.
+// fast row, solid and weighting paths against the plain loop, and each interpolator's weights.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "graphics/bitmap/CDIB.h"
 #include "graphics/bitmap/dib_blend_internal.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+
+#if defined(TAVREL_TEST_PIXMAN)
+#include <pixman.h>
+#endif
 
 using namespace Tavrel;
 using TavrelTest::word;
@@ -95,14 +100,17 @@ TEST(BlendTest, FastPathsGiveTheBytesOfTheFormula)
     }
     for (bool premul : {true, false}) {
         SCOPED_TRACE(premul ? "premultiplied" : "straight");
-        std::vector<uint32_t> fast = dst, plain = dst;
+        std::vector<uint32_t> fast = dst, narrow = dst, plain = dst;
         DIBBlend::blendRow(reinterpret_cast<unsigned char*>(fast.data()),
                            reinterpret_cast<const unsigned char*>(src.data()), n, premul);
+        DIBBlend::blendRowNarrow(reinterpret_cast<unsigned char*>(narrow.data()),
+                                 reinterpret_cast<const unsigned char*>(src.data()), n, premul);
         DIBBlend::blendRowPlain(reinterpret_cast<unsigned char*>(plain.data()),
                                 reinterpret_cast<const unsigned char*>(src.data()), n, premul);
         for (unsigned int i = 0; i < n; ++i) {
             ASSERT_EQ(referenceBlend(dst[i], src[i], premul), plain[i]) << i;
             ASSERT_EQ(plain[i], fast[i]) << i;
+            ASSERT_EQ(plain[i], narrow[i]) << i;
         }
         for (uint32_t pixel : {0x80402010u, 0x01FFFFFFu, 0xFE000000u, 0xFF123456u, 0x00FFFFFFu}) {
             std::vector<uint32_t> solid = dst;
@@ -111,7 +119,69 @@ TEST(BlendTest, FastPathsGiveTheBytesOfTheFormula)
                 ASSERT_EQ(referenceBlend(dst[i], pixel, premul), solid[i]) << i;
             }
         }
+        // Weighting by a global alpha: every byte (straight: alpha alone) times alpha / 255, rounded.
+        for (unsigned int alpha : {1u, 77u, 128u, 254u}) {
+            std::vector<uint32_t> fast(n), plain(n);
+            DIBBlend::weightRow(fast.data(), reinterpret_cast<const unsigned char*>(src.data()), n, alpha, premul);
+            DIBBlend::weightRowPlain(plain.data(), reinterpret_cast<const unsigned char*>(src.data()), n, alpha, premul);
+            for (unsigned int i = 0; i < n; ++i) {
+                uint32_t expected = 0;
+                for (int b = 0; b < 4; ++b) {
+                    uint32_t v = (src[i] >> (8 * b)) & 0xFF;
+                    expected |= (premul || b == 3 ? (v * alpha * 2 + 255) / 510 : v) << (8 * b);
+                }
+                ASSERT_EQ(expected, plain[i]) << "alpha " << alpha << " at " << i;
+                ASSERT_EQ(plain[i], fast[i]) << "alpha " << alpha << " at " << i;
+            }
+        }
     }
+}
+
+TEST(BlendTest, PremultipliedOverStaysWithinOneOfPixman)
+{
+#if defined(TAVREL_TEST_PIXMAN)
+    // Valid premultiplied pixels (colour at most alpha): runs of each kind and random ones, over
+    // opaque and translucent destinations; both rows not a multiple of any SIMD width.
+    std::mt19937 rng(4711);
+    const int w = 203, h = 7;
+    const unsigned int n = w * h;
+    auto pixel = [&rng](unsigned int a) {
+        uint32_t p = a << 24;
+        for (int b = 0; b < 3; ++b) {
+            p |= ((rng() & 0xFF) * a / 255) << (8 * b);
+        }
+        return p;
+    };
+    std::vector<uint32_t> src(n), dst(n);
+    for (unsigned int i = 0; i < n; ++i) {
+        unsigned int kind = (i / 9) % 4;
+        unsigned int a = kind == 0 ? 255 : (kind == 1 ? 0 : rng() & 0xFF);
+        src[i] = pixel(a);
+        dst[i] = pixel(rng() % 3 == 0 ? 255 : rng() & 0xFF);
+    }
+    std::vector<uint32_t> ours = dst, plain = dst, theirs = dst;
+    DIBBlend::blendRow(reinterpret_cast<unsigned char*>(ours.data()), reinterpret_cast<const unsigned char*>(src.data()),
+                       n, true);
+    DIBBlend::blendRowPlain(reinterpret_cast<unsigned char*>(plain.data()),
+                            reinterpret_cast<const unsigned char*>(src.data()), n, true);
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, src.data(), w * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, theirs.data(), w * 4);
+    ASSERT_NE(nullptr, s);
+    ASSERT_NE(nullptr, d);
+    pixman_image_composite32(PIXMAN_OP_OVER, s, NULL, d, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    for (unsigned int i = 0; i < n; ++i) {
+        ASSERT_EQ(plain[i], ours[i]) << i;
+        for (int b = 0; b < 4; ++b) {
+            int mine = static_cast<int>((ours[i] >> (8 * b)) & 0xFF);
+            int pix = static_cast<int>((theirs[i] >> (8 * b)) & 0xFF);
+            ASSERT_LE(std::abs(mine - pix), 1) << std::hex << src[i] << " over " << dst[i] << std::dec << " byte " << b;
+        }
+    }
+#else
+    GTEST_SKIP() << "built without pixman";
+#endif
 }
 
 TEST(BilinearTest, EachInterpolatorWeighsTheFourPixelsByItsQuarterPosition)

@@ -14,8 +14,23 @@
 #include "graphics/image/CImgBMP.h"
 #include "graphics/image/CImgJPEG.h"
 #include "graphics/image/CImgPNG.h"
+#include "platform/framework/base/Memory.h"
 
 namespace TavrelTest {
+
+Decoded::~Decoded() { Tavrel::Memory::free(info.data); }
+
+uint32_t Decoded::at(unsigned int x, unsigned int y) const
+{
+    uint32_t v;
+    memcpy(&v, bytesAt(x, y), 4);
+    return v;
+}
+
+const unsigned char* Decoded::bytesAt(unsigned int x, unsigned int y) const
+{
+    return info.data + (static_cast<size_t>(y) * info.width + x) * 4;
+}
 
 void createImagingSingletons()
 {

@@ -15,22 +15,7 @@ using namespace TavrelTest;
 
 namespace {
 
-struct Decoded {
-    explicit Decoded(const CImageParser::tagImageInfo& i) : info(i) {}
-    ~Decoded() { Memory::free(info.data); }
-    uint32_t at(unsigned int x, unsigned int y) const
-    {
-        uint32_t v;
-        memcpy(&v, info.data + (static_cast<size_t>(y) * info.width + x) * 4, 4);
-        return v;
-    }
-    CImageParser::tagImageInfo info;
-};
-
-Decoded decodeBytes(const Bytes& b)
-{
-    return Decoded(CImgBMP::getInstance()->decode(L"test.bmp", b.data(), static_cast<unsigned int>(b.size())));
-}
+Decoded decodeBytes(const Bytes& b) { return decodeWith<CImgBMP>(L"test.bmp", b); }
 
 // 24-bit rows of width 3: 9 bytes of B, G, R and 3 bytes of padding.
 Bytes rows24(std::initializer_list<std::initializer_list<unsigned int>> rows)
@@ -51,8 +36,7 @@ Bytes rows24(std::initializer_list<std::initializer_list<unsigned int>> rows)
 
 TEST(BmpReaderTest, TwentyFourBitRowsArePaddedAndBottomUp)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     DralkSettings settings(Dralk::DIB_FORMAT_RGBA, true);
     // Stored bottom row first.
     Bytes stored = rows24({{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}});
@@ -134,18 +118,18 @@ TEST(BmpReaderTest, PaletteEntriesAndIndicesOutsideThePalette)
 {
     DralkSettings settings(Dralk::DIB_FORMAT_RGBA, true);
     Bytes palette = {1, 2, 3, 0, 40, 50, 60, 0};  // two entries, B G R reserved
-    Bytes stored = {0, 1, 200, 0};                 // one row of 3 indices, padded to 4
-    Decoded d = decodeBytes(makeBmp(3, 1, 8, 54 + 8, palette, stored));
+    Bytes stored = {0, 1, 200, 2};                 // one row of 4 indices
+    Decoded d = decodeBytes(makeBmp(4, 1, 8, 54 + 8, palette, stored));
     ASSERT_NE(nullptr, d.info.data);
     EXPECT_EQ(word(3, 2, 1, 255), d.at(0, 0));
     EXPECT_EQ(word(60, 50, 40, 255), d.at(1, 0));
     EXPECT_EQ(word(0, 0, 0, 255), d.at(2, 0));  // index 200 of 2 entries: opaque black
+    EXPECT_EQ(word(0, 0, 0, 255), d.at(3, 0));  // the first index past the end, not the pixel bytes after it
 }
 
 TEST(BmpReaderTest, RefusesWhatItCannotReadSafely)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     DralkSettings settings(Dralk::DIB_FORMAT_RGBA, true);
     Bytes one24 = rows24({{1, 2, 3}});
     Bytes badMagic = makeBmp(1, 1, 24, 54, Bytes(), Bytes(4, 0));
@@ -191,8 +175,7 @@ TEST(BmpReaderTest, RefusesWhatItCannotReadSafely)
 
 TEST(BmpReaderTest, ReadsFilesThroughTheFrameworkFile)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     DralkSettings settings(Dralk::DIB_FORMAT_BGRA, false);
     ScratchFolder folder;
     Bytes file = makeBmp(3, 1, 24, 54, Bytes(), rows24({{1, 2, 3, 4, 5, 6, 7, 8, 9}}));
@@ -239,8 +222,7 @@ TEST(BmpWriterTest, HeaderOfATwoByTwoImage)
 
 TEST(BmpWriterTest, RoundTripsInBothFormats)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     ScratchFolder folder;
     for (Dralk::EDIBFormat format : {Dralk::DIB_FORMAT_RGBA, Dralk::DIB_FORMAT_BGRA}) {
         // Straight colour, so reading back does not premultiply twice.

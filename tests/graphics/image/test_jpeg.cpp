@@ -15,20 +15,7 @@ using namespace TavrelTest;
 
 namespace {
 
-struct Decoded {
-    explicit Decoded(const CImageParser::tagImageInfo& i) : info(i) {}
-    ~Decoded() { Memory::free(info.data); }
-    const unsigned char* at(unsigned int x, unsigned int y) const
-    {
-        return info.data + (static_cast<size_t>(y) * info.width + x) * 4;
-    }
-    CImageParser::tagImageInfo info;
-};
-
-Decoded decodeBytes(const Bytes& b)
-{
-    return Decoded(CImgJPEG::getInstance()->decode(L"test.jpg", b.data(), static_cast<unsigned int>(b.size())));
-}
+Decoded decodeBytes(const Bytes& b) { return decodeWith<CImgJPEG>(L"test.jpg", b); }
 
 Bytes solid(unsigned int w, unsigned int h, std::initializer_list<unsigned char> sample)
 {
@@ -45,8 +32,7 @@ bool near(int a, int b) { return std::abs(a - b) <= 3; }
 
 TEST(JpegReaderTest, GrayAndColourInBothFormats)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     Bytes gray = makeJpeg(8, 8, 1, solid(8, 8, {90}));
     Bytes red = makeJpeg(8, 8, 3, solid(8, 8, {220, 30, 40}));
     ScratchFolder folder;
@@ -56,13 +42,13 @@ TEST(JpegReaderTest, GrayAndColourInBothFormats)
         Decoded g = decodeBytes(gray);
         ASSERT_EQ(8u, g.info.width);
         EXPECT_EQ(format, g.info.format);
-        EXPECT_TRUE(near(90, g.at(3, 3)[0]));
-        EXPECT_EQ(g.at(3, 3)[0], g.at(3, 3)[1]);
-        EXPECT_EQ(g.at(3, 3)[0], g.at(3, 3)[2]);
-        EXPECT_EQ(255, g.at(3, 3)[3]);
+        EXPECT_TRUE(near(90, g.bytesAt(3, 3)[0]));
+        EXPECT_EQ(g.bytesAt(3, 3)[0], g.bytesAt(3, 3)[1]);
+        EXPECT_EQ(g.bytesAt(3, 3)[0], g.bytesAt(3, 3)[2]);
+        EXPECT_EQ(255, g.bytesAt(3, 3)[3]);
         Decoded c(CImgJPEG::getInstance()->decode(folder.wpath("red.jpg").c_str(), NULL, 0));
         ASSERT_EQ(8u, c.info.height);
-        const unsigned char* p = c.at(5, 2);
+        const unsigned char* p = c.bytesAt(5, 2);
         int r = format == Dralk::DIB_FORMAT_RGBA ? p[0] : p[2];
         int b = format == Dralk::DIB_FORMAT_RGBA ? p[2] : p[0];
         EXPECT_TRUE(near(220, r)) << r;
@@ -74,8 +60,7 @@ TEST(JpegReaderTest, GrayAndColourInBothFormats)
 
 TEST(JpegReaderTest, RefusedAndBrokenFilesGiveAnEmptyResult)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     DralkSettings settings(Dralk::DIB_FORMAT_RGBA, true);
     Bytes cmyk = makeJpeg(4, 4, 4, solid(4, 4, {10, 20, 30, 40}));
     Bytes good = makeJpeg(16, 16, 3, solid(16, 16, {1, 2, 3}));
@@ -98,8 +83,7 @@ TEST(JpegReaderTest, RefusedAndBrokenFilesGiveAnEmptyResult)
 
 TEST(JpegWriterTest, RoundTripWithinTheCodecsTolerance)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     ScratchFolder folder;
     for (Dralk::EDIBFormat format : {Dralk::DIB_FORMAT_RGBA, Dralk::DIB_FORMAT_BGRA}) {
         DralkSettings settings(format, true);
@@ -113,7 +97,7 @@ TEST(JpegWriterTest, RoundTripWithinTheCodecsTolerance)
         ASSERT_EQ(h, d.info.height);
         const unsigned char* original = reinterpret_cast<const unsigned char*>(&pixels[0]);
         for (int b = 0; b < 3; ++b) {
-            EXPECT_TRUE(near(original[b], d.at(7, 4)[b])) << b << ": " << int(d.at(7, 4)[b]);
+            EXPECT_TRUE(near(original[b], d.bytesAt(7, 4)[b])) << b << ": " << int(d.bytesAt(7, 4)[b]);
         }
     }
 }

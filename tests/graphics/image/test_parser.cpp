@@ -17,18 +17,6 @@ using namespace TavrelTest;
 
 namespace {
 
-struct Decoded {
-    explicit Decoded(const CImageParser::tagImageInfo& i) : info(i) {}
-    ~Decoded() { Memory::free(info.data); }
-    uint32_t at(unsigned int x, unsigned int y) const
-    {
-        uint32_t v;
-        memcpy(&v, info.data + (static_cast<size_t>(y) * info.width + x) * 4, 4);
-        return v;
-    }
-    CImageParser::tagImageInfo info;
-};
-
 // A platform decoder that answers one B, G, R, A pixel per call and counts its calls.
 struct FakeDecoder {
     FakeDecoder(unsigned int w, unsigned int h, uint32_t bgra)
@@ -78,8 +66,7 @@ TEST(ImageTypeTest, ByExtensionInAnyCase)
 
 TEST(ImageParserTest, PackageEntryFirstAndItsResultStands)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     DralkSettings settings(Dralk::DIB_FORMAT_RGBA, false);
     FakeDecoder decoder(1, 1, word(3, 2, 1, 255));
     Bytes png = makePng(1, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30});
@@ -108,8 +95,7 @@ TEST(ImageParserTest, PackageEntryFirstAndItsResultStands)
 
 TEST(ImageParserTest, NameTypeThenThePlatformDecoder)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     ScratchFolder folder;
     ASSERT_TRUE(writeFile(folder.path("a.png"), makePng(1, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30})));
     ASSERT_TRUE(writeFile(folder.path("broken.png"), Bytes(40, 'q')));
@@ -136,8 +122,7 @@ TEST(ImageParserTest, NameTypeThenThePlatformDecoder)
 
 TEST(ImageParserTest, PlatformDecoderSizesAreBounded)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     FakeDecoder decoder(100000, 100000, 0);
     Decoded d(CImageParser::decodeByImageDecoder(L"huge.xyz"));
     EXPECT_EQ(nullptr, d.info.data);
@@ -146,8 +131,7 @@ TEST(ImageParserTest, PlatformDecoderSizesAreBounded)
 
 TEST(ImageParserTest, UnsupportedNamesAreLoggedUnlessEmpty)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     CLog::startCapture();
     Decoded a(CImageParser::decode(L"file.gif", -1));
     Decoded b(CImageParser::decode(L"", -1));

@@ -16,22 +16,7 @@ using namespace TavrelTest;
 
 namespace {
 
-struct Decoded {
-    explicit Decoded(const CImageParser::tagImageInfo& i) : info(i) {}
-    ~Decoded() { Memory::free(info.data); }
-    uint32_t at(unsigned int x, unsigned int y) const
-    {
-        uint32_t v;
-        memcpy(&v, info.data + (static_cast<size_t>(y) * info.width + x) * 4, 4);
-        return v;
-    }
-    CImageParser::tagImageInfo info;
-};
-
-Decoded decodeBytes(const Bytes& b)
-{
-    return Decoded(CImgPNG::getInstance()->decode(L"test.png", b.data(), static_cast<unsigned int>(b.size())));
-}
+Decoded decodeBytes(const Bytes& b) { return decodeWith<CImgPNG>(L"test.png", b); }
 
 bool logged(const std::vector<CLog::tagEntry>& lines, const std::wstring& text)
 {
@@ -47,8 +32,7 @@ bool logged(const std::vector<CLog::tagEntry>& lines, const std::wstring& text)
 
 TEST(PngReaderTest, ColourImagesInBothFormatsAndPremultiplication)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     Bytes rgba = makePng(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {200, 100, 50, 128, 1, 2, 3, 255});
     Bytes rgb = makePng(1, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30});
     struct Case {
@@ -134,8 +118,7 @@ TEST(PngReaderTest, GrayWithAlphaStaysTwoBytesAPixel)
 
 TEST(PngReaderTest, ExpandsPalettesAndRefusesOtherImages)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     DralkSettings settings(Dralk::DIB_FORMAT_RGBA, false);
     // A palette image is expanded to RGB.
     Bytes palette;
@@ -183,8 +166,7 @@ TEST(PngReaderTest, ExpandsPalettesAndRefusesOtherImages)
 
 TEST(PngReaderTest, DamagedAndShortDataGiveAnEmptyResult)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     DralkSettings settings(Dralk::DIB_FORMAT_RGBA, true);
     Bytes samples(16 * 16 * 4);
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -224,8 +206,7 @@ TEST(PngReaderTest, DamagedAndShortDataGiveAnEmptyResult)
 
 TEST(PngWriterTest, RoundTripsInBothFormatsFromFiles)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     ScratchFolder folder;
     for (Dralk::EDIBFormat format : {Dralk::DIB_FORMAT_RGBA, Dralk::DIB_FORMAT_BGRA}) {
         DralkSettings settings(format, false);

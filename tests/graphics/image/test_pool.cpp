@@ -76,8 +76,7 @@ protected:
 
 TEST_F(PoolFixture, SecondLookUpHitsWithoutDecoding)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     SizedDecoder decoder;
     CImagePool* p = pool(4, 4, 100, 100);
     CCacheImage* first = p->getImage(L"3x2.raw", -1);
@@ -93,8 +92,7 @@ TEST_F(PoolFixture, SecondLookUpHitsWithoutDecoding)
 
 TEST_F(PoolFixture, ImagesOfTheBigSizeOrMoreGoToTheBigCache)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     SizedDecoder decoder;
     CImagePool* p = pool(4, 4, 4, 4);  // 64 bytes
     CCacheImage* big = p->getImage(L"4x4.raw", -1);
@@ -113,8 +111,7 @@ TEST_F(PoolFixture, ImagesOfTheBigSizeOrMoreGoToTheBigCache)
 
 TEST_F(PoolFixture, OversizedImagesAreShrunkKeepingTheirAspectRatio)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     SizedDecoder decoder;
     CImagePool* p = pool(4, 4, 10000, 10000);
     Dralk::s_uiMaxImageWidth = 2048;
@@ -142,8 +139,7 @@ TEST_F(PoolFixture, OversizedImagesAreShrunkKeepingTheirAspectRatio)
 
 TEST_F(PoolFixture, ShrinkingStraightColourDoesNotDarkenTranslucentPixels)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     DralkSettings straight(Dralk::DIB_FORMAT_BGRA, false);
     CImageDecoder::setHandler([](const String&, unsigned int& w, unsigned int& h, unsigned char*& data) {
         w = 8;
@@ -170,8 +166,7 @@ TEST_F(PoolFixture, ShrinkingStraightColourDoesNotDarkenTranslucentPixels)
 
 TEST_F(PoolFixture, GrayAndAlphaBecomesFourBytes)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     ScratchFolder folder;
     ASSERT_TRUE(writeFile(folder.path("ga.png"), makePng(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {200, 128, 50, 255})));
     CImagePool* p = pool(4, 4, 100, 100);
@@ -188,8 +183,7 @@ TEST_F(PoolFixture, GrayAndAlphaBecomesFourBytes)
 
 TEST_F(PoolFixture, EvictionAndItsTraces)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     SizedDecoder decoder;
     CImagePool* p = pool(2, 2, 100, 100);
     CKernelTrace::startRecording();
@@ -225,8 +219,7 @@ TEST_F(PoolFixture, EvictionAndItsTraces)
 
 TEST_F(PoolFixture, CapacityZeroStillHandsOutAValidImage)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     SizedDecoder decoder;
     CImagePool* p = pool(0, 0, 100, 100);
     CCacheImage* a = p->getImage(L"2x2.raw", -1);
@@ -242,8 +235,7 @@ TEST_F(PoolFixture, CapacityZeroStillHandsOutAValidImage)
 
 TEST_F(PoolFixture, WarningsForImagesThatCannotBeLoaded)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     CImagePool* p = pool(4, 4, 100, 100);
     CLog::startCapture();
     EXPECT_EQ(nullptr, p->getImage(L"", -1));
@@ -260,8 +252,7 @@ TEST_F(PoolFixture, WarningsForImagesThatCannotBeLoaded)
 
 TEST_F(PoolFixture, FailedAllocationsGiveNoImage)
 {
-    createImagingSingletons();
-    MemoryScope scope;
+    ImagingScope scope;
     SizedDecoder decoder;
     CImagePool* p = pool(4, 4, 100, 100);
     Memory::failAllocation(1, "CCacheImage");

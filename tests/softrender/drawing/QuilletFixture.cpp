@@ -84,6 +84,16 @@ uint32_t premultiplied(uint32_t argb)
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+uint32_t atOpacity(uint32_t argb, unsigned int opacity)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t byte = (argb >> shift) & 0xFF;
+        out |= ((byte * opacity * 2 + 255) / 510) << shift;
+    }
+    return out;
+}
+
 namespace {
 
 uint32_t s_solid;

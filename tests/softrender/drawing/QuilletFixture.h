@@ -45,6 +45,8 @@ private:
 uint32_t argbAt(const RgbaImage& image, unsigned int x, unsigned int y);
 // 0xAARRGGBB premultiplied the way the engine stores a colour.
 uint32_t premultiplied(uint32_t argb);
+// A premultiplied 0xAARRGGBB merged at opacity over transparent: every byte times opacity / 255, rounded.
+uint32_t atOpacity(uint32_t argb, unsigned int opacity);
 
 // Pictures written for a test (straight colour).
 bool writeSolidPng(const std::string& path, unsigned int w, unsigned int h, uint32_t argb);

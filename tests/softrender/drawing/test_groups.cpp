@@ -35,8 +35,8 @@ struct tagGroupCase {
     const char* name;
     void (*setUp)(CRenderGroup* group);
     bool cached;      // drawn through a bitmap
-    bool visible;     // the blue picture shows at (5, 5)
-    unsigned int extent;  // the side of the blue square
+    uint32_t inside;  // what the square shows (0: the group is hidden)
+    unsigned int extent;  // the side of the square
 };
 
 class GroupPathTest : public GroupTest, public ::testing::WithParamInterface<tagGroupCase> {};
@@ -47,31 +47,38 @@ TEST_P(GroupPathTest, GroupIsDrawnByItsPath)
     c.setUp(m_pGroup);
     unsigned long long builds = counters().groupBitmapBuilds;
     RgbaImage frame = render(m_pSession, m_pRoot);
-    EXPECT_EQ(counters().groupBitmapBuilds - builds, c.cached && c.visible ? 1u : 0u);
-    uint32_t inside = c.visible ? kBlue : 0u;
-    EXPECT_EQ(argbAt(frame, 5, 5), inside);
-    EXPECT_EQ(argbAt(frame, 5 + c.extent - 1, 5 + c.extent - 1), inside);
+    EXPECT_EQ(counters().groupBitmapBuilds - builds, c.cached && c.inside != 0 ? 1u : 0u);
+    EXPECT_EQ(argbAt(frame, 5, 5), c.inside);
+    EXPECT_EQ(argbAt(frame, 5 + c.extent - 1, 5 + c.extent - 1), c.inside);
     EXPECT_EQ(argbAt(frame, 5 + c.extent, 5 + c.extent), 0u);
     EXPECT_EQ(argbAt(frame, 4, 4), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, GroupPathTest,
-    ::testing::Values(tagGroupCase{"Plain", [](CRenderGroup*) {}, false, true, 10},
-                      tagGroupCase{"OpacityZero", [](CRenderGroup* g) { g->setOpacity(0); }, true, false, 10},
-                      tagGroupCase{"PartialOpacity", [](CRenderGroup* g) { g->setOpacity(128); }, true, true, 10},
-                      tagGroupCase{"Layer", [](CRenderGroup* g) { g->setLayer(true); }, true, true, 10},
-                      tagGroupCase{"NestedLayer", [](CRenderGroup* g) { g->setNestedLayer(true); }, true, true, 10},
+    ::testing::Values(tagGroupCase{"Plain", [](CRenderGroup*) {}, false, kBlue, 10},
+                      tagGroupCase{"OpacityZero", [](CRenderGroup* g) { g->setOpacity(0); }, true, 0u, 10},
+                      // Half transparent: 0x80 of blue, alpha 0x80.
+                      tagGroupCase{"PartialOpacity", [](CRenderGroup* g) { g->setOpacity(128); }, true, 0x80000080u,
+                                   10},
+                      tagGroupCase{"PartialOpacityScaled",
+                                   [](CRenderGroup* g) {
+                                       g->setOpacity(128);
+                                       g->setScale(2.0f, 2.0f);
+                                   },
+                                   true, 0x80000080u, 20},
+                      tagGroupCase{"Layer", [](CRenderGroup* g) { g->setLayer(true); }, true, kBlue, 10},
+                      tagGroupCase{"NestedLayer", [](CRenderGroup* g) { g->setNestedLayer(true); }, true, kBlue, 10},
                       tagGroupCase{"CacheRequestOnly", [](CRenderGroup* g) { g->setCacheRequest(true); }, false,
-                                   true, 10},
+                                   kBlue, 10},
                       tagGroupCase{"Cache",
                                    [](CRenderGroup* g) {
                                        g->setCacheRequest(true);
                                        g->setCache(true);
                                    },
-                                   true, true, 10},
-                      tagGroupCase{"ScaledTwice", [](CRenderGroup* g) { g->setScale(2.0f, 2.0f); }, true, true, 20},
-                      tagGroupCase{"NullFilter", [](CRenderGroup* g) { g->addFilter(NULL); }, true, true, 10}),
+                                   true, kBlue, 10},
+                      tagGroupCase{"ScaledTwice", [](CRenderGroup* g) { g->setScale(2.0f, 2.0f); }, true, kBlue, 20},
+                      tagGroupCase{"NullFilter", [](CRenderGroup* g) { g->addFilter(NULL); }, true, kBlue, 10}),
     [](const ::testing::TestParamInfo<tagGroupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GroupTest, PlainGroupFillsItsBackgroundUnderItsChildren)
@@ -191,7 +198,7 @@ TEST_F(GroupTest, FiltersOfAGroupHoldingOnlyACachedGroupAreApplied)
     mask->setImage(String::convertFromMBCS(picture("mask.png").c_str()), -1);
     outer->addFilter(mask);
     RgbaImage frame = render(m_pSession, m_pRoot);
-    EXPECT_EQ(argbAt(frame, 20, 5), kBlue);
+    EXPECT_EQ(argbAt(frame, 20, 5), atOpacity(kBlue, 200));
     EXPECT_EQ(argbAt(frame, 29, 14), 0u);
 }
 
@@ -200,22 +207,22 @@ TEST_F(GroupTest, CachedBitmapIsKeptAcrossFramesAndRebuiltWhenDirty)
     m_pGroup->setOpacity(254);
     ASSERT_TRUE(writeSolidPng(picture("green.png"), 10, 10, kGreen));
     unsigned long long builds = counters().groupBitmapBuilds;
-    EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 5, 5), kBlue);
-    EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 5, 5), kBlue);
-    EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 5, 5), kBlue);
+    EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 5, 5), atOpacity(kBlue, 254));
+    EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 5, 5), atOpacity(kBlue, 254));
+    EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 5, 5), atOpacity(kBlue, 254));
     EXPECT_EQ(counters().groupBitmapBuilds - builds, 1u);
 
     // Merge changes (position, opacity) reuse the bitmap.
     m_pGroup->setPosition(6, 5);
-    m_pGroup->setOpacity(253);
-    EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 6, 5), kBlue);
+    m_pGroup->setOpacity(200);
+    EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 6, 5), atOpacity(kBlue, 200));
     EXPECT_EQ(counters().groupBitmapBuilds - builds, 1u);
 
     // A child's content change marks the group's bitmap dirty: it is drawn again, not left cleared.
     m_pPicture->setImage(String::convertFromMBCS(picture("green.png").c_str()), -1);
     RgbaImage changed = render(m_pSession, m_pRoot);
-    EXPECT_EQ(argbAt(changed, 6, 5), kGreen);
-    EXPECT_EQ(argbAt(changed, 15, 14), kGreen);
+    EXPECT_EQ(argbAt(changed, 6, 5), atOpacity(kGreen, 200));
+    EXPECT_EQ(argbAt(changed, 15, 14), atOpacity(kGreen, 200));
     EXPECT_EQ(counters().groupBitmapBuilds - builds, 2u);
     render(m_pSession, m_pRoot);
     EXPECT_EQ(counters().groupBitmapBuilds - builds, 2u);
@@ -237,7 +244,7 @@ TEST_P(GroupNotifyTest, NotificationsDecideWhetherTheBitmapIsDrawnAgain)
     GetParam().change(m_pGroup);
     RgbaImage frame = render(m_pSession, m_pRoot);
     EXPECT_EQ(counters().groupBitmapBuilds - builds, GetParam().rebuilt ? 1u : 0u);
-    EXPECT_EQ(argbAt(frame, 5, 5), kBlue);
+    EXPECT_EQ(argbAt(frame, 5, 5), atOpacity(kBlue, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,8 +264,8 @@ TEST_F(GroupTest, ChildrenOfACachedGroupAreDrawnRelativeToIt)
     m_pPicture->setPosition(2, 1);
     RgbaImage frame = render(m_pSession, m_pRoot);
     // root (3, 2) + group (5, 5) + picture (2, 1); the picture is clipped to the group's 10 x 10.
-    EXPECT_EQ(argbAt(frame, 10, 8), kBlue);
-    EXPECT_EQ(argbAt(frame, 17, 16), kBlue);
+    EXPECT_EQ(argbAt(frame, 10, 8), atOpacity(kBlue, 200));
+    EXPECT_EQ(argbAt(frame, 17, 16), atOpacity(kBlue, 200));
     EXPECT_EQ(argbAt(frame, 9, 8), 0u);
     EXPECT_EQ(argbAt(frame, 18, 16), 0u);
 }

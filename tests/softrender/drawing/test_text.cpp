@@ -119,6 +119,29 @@ TEST_F(TextTest, GlowBandFadesFromTheLineEdgeInward)
     EXPECT_EQ(argbAt(frame, 32, 8), 0u);
 }
 
+TEST_F(TextTest, GlowBandOfEachCentredLineLiesUnderThatLine)
+{
+    // Lines of 32 and 16 (white spaces) centred in 64: the layout 32 wide at 16, the second line
+    // at 24. Each band is full from 6 pixels inside its edge, and nothing lies beside it.
+    CRenderText* t = text(m_pRoot, 0, 0, 64, 40, L"    \n  ", kOrange);
+    t->setHorizontalLayout(CRenderText::HORIZONTAL_CENTER);
+    t->setVerticalLayout(CRenderText::VERTICAL_TOP);
+    t->setGlowColor(0xFFFFFF00);
+    RgbaImage frame = render(m_pSession, m_pRoot);
+    const uint32_t full = 0xFFFFFF00u;
+    struct Band {
+        unsigned int left, width, middle;
+    };
+    for (const Band& b : {Band{16, 32, 8}, Band{24, 16, 24}}) {
+        EXPECT_EQ(argbAt(frame, b.left - 1, b.middle), 0u) << b.left;
+        EXPECT_EQ(argbAt(frame, b.left, b.middle) >> 24, 0u) << b.left;
+        EXPECT_GT(argbAt(frame, b.left + 3, b.middle) >> 24, 0u) << b.left;
+        EXPECT_EQ(argbAt(frame, b.left + 6, b.middle), full) << b.left;
+        EXPECT_EQ(argbAt(frame, b.left + b.width - 7, b.middle), full) << b.left;
+        EXPECT_EQ(argbAt(frame, b.left + b.width, b.middle), 0u) << b.left;
+    }
+}
+
 TEST_F(TextTest, NoGlowWithATransparentGlowColour)
 {
     CRenderText* t = text(m_pRoot, 0, 0, 64, 16, L"    ", kOrange);

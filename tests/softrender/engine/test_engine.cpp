@@ -261,7 +261,7 @@ TEST_F(EngineTest, TeardownReleasesTheItemsCacheDataBeforeTheLibrary)
     // Drawn again by a fresh start, then the engine deleted while the items live on.
     ASSERT_TRUE(engine()->initialize());
     RgbaImage frame = render(session(40, 20), root);
-    EXPECT_EQ(argbAt(frame, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(argbAt(frame, 0, 0), atOpacity(0xFFFFFFFFu, 100));
     deleteEngine();
     EXPECT_EQ(cached->getCacheData(), nullptr);
     EXPECT_EQ(Memory::getLiveCount("CImpRenderEngine"), 0);
@@ -280,7 +280,7 @@ TEST_F(EngineTest, CacheDataReleasedByTheFrontIsMadeAgain)
     EXPECT_GT(CRenderCacheSlot::releaseAll(), 0u);
     EXPECT_EQ(cached->getCacheData(), nullptr);
     RgbaImage frame = render(s, root);
-    EXPECT_EQ(argbAt(frame, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(argbAt(frame, 0, 0), atOpacity(0xFFFF0000u, 100));
     EXPECT_NE(cached->getCacheData(), nullptr);
 }
 
@@ -314,7 +314,7 @@ TEST_P(DrawAllocationTest, FrameWithoutMemoryDrawsLessAndTheNextOneIsWhole)
     render(s, root);
     Memory::failAllocation(0);
     RgbaImage frame = render(s, root);
-    EXPECT_EQ(argbAt(frame, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(argbAt(frame, 0, 0), atOpacity(0xFFFFFFFFu, 100));
     EXPECT_EQ(argbAt(frame, 37, 7), 0xFF102030u);
 }
 
