@@ -133,7 +133,14 @@ bool emptyByData(CRenderItem* child)
 
 bool CRenderGroupCacheData::checkRenderGroupIsEmpty(CRenderGroup* group)
 {
-    if (group == NULL || group->getChildCount() == 0) {
+    if (group == NULL) {
+        return true;
+    }
+    // A visible background is drawn even without children.
+    if ((group->getBackgroundColor() >> 24) != 0) {
+        return false;
+    }
+    if (group->getChildCount() == 0) {
         return true;
     }
     for (unsigned int i = 0; i < group->getChildCount(); ++i) {
