@@ -14,8 +14,7 @@ namespace Tavrel {
 
 class CFilterWaterRipple : public CBaseFilter {
 public:
-    static const unsigned int COLUMNS = 80;
-    static const unsigned int ROWS = 48;
+    enum : unsigned int { COLUMNS = 80, ROWS = 48 };
 
     CFilterWaterRipple();
     virtual ~CFilterWaterRipple() {}
