@@ -4,6 +4,7 @@
 
 #include "glrender/CEffectCacheData.h"
 #include "glrender/CFilterWaterRipple.h"
+#include "glrender/CRender3DViewportCacheData.h"
 #include "platform/framework/base/CLog.h"
 
 namespace Tavrel {
@@ -162,11 +163,14 @@ bool CRenderGroupCacheData::checkRenderGroupIsEmpty(CRenderGroup* group)
         case CRenderItem::KIND_VIEWPORT:
             empty = emptyByData<CRenderViewportCacheData, CRenderViewport>(child);
             break;
+        case CRenderItem::KIND_3D_VIEWPORT:
+            empty = emptyByData<CRender3DViewportCacheData, CRender3DViewport>(child);
+            break;
         case CRenderItem::KIND_GROUP:
             empty = checkRenderGroupIsEmpty(static_cast<CRenderGroup*>(child));
             break;
         default:
-            // Effects, 3D viewports and kinds not known here draw.
+            // Effects, and kinds not known here, draw.
             empty = false;
             break;
         }

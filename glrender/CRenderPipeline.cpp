@@ -7,6 +7,7 @@
 
 #include "glrender/CEffectCacheData.h"
 #include "glrender/CItemCacheData.h"
+#include "glrender/CRender3DViewportCacheData.h"
 #include "glrender/CRenderMeshPool.h"
 #include "glrender/GLCalls.h"
 #include "glrender/PyrostGlobals.h"
@@ -250,15 +251,12 @@ void CRenderPipeline::drawViewport(CRenderViewport* viewport)
 
 void CRenderPipeline::draw3DViewport(CRender3DViewport* viewport)
 {
-    if (canDraw() && viewport != NULL && viewport->getWidth() != 0 && viewport->getHeight() != 0) {
-        logSkippedKind(L"3D viewport");
+    if (!canDraw() || viewport == NULL || viewport->getWidth() == 0 || viewport->getHeight() == 0 || currentTarget() == NULL) {
+        return;
     }
-}
-
-void CRenderPipeline::draw3DScene(CRender3DScene* scene)
-{
-    if (canDraw() && scene != NULL) {
-        logSkippedKind(L"3D scene");
+    CRender3DViewportCacheData* data = CGLCacheData::obtain<CRender3DViewportCacheData>(viewport);
+    if (data != NULL) {
+        data->flush(viewport, this, m_renderers);
     }
 }
 

@@ -63,6 +63,25 @@ public:
     // TEXCOORD, so floats 3 and 4 of a vertex are u and v.
     CCacheMesh* getWaterRippleMesh(unsigned int width, unsigned int height, unsigned int rows, unsigned int columns);
 
+    // 3D shapes (CMeshPool3D.cpp): POSITION3 | NORMAL | TEXCOORD triangles about the origin with
+    // counter-clockwise front faces and their bounding box; frames are POSITION3 lines. NULL for
+    // an empty or unreasonable shape.
+    CCacheMesh* get3DSolidCube(float width, float height, float depth, bool partPerFace);
+    CCacheMesh* get3DSolidSphere(unsigned int segments, float radius, bool inside);
+    // In the x-y plane, facing +z.
+    CCacheMesh* get3DSolidRectangle(float width, float height);
+    CCacheMesh* get3DFrameCube(float width, float height, float depth);
+
+    // A file mesh (the format is in the README): the named mesh when held, else loaded from the
+    // file and held under its name. NULL for a missing or malformed file.
+    CCacheMesh* getFileMesh(const String& path);
+    // Reads a mesh file; NULL (with a log line) when it is missing, truncated, too big or malformed.
+    static CCacheMesh* loadFileMesh(const String& path);
+    // The parse of a whole file's bytes; NULL when they are not one well-formed mesh.
+    static CCacheMesh* parseFileMesh(const unsigned char* data, size_t size);
+    // Files larger than this are refused before they are read.
+    static const size_t MAX_FILE_MESH_BYTES = 64u * 1024u * 1024u;
+
     TAVREL_DECLARE_ALLOCATOR("CMeshPool")
 
 private:
