@@ -16,6 +16,7 @@
 #include "platform/framework/io/CPath.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "host/HostFeatures.h"
+#include "host/media/HostThumbnailer.h"
 #include "simulation/framework/IServiceAdaptor.h"
 
 namespace Tavrel {
@@ -114,6 +115,8 @@ bool CHost::startUp(const tagSettings& settings)
     m_strStateFolder = settings.strStateFolder.isEmpty() ? CPath::generateAbsolutePath(out, L"state")
                                                          : absoluteFolder(settings.strStateFolder);
     m_bStarted = true; // from here on shutDown undoes whatever was done
+    // The framework's thumbnail conversion runs on the imaging library.
+    HostThumbnailer::install();
 
     CINIParser config;
     if (!loadConfig(config)) {

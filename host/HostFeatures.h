@@ -14,11 +14,17 @@
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
+#include "features/media/device/CLogicBaseMediaDevice.h"
+#include "features/media/audio/CLogicBaseAudio.h"
+#include "features/media/video/CLogicBaseVideo.h"
+#include "features/media/image/CLogicBaseImage.h"
 #include "features/control/system/CLogicBaseSystem.h"
 #include "features/control/vehicle/CLogicBaseVehicle.h"
 #include "features/control/engineeringmode/CLogicBaseEngineeringMode.h"
 #include "features/control/navilight/CLogicBaseNaviLight.h"
 #include "features/control/cluster/CLogicBaseCluster.h"
+#include "features/tuner/amfm/CLogicBaseAMFM.h"
+#include "features/tuner/dab/CLogicBaseDAB.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -35,4 +41,10 @@
     F(Cluster)                  \
     F(AudioController)          \
     F(LayerController)          \
-    F(HMIState)
+    F(HMIState)                 \
+    F(MediaDevice)              \
+    F(Audio)                    \
+    F(Video)                    \
+    F(Image)                    \
+    F(AMFM)                     \
+    F(DAB)

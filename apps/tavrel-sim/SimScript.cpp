@@ -33,7 +33,7 @@ const tagScene SCENES[] = {TAVREL_SIM_SCENES(TAVREL_SIM_SCENE_ENTRY)};
 } // namespace
 
 CSimScript::CSimScript(FILE* out)
-    : m_pOut(out), m_ullStartMs(CTime::getClockMs()), m_uiCalls(0), m_uiAnswers(0), m_uiEvents(0)
+    : m_pOut(out), m_strOutFolder(), m_ullStartMs(CTime::getClockMs()), m_uiCalls(0), m_uiAnswers(0), m_uiEvents(0)
 {
 }
 

@@ -30,6 +30,10 @@ public:
     // (a feature it drives is missing, or something arrived that should not have).
     bool run();
 
+    // The folder the run may write to (tavrel-sim's --out); the scenes put their files below it.
+    void setOutFolder(const String& folder) { m_strOutFolder = folder; }
+    const String& getOutFolder() const { return m_strOutFolder; }
+
     unsigned int getCallCount() const { return m_uiCalls; }
     unsigned int getAnswerCount() const { return m_uiAnswers; }
     unsigned int getEventCount() const { return m_uiEvents; }
@@ -100,6 +104,7 @@ private:
     void startLoop();
 
     FILE* m_pOut;
+    String m_strOutFolder;
     std::vector<std::unique_ptr<tagHeard>> m_heard;
     std::vector<std::pair<std::string, unsigned int>> m_pendingEvents; // logic name, event id
     unsigned long long m_ullStartMs;

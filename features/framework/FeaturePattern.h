@@ -14,6 +14,7 @@
 //   Copy(R)    one record, by reference/pointer  a new copy of it, under R's class name
 //   Clone(R)   one R* with clone()               the clone
 //   Inv(R)     two or more arguments             a new R with the arguments in its members
+//   Kind(K)    a packing struct K of the feature's own, with pack() and unpack() as below
 //   Manual     imp_<name> and _<name> are written by hand beside the table (virtual imp_,
 //              untyped _, a record under another name ...); the table still gives the
 //              interface method, the dispatch case and the client forwarder
@@ -236,6 +237,7 @@ unsigned int invokePacked(CBaseService* proxy, unsigned int methodId, const char
 #define TAVREL_KIND_TYPE_Copy(R) ::Tavrel::Pack::Copy<R>
 #define TAVREL_KIND_TYPE_Clone(R) ::Tavrel::Pack::Clone<R>
 #define TAVREL_KIND_TYPE_Inv(R) ::Tavrel::Pack::Inv<R>
+#define TAVREL_KIND_TYPE_Kind(K) K
 
 #define TAVREL_KIND_MANUAL_None 0
 #define TAVREL_KIND_MANUAL_Str 0
@@ -243,6 +245,7 @@ unsigned int invokePacked(CBaseService* proxy, unsigned int methodId, const char
 #define TAVREL_KIND_MANUAL_Copy(R) 0
 #define TAVREL_KIND_MANUAL_Clone(R) 0
 #define TAVREL_KIND_MANUAL_Inv(R) 0
+#define TAVREL_KIND_MANUAL_Kind(K) 0
 #define TAVREL_KIND_MANUAL_Manual 1
 // GEN_<0|1>: expands its generated form only for the table's own kinds (0), not for Manual (1).
 #define TAVREL_IF_GENERATED_(kind, ...) TAVREL_PP_CAT(TAVREL_IF_GENERATED_, TAVREL_KIND_MANUAL_##kind)(__VA_ARGS__)
@@ -264,7 +267,11 @@ unsigned int invokePacked(CBaseService* proxy, unsigned int methodId, const char
 // Service proxy CAbstSvcBase<X>: TAVREL_PROXY_DECLARE(X) inside the class body (it leaves the
 // class in its protected section), TAVREL_PROXY_DEFINE(X) once in the feature's .cpp.
 
-#define TAVREL_PROXY_DECLARE(X)                                                                    \
+#define TAVREL_PROXY_DECLARE(X) TAVREL_PROXY_DECLARE_WITH_(X, TAVREL_PROXY_MEMBER_)
+// The same with every generated imp_ virtual, in the table's order.
+#define TAVREL_PROXY_DECLARE_VIRTUAL(X) TAVREL_PROXY_DECLARE_WITH_(X, TAVREL_PROXY_VMEMBER_)
+
+#define TAVREL_PROXY_DECLARE_WITH_(X, MEMBER)                                                      \
 public:                                                                                           \
     CAbstSvcBase##X();                                                                            \
     virtual ~CAbstSvcBase##X();                                                                   \
@@ -278,7 +285,7 @@ public:                                                                         
     virtual bool onDispatchServiceMethod(unsigned int methodId, unsigned int callerId,            \
                                          ::Tavrel::Object* record) override;                      \
     virtual bool checkError(::Tavrel::Object* record) override;                                   \
-    TAVREL_METHODS_##X(TAVREL_PROXY_MEMBER_, X)                                                   \
+    TAVREL_METHODS_##X(MEMBER, X)                                                                 \
                                                                                                   \
 protected:                                                                                        \
     ISvcBase##X* m_pImpService; /* not owned: the registered implementation */                   \
@@ -288,6 +295,11 @@ protected:                                                                      
 #define TAVREL_PROXY_MEMBER_(X, id, name, kind, ...)                                \
     TAVREL_IF_GENERATED_(kind,                                                       \
         unsigned int imp_##name(TAVREL_PP_PARAMS(__VA_ARGS__) unsigned int callerId); \
+        void _##name(unsigned int callerId, ::Tavrel::Object* record);)
+
+#define TAVREL_PROXY_VMEMBER_(X, id, name, kind, ...)                                      \
+    TAVREL_IF_GENERATED_(kind,                                                               \
+        virtual unsigned int imp_##name(TAVREL_PP_PARAMS(__VA_ARGS__) unsigned int callerId); \
         void _##name(unsigned int callerId, ::Tavrel::Object* record);)
 
 #define TAVREL_PROXY_DEFINE(X)                                                                    \

@@ -18,12 +18,23 @@
 #include "simulation/adas/CImpSvcADAS.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
+#include "features/media/device/CAbstSvcBaseMediaDevice.h"
+#include "simulation/media/CImpSvcMediaDevice.h"
+#include "features/media/audio/CAbstSvcBaseAudio.h"
+#include "simulation/media/CImpSvcAudio.h"
+#include "features/media/video/CAbstSvcBaseVideo.h"
+#include "features/media/image/CAbstSvcBaseImage.h"
+#include "simulation/media/CImpSvcVisualMedia.h"
 #include "features/control/navilight/CAbstSvcBaseNaviLight.h"
 #include "simulation/navilight/CImpSvcNaviLight.h"
 #include "features/control/system/CAbstSvcBaseSystem.h"
 #include "simulation/system/CImpSvcSystem.h"
 #include "features/control/vehicle/CAbstSvcBaseVehicle.h"
 #include "simulation/vehicle/CImpSvcVehicle.h"
+#include "features/tuner/amfm/CAbstSvcBaseAMFM.h"
+#include "simulation/tuner/CImpSvcAMFM.h"
+#include "features/tuner/dab/CAbstSvcBaseDAB.h"
+#include "simulation/tuner/CImpSvcDAB.h"
 #include "features/control/audiocontroller/CAbstSvcBaseAudioController.h"
 #include "simulation/audio/CImpSvcAudioController.h"
 #include "features/control/layercontroller/CAbstSvcBaseLayerController.h"
@@ -42,8 +53,14 @@
     F(ICS)                        \
     F(ADAS)                       \
     F(NaviLight)                  \
+    F(MediaDevice)                \
+    F(Audio)                      \
+    F(Video)                      \
+    F(Image)                      \
     F(System)                     \
     F(Vehicle)                    \
+    F(AMFM)                       \
+    F(DAB)                        \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \

@@ -11,4 +11,6 @@
     S(HMIState, "HMI state switches: sources and layers asked for and answered, a call that interrupts and returns, one that fails") \
     S(Launcher, "the launcher: the home pages, an application launched and closed, a folder made and moved, kept across runs") \
     S(ADAS, "the reverse gear brings the reversing camera through the HMI state, with guide lines and radar distances, and takes it away") \
-    S(Cluster, "the simulated cluster moving by itself: gauges once a second, telltales and warnings coming and going; an unanswered settings call")
+    S(Cluster, "the simulated cluster moving by itself: gauges once a second, telltales and warnings coming and going; an unanswered settings call") \
+    S(Tuner, "the radio: tuning, seeks and a scan with their station names, a preset kept for the next run, a DAB station") \
+    S(Media, "the disk mounted, songs browsed page by page, one played; two pictures copied (one overwrite asked) and their thumbnails")

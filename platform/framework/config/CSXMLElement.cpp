@@ -54,6 +54,20 @@ CSXMLElement* CSXMLElement::addChild(const String& name)
     return child;
 }
 
+unsigned int CSXMLElement::deleteChildren(const String& name)
+{
+    unsigned int deleted = 0;
+    for (unsigned int i = m_aryChildren.getCount(); i > 0; --i) {
+        CSXMLElement* child = m_aryChildren.getItem(i - 1);
+        if (child->m_strName == name) {
+            m_aryChildren.deleteItem(i - 1);
+            delete child;
+            ++deleted;
+        }
+    }
+    return deleted;
+}
+
 bool CSXMLElement::adoptChild(CSXMLElement* child)
 {
     unsigned int before = m_aryChildren.getCount();

@@ -33,6 +33,8 @@ public:
     unsigned int getChildren(const String& name, Array2<CSXMLElement*>& out) const;
     // Appends a new child (never reuses one) and returns it; NULL when memory runs out.
     CSXMLElement* addChild(const String& name);
+    // Deletes every child of that name; returns how many went.
+    unsigned int deleteChildren(const String& name);
 
     // --- attributes, in document order ---
     unsigned int getAttributeCount() const { return m_aryAttrNames.getCount(); }

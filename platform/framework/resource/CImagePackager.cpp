@@ -1,6 +1,7 @@
 // CImagePackager: test-registrable package entries and the extension rule for image types.
 #include "platform/framework/resource/CImagePackager.h"
 
+#include <atomic>
 #include <cwchar>
 #include <map>
 #include <mutex>
@@ -19,6 +20,8 @@ struct PackState {
     std::mutex lock;
     std::map<int, Entry*> entries;
 };
+
+std::atomic<CImagePackager::ConvertImageHook> s_convertImageHook(nullptr);
 
 PackState& packState()
 {
@@ -122,6 +125,25 @@ void CImagePackager::clearImages()
         delete pair.second;
     }
     s.entries.clear();
+}
+
+bool CImagePackager::convertImage(const String& src, const String& dst, unsigned int width, unsigned int height)
+{
+    ConvertImageHook hook = s_convertImageHook.load();
+    if (hook == nullptr || src.isEmpty() || dst.isEmpty() || width == 0 || height == 0) {
+        return false;
+    }
+    return hook(src, dst, width, height);
+}
+
+void CImagePackager::setConvertImageHook(ConvertImageHook hook)
+{
+    s_convertImageHook.store(hook);
+}
+
+CImagePackager::ConvertImageHook CImagePackager::getConvertImageHook()
+{
+    return s_convertImageHook.load();
 }
 
 } // namespace Tavrel

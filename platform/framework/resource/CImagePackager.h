@@ -28,6 +28,16 @@ public:
     // By the name's extension, any case: ".bmp" 1, ".png" 2, ".jpg" and ".jpeg" 3, else 0.
     static int getImageType(const String& name);
 
+    // Makes a thumbnail of the image file src, at most width x height with its aspect kept, in
+    // the file dst (created or replaced). The conversion is the installed hook's (the host
+    // installs one on its imaging library); false without a hook, for an empty path or size, or
+    // when the hook fails. Safe from any thread.
+    typedef bool (*ConvertImageHook)(const String& src, const String& dst, unsigned int width, unsigned int height);
+    static bool convertImage(const String& src, const String& dst, unsigned int width, unsigned int height);
+    // NULL removes the hook.
+    static void setConvertImageHook(ConvertImageHook hook);
+    static ConvertImageHook getConvertImageHook();
+
     // --- test seams: entries own a copy of the bytes ---
     static bool registerImage(int index, int type, unsigned int width, unsigned int height,
                               const unsigned char* data, unsigned int size);

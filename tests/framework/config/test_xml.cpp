@@ -527,3 +527,18 @@ TEST(SXMLParser, FailedAllocationsFailTheParseWithoutLeaks)
     CLog::setEcho(true);
     EXPECT_TRUE(parsed);
 }
+
+TEST(SXMLElement, DeletesTheChildrenOfOneNameAndKeepsTheOthersInOrder)
+{
+    TavrelTest::MemoryScope scope;
+    CSXMLElement root(L"root");
+    root.addChild(L"a")->setAttributeUInt(L"n", 1);
+    root.addChild(L"b");
+    root.addChild(L"a")->setAttributeUInt(L"n", 2);
+    root.addChild(L"c");
+    EXPECT_EQ(root.deleteChildren(L"a"), 2u);
+    ASSERT_EQ(root.getChildCount(), 2u);
+    EXPECT_EQ(root.getChild(0)->getName(), String(L"b"));
+    EXPECT_EQ(root.getChild(1)->getName(), String(L"c"));
+    EXPECT_EQ(root.deleteChildren(L"a"), 0u);
+}

@@ -1,0 +1,60 @@
+// The audio feature's logic.
+#include "features/media/audio/CLogicBaseAudio.h"
+
+#include "features/media/common/MediaPath.h"
+#include "platform/framework/config/CINIParser.h"
+
+namespace Tavrel {
+
+TAVREL_DEFINE_LOGIC_NAME(Audio)
+TAVREL_LOGIC_DEFINE(Audio)
+
+CLogicBaseAudio::CLogicBaseAudio() : CBaseLogic(), m_browser(), m_player()
+{
+    s_pInstance = this;
+}
+
+CLogicBaseAudio::~CLogicBaseAudio()
+{
+    s_pInstance = NULL;
+}
+
+void CLogicBaseAudio::loadLogicConfig(CINIParser* parser)
+{
+    if (parser == NULL) {
+        return;
+    }
+    m_browser.setCopyServicePriority(parser->getItemInt(L"MEDIA_AUDIO_CONTROLLER", L"thread_priority_copy_service"));
+    m_browser.setMediaRoot(MediaPath::resolveSetting(parser->getItemString(L"MEDIA_AUDIO_CONTROLLER", L"media_root")));
+}
+
+void CLogicBaseAudio::loadLogicData(CSXMLElement*) {}
+void CLogicBaseAudio::saveLogicData(CSXMLElement*) {}
+void CLogicBaseAudio::outputLogicLogData(CSXMLElement*) {}
+
+bool CLogicBaseAudio::initialize()
+{
+    if (!CBaseLogic::initialize()) {
+        return false;
+    }
+    m_browser.initialize();
+    m_player.initialize();
+    return true;
+}
+
+void CLogicBaseAudio::unInitialize()
+{
+    m_browser.unInitialize();
+    m_player.unInitialize();
+    CBaseLogic::unInitialize();
+}
+
+void CLogicBaseAudio::setDeviceType(EMediaDeviceType type)
+{
+    ISvcBaseAudio* service = CAbstSvcBaseAudio::getService();
+    if (service != NULL) {
+        service->setDeviceType(type, 0);
+    }
+}
+
+} // namespace Tavrel

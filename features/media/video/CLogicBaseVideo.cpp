@@ -1,0 +1,60 @@
+// The video feature's logic.
+#include "features/media/video/CLogicBaseVideo.h"
+
+#include "features/media/common/MediaPath.h"
+#include "platform/framework/config/CINIParser.h"
+
+namespace Tavrel {
+
+TAVREL_DEFINE_LOGIC_NAME(Video)
+TAVREL_LOGIC_DEFINE(Video)
+
+CLogicBaseVideo::CLogicBaseVideo() : CBaseLogic(), m_browser(), m_player()
+{
+    s_pInstance = this;
+}
+
+CLogicBaseVideo::~CLogicBaseVideo()
+{
+    s_pInstance = NULL;
+}
+
+void CLogicBaseVideo::loadLogicConfig(CINIParser* parser)
+{
+    if (parser == NULL) {
+        return;
+    }
+    m_browser.setCopyServicePriority(parser->getItemInt(L"MEDIA_VIDEO_CONTROLLER", L"thread_priority_copy_service"));
+    m_browser.setMediaRoot(MediaPath::resolveSetting(parser->getItemString(L"MEDIA_VIDEO_CONTROLLER", L"media_root")));
+}
+
+void CLogicBaseVideo::loadLogicData(CSXMLElement*) {}
+void CLogicBaseVideo::saveLogicData(CSXMLElement*) {}
+void CLogicBaseVideo::outputLogicLogData(CSXMLElement*) {}
+
+bool CLogicBaseVideo::initialize()
+{
+    if (!CBaseLogic::initialize()) {
+        return false;
+    }
+    m_browser.initialize();
+    m_player.initialize();
+    return true;
+}
+
+void CLogicBaseVideo::unInitialize()
+{
+    m_player.unInitialize();
+    m_browser.unInitialize();
+    CBaseLogic::unInitialize();
+}
+
+void CLogicBaseVideo::setDeviceType(EMediaDeviceType type)
+{
+    ISvcBaseVideo* service = CAbstSvcBaseVideo::getService();
+    if (service != NULL) {
+        service->setDeviceType(type, 0);
+    }
+}
+
+} // namespace Tavrel

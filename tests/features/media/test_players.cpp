@@ -1,0 +1,349 @@
+// The media logics against recording stand-in services: the audio and video players' guards and
+// their play signals, the audio favourites, the video thumbnail signal, the image slide show, and
+// what the proxies pack (clones, never the caller's item).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "features/media/audio/CLogicBaseAudio.h"
+#include "features/media/image/CLogicBaseImage.h"
+#include "features/media/video/CLogicBaseVideo.h"
+#include "tests/features/media/MediaLogicFixture.h"
+
+namespace Tavrel {
+TAVREL_CLIENT_SERVICE(Audio)
+TAVREL_CLIENT_SERVICE(Video)
+TAVREL_CLIENT_SERVICE(Image)
+TAVREL_TEST_RECORDING_SERVICE(Audio)
+TAVREL_TEST_RECORDING_SERVICE(Video)
+TAVREL_TEST_RECORDING_SERVICE(Image)
+} // namespace Tavrel
+
+namespace {
+
+using namespace Tavrel;
+using Calls = std::vector<std::string>;
+
+class AudioLogicTest
+    : public TavrelTest::FeatureFixture<CAbstSvcBaseAudio, CClientSvcAudio, CLogicBaseAudio, RecordingAudioService> {
+protected:
+    void status(unsigned int s)
+    {
+        CData_Sig_Audio_playStatus* r = new CData_Sig_Audio_playStatus();
+        r->m_uiPlayStatus = s;
+        signal(1001, r);
+        pump();
+    }
+    void info(unsigned int state, unsigned int id, const wchar_t* name, unsigned int elapsed)
+    {
+        CData_Sig_Audio_playingInfo* r = new CData_Sig_Audio_playingInfo();
+        r->m_song.m_uiInfoState = state;
+        r->m_song.m_uiSongID = id;
+        r->m_song.m_strName = name;
+        r->m_song.m_uiElapsedTime = elapsed;
+        r->m_song.m_uiTotalTime = 200;
+        signal(1002, r);
+        pump();
+    }
+    Calls calls() { pump(); Calls c = m_service.log.calls; m_service.log.clear(); return c; }
+};
+
+struct GuardCase {
+    unsigned int status;
+    bool sameSong;
+    const char* audio; // what the audio player sends for play
+    const char* video; // what the video player sends for play
+};
+
+const GuardCase kPlayGuards[] = {
+    {0, true, "play", "play"},    {2, true, "play", ""},        {3, true, "resume", "resume"},
+    {4, true, "play", "play"},    {5, true, "play", "play"},    {7, true, "", "play"},
+    {2, false, "play", "play"},   {3, false, "play", "play"},
+};
+
+TEST_F(AudioLogicTest, PlaySendsByStatusAndSong)
+{
+    CDataAudioSong song;
+    song.setID(9);
+    for (const GuardCase& c : kPlayGuards) {
+        info(1, c.sameSong ? 9 : 4, L"x", 0);
+        status(c.status);
+        m_service.log.clear();
+        m_pLogic->getPlayer().play(&song);
+        Calls expect;
+        if (c.audio[0] != '\0') {
+            expect.push_back(c.audio);
+        }
+        EXPECT_EQ(calls(), expect) << "status " << c.status << " same " << c.sameSong;
+    }
+}
+
+TEST_F(AudioLogicTest, PauseResumeStopOnlyWhereTheyMeanSomething)
+{
+    struct { unsigned int status; Calls pause, resume, stop; } cases[] = {
+        {2, {"pause"}, {}, {"stop"}}, {3, {}, {"resume"}, {"stop"}}, {4, {}, {}, {}},
+        {5, {"pause"}, {}, {"stop"}}, {6, {"pause"}, {}, {"stop"}}, {1, {}, {}, {"stop"}},
+    };
+    for (auto& c : cases) {
+        status(c.status);
+        m_service.log.clear();
+        m_pLogic->getPlayer().pause();
+        EXPECT_EQ(calls(), c.pause) << c.status;
+        m_pLogic->getPlayer().resume();
+        EXPECT_EQ(calls(), c.resume) << c.status;
+        m_pLogic->getPlayer().stop();
+        EXPECT_EQ(calls(), c.stop) << c.status;
+    }
+}
+
+TEST_F(AudioLogicTest, PlayModesAndSignalsRaiseTheirEvents)
+{
+    CAudioPlayer& player = m_pLogic->getPlayer();
+    player.setPlayMode(AUDIO_PLAY_MODE_NEXT);
+    EXPECT_EQ(calls(), Calls{"setPlayMode"});
+    CData_Sig_Audio_playMode* mode = new CData_Sig_Audio_playMode();
+    mode->m_uiPlayMode = 2;
+    signal(1000, mode);
+    pump();
+    EXPECT_EQ(player.getPlayMode(), AUDIO_PLAY_MODE_NEXT);
+    player.setPlayMode(AUDIO_PLAY_MODE_NEXT); // already set
+    EXPECT_TRUE(calls().empty());
+
+    m_events.clear();
+    info(1, 3, L"first", 0);
+    info(2, 99, L"ignored", 7);
+    info(2, 99, L"ignored", 8);
+    info(3, 0, L"", 0);
+    info(3, 0, L"", 0);
+    EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{2, 2, 3, 3, 2}));
+    EXPECT_EQ(player.getSongInfo()->m_uiSongID, 3u);
+    EXPECT_EQ(player.getSongInfo()->m_strName, String(L"first"));
+    EXPECT_EQ(player.getSongInfo()->m_uiElapsedTime, 8u);
+}
+
+TEST_F(AudioLogicTest, FavouritesMarkEverySameSongAndKeepAClone)
+{
+    CAudioBrowser& browser = m_pLogic->getBrowser();
+    CDataMediaItem* all = browser.getRootItem(MEDIA_ITEM_ROOT_AUDIO_ALL_SONG, 0);
+    CDataMediaItem* album = browser.getRootItem(MEDIA_ITEM_ROOT_AUDIO_ALBUM, 0);
+    CDataMediaItem* favourites = browser.getRootItem(MEDIA_ITEM_ROOT_AUDIO_FAVORITE, 0);
+    CDataMediaItem* playlist = browser.getRootItem(MEDIA_ITEM_ROOT_AUDIO_ALL_SONG, 5);
+    CDataAudioSong* a = static_cast<CDataAudioSong*>(all->createChild(MEDIA_ITEM_AUDIO_SONG));
+    CDataAudioSong* b = static_cast<CDataAudioSong*>(album->createChild(MEDIA_ITEM_AUDIO_SONG));
+    a->setID(7);
+    a->setName(L"tune");
+    b->setID(7);
+    b->setName(L"tune");
+    CDataAudioPlayList list;
+    browser.addToFavorite(&list, a); // not a favourites list
+    EXPECT_TRUE(calls().empty());
+    (void)playlist;
+
+    m_events.clear();
+    browser.addToFavorite(favourites, a);
+    pump();
+    EXPECT_NE(m_service.log.lastItem, nullptr);
+    EXPECT_NE(m_service.log.lastItem, favourites); // a clone travels
+    EXPECT_EQ(calls(), Calls{"addToFavorite"});
+    EXPECT_TRUE(a->getFavorite());
+    EXPECT_TRUE(b->getFavorite());
+    ASSERT_EQ(favourites->getChildSize(), 1u);
+    CDataAudioSong* kept = static_cast<CDataAudioSong*>(favourites->getChildByIndex(0));
+    EXPECT_NE(kept, a);
+    EXPECT_TRUE(kept->getFavorite());
+    EXPECT_EQ(kept->getParent(), favourites);
+    EXPECT_EQ(m_events.ids, std::vector<unsigned int>{20});
+    browser.addToFavorite(favourites, a); // already a favourite
+    EXPECT_TRUE(calls().empty());
+
+    // Pruning the song's view leaves the favourites clone intact.
+    all->deleteAllChild();
+    EXPECT_EQ(kept->getParent(), favourites);
+    browser.removeFromFavorite(favourites, kept);
+    EXPECT_EQ(calls(), Calls{"removeFromFavorite"});
+    EXPECT_FALSE(b->getFavorite());
+    EXPECT_EQ(favourites->getChildSize(), 0u);
+}
+
+TEST_F(AudioLogicTest, TheProxySendsClonesAndNothingForNoItem)
+{
+    CDataAudioFolder folder;
+    folder.setID(4);
+    folder.setName(L"f");
+    folder.initChildren(2);
+    ISvcBaseAudio* service = CAbstSvcBaseAudio::getService();
+    EXPECT_EQ(service->requestChildItemCount(NULL, 0), 0u);
+    EXPECT_EQ(service->requestChildItems(NULL, 0, 20, 0), 0u);
+    EXPECT_EQ(service->searchChildItem(NULL, L"k", true, 0), 0u);
+    EXPECT_EQ(service->addToFavorite(&folder, NULL, 0), 0u);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_NE(service->requestChildItems(&folder, 20, 20, 0), 0u);
+    pump();
+    EXPECT_EQ(m_service.log.calls, Calls{"requestChildItems"});
+    EXPECT_NE(m_service.log.lastItem, &folder);
+    EXPECT_EQ(m_service.log.lastItemID, 4u);
+    m_service.log.clear();
+    EXPECT_NE(service->play(NULL, 0), 0u); // play without an item is still sent
+    EXPECT_EQ(calls(), Calls{"play"});
+}
+
+class VideoLogicTest
+    : public TavrelTest::FeatureFixture<CAbstSvcBaseVideo, CClientSvcVideo, CLogicBaseVideo, RecordingVideoService> {
+protected:
+    Calls calls() { pump(); Calls c = m_service.log.calls; m_service.log.clear(); return c; }
+};
+
+TEST_F(VideoLogicTest, PlaySendsByStatusAndVideo)
+{
+    CDataVideoFile video;
+    video.setID(9);
+    for (const GuardCase& c : kPlayGuards) {
+        CData_Sig_Video_playingInfo* i = new CData_Sig_Video_playingInfo();
+        i->m_info.m_iInfoState = 1;
+        i->m_info.m_uiVideoID = c.sameSong ? 9 : 4;
+        signal(1001, i);
+        CData_Sig_Video_playStatus* s = new CData_Sig_Video_playStatus();
+        s->m_iPlayStatus = static_cast<int>(c.status);
+        signal(1000, s);
+        pump();
+        m_service.log.clear();
+        m_pLogic->getPlayer().play(&video);
+        Calls expect;
+        if (c.video[0] != '\0') {
+            expect.push_back(c.video);
+        }
+        EXPECT_EQ(calls(), expect) << "status " << c.status << " same " << c.sameSong;
+    }
+}
+
+TEST_F(VideoLogicTest, AThumbnailGoesOnlyToAVideoFile)
+{
+    CVideoBrowser& browser = m_pLogic->getBrowser();
+    CDataMediaItem* root = browser.getRootItem(MEDIA_ITEM_ROOT_VIDEO_FOLDER, 0);
+    browser.requestChildItemCount(root);
+    CData_Rsp_requestChildItemCount* count = new CData_Rsp_requestChildItemCount();
+    count->setParent(root);
+    count->m_uiCount = 2;
+    m_pProxy->dispatchMethodResponse(1, 1, count);
+    pump();
+    CDataMediaItem* folder = root->createChild(MEDIA_ITEM_VIDEO_FOLDER, 0);
+    folder->setID(5);
+    CDataMediaItem* video = root->createChild(MEDIA_ITEM_VIDEO_FILE, 1);
+    video->setID(6);
+    m_events.clear();
+    const unsigned int ids[] = {5, 6, 77};
+    for (unsigned int id : ids) {
+        CData_Sig_Video_thumbnail* t = new CData_Sig_Video_thumbnail();
+        t->m_uiItemID = id;
+        t->m_strThumbnailPath = L"/thumbs/v";
+        signal(1002, t);
+    }
+    pump();
+    EXPECT_EQ(m_events.ids, std::vector<unsigned int>{20});
+    EXPECT_EQ(static_cast<CDataVideoFile*>(video)->getThumbnailPath(), String(L"/thumbs/v"));
+}
+
+TEST_F(VideoLogicTest, ACopySignalOfAnotherMediaIsIgnored)
+{
+    CMediaCopyService* copy = m_pLogic->getBrowser().getCopyService();
+    CData_Sig_copyFileNotifyFileSize* audio = new CData_Sig_copyFileNotifyFileSize();
+    audio->m_eMediaType = MEDIA_TYPE_AUDIO;
+    copy->dispatchSignal(2005, audio);
+    CData_Sig_copyFileNotifyFileSize* video = new CData_Sig_copyFileNotifyFileSize();
+    video->m_eMediaType = MEDIA_TYPE_VIDEO;
+    video->m_ullTotalSize = 5ull << 32;
+    copy->dispatchSignal(2005, video);
+    pump();
+    EXPECT_EQ(m_events.ids, std::vector<unsigned int>{35});
+    EXPECT_EQ(m_pLogic->getBrowser().getCopyTotalSize(), 5ull << 32);
+}
+
+class ImageLogicTest
+    : public TavrelTest::FeatureFixture<CAbstSvcBaseImage, CClientSvcImage, CLogicBaseImage, RecordingImageService> {
+protected:
+    // A folder of n images with their player list made from it.
+    CDataMediaItem* folderOf(unsigned int n)
+    {
+        CDataMediaItem* root = m_pLogic->getBrowser().getRootItem(MEDIA_ITEM_ROOT_IMAGE_FOLDER, 0);
+        root->deleteAllChild();
+        for (unsigned int i = 0; i < n; ++i) {
+            root->createChild(MEDIA_ITEM_IMAGE_FILE)->setID(i + 1);
+        }
+        root->createChild(MEDIA_ITEM_IMAGE_FOLDER)->createChild(MEDIA_ITEM_IMAGE_FILE)->setID(100);
+        return root;
+    }
+};
+
+TEST_F(ImageLogicTest, TheSlideShowMovesOnItsTimerAndWraps)
+{
+    CImagePlayer& player = m_pLogic->getPlayer();
+    CDataMediaItem* root = folderOf(5);
+    player.initPlayList(root, false);
+    EXPECT_EQ(player.getImageSize(), 5u);
+    EXPECT_EQ(player.getCurrentImageIndex(), 0);
+    player.initPlayList(root, true);
+    EXPECT_EQ(player.getImageSize(), 6u);
+    EXPECT_EQ(player.getImageByIndex(5)->getID(), 100u);
+    player.initPlayList(root, false);
+    root->deleteAllChild(); // the list holds clones
+    EXPECT_EQ(player.getImageByIndex(4)->getID(), 5u);
+
+    m_events.clear();
+    player.play(7, 3);
+    EXPECT_TRUE(m_events.ids.empty());
+    player.play(4, 3);
+    EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{1, 2}));
+    queue()->advance(3000);
+    EXPECT_EQ(player.getCurrentImageIndex(), 0);
+    queue()->advance(3000);
+    EXPECT_EQ(player.getCurrentImageIndex(), 1);
+    player.pause();
+    queue()->advance(9000);
+    EXPECT_EQ(player.getCurrentImageIndex(), 1);
+    player.play(3, 1); // paused: resumes where it was, with the old delay
+    queue()->advance(2999);
+    EXPECT_EQ(player.getCurrentImageIndex(), 1);
+    queue()->advance(1);
+    EXPECT_EQ(player.getCurrentImageIndex(), 2);
+    player.setCurrentImageIndex(0);
+    player.playPrevious();
+    EXPECT_EQ(player.getCurrentImageIndex(), 4);
+    player.stop();
+    EXPECT_EQ(player.getPlayState(), 4);
+    queue()->advance(9000);
+    EXPECT_EQ(player.getCurrentImageIndex(), 4);
+    player.clearPlayList();
+    EXPECT_EQ(player.getCurrentImageIndex(), -1);
+    EXPECT_EQ(player.getCurrentImage(), nullptr);
+    CDataAudioFolder notImages;
+    player.initPlayList(&notImages, true);
+    EXPECT_EQ(player.getImageSize(), 0u);
+}
+
+TEST_F(ImageLogicTest, WithoutAThumbnailFolderNothingIsQueued)
+{
+    CImageBrowser& browser = m_pLogic->getBrowser();
+    CDataMediaItem* root = browser.getRootItem(MEDIA_ITEM_ROOT_IMAGE_ALL, 0);
+    browser.requestChildItemCount(root);
+    CData_Rsp_requestChildItemCount* count = new CData_Rsp_requestChildItemCount();
+    count->setParent(root);
+    count->m_uiCount = 1;
+    m_pProxy->dispatchMethodResponse(1, 1, count);
+    pump();
+    browser.requestChildItems(root, 0, 20);
+    CData_Rsp_requestChildItems* page = new CData_Rsp_requestChildItems();
+    page->setParent(root);
+    CData_MediaItem* item = new CData_MediaItem();
+    item->m_eType = MEDIA_ITEM_IMAGE_FILE;
+    item->m_uiID = 1;
+    item->addProperty(L"imagepath", L"/nowhere/a.jpg");
+    page->m_aryItems.addItem(item);
+    m_pProxy->dispatchMethodResponse(2, 2, page);
+    pump();
+    EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{3, 4, 6}));
+    EXPECT_EQ(browser.getThumbnailService()->getConvertTaskCount(), 0u);
+    EXPECT_FALSE(browser.getThumbnailService()->isRunning());
+}
+
+} // namespace
