@@ -45,6 +45,8 @@ C2DRenderer* CBaseFilter::prepare(ObjectPtr<C2DRenderer>& renderer, unsigned int
     if (renderer.getRaw() == NULL) {
         renderer = new C2DRenderer(0, 0, w, h, true);
     } else {
+        // The picture it takes may have changed size: the target follows it.
+        renderer->flushData(0, 0, w, h);
         renderer->clearRenderData();
     }
     if (renderer.getRaw() != NULL) {

@@ -38,7 +38,8 @@ public:
 protected:
     // Stores the record and attaches this object to its cache-data slot. False for NULL.
     bool attach(const CRenderBaseFilter* record);
-    // The renderer of the filter at w x h: made the first time, emptied later; appended.
+    // The renderer of the filter at w x h: made the first time, emptied (and brought to the size)
+    // later; appended.
     static C2DRenderer* prepare(ObjectPtr<C2DRenderer>& renderer, unsigned int w, unsigned int h, RendererList& renderers);
     // An effect over (0, 0, w, h) that shows source's image upright.
     static void showUpright(CRDEffect* effect, C2DRenderer* source, unsigned int w, unsigned int h);

@@ -136,3 +136,34 @@ TEST_F(ThreeDTest, BloomInsertsTheEmissiveChainOnlyAboveTheThreshold)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ThreeDTest, BloomSwitchedOnLaterHasItsEmissiveRendererAndDrawsOnce)
+{
+    IRenderSession* s = session(32, 32);
+    CRender3DCamera* camera = make<CRender3DCamera>();
+    camera->setViewportSize(32, 32);
+    CRender3DScene* scene = make<CRender3DScene>();
+    scene->setCamera(camera);
+    scene->setRootGroup(make<CRender3DGroup>());
+    CRender3DViewport* viewport = make<CRender3DViewport>();
+    viewport->setSize(32, 32);
+    viewport->setScene(scene);
+    CRender3DViewportCacheData data;
+    s->beginDraw();
+    data.flush(viewport, g_pRenderPipleline, g_pRenderPipleline->getRenderers());
+    s->endDraw(String(), 0, 0, false);
+    EXPECT_EQ(data.getEmissiveTarget(), nullptr);
+    // No size or content change reported: the bloom chain is made and the scene drawn into it.
+    scene->setBloomIntensity(1.0f);
+    scene->setEmissiveBlurSize(2.0f);
+    s->beginDraw();
+    data.flush(viewport, g_pRenderPipleline, g_pRenderPipleline->getRenderers());
+    ASSERT_NE(data.getEmissiveTarget(), nullptr);
+    EXPECT_EQ(data.getEmissiveTarget()->getRenderObjectSize(), 1u);
+    EXPECT_EQ(g_pRenderPipleline->getRenderers().getItem(1).getRaw(), data.getEmissiveTarget());
+    s->endDraw(String(), 0, 0, false);
+}
+
+} // namespace

@@ -310,3 +310,27 @@ TEST_F(FiltersTest, FilteredGroupIsReusedUntilAFilterRecordChanges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FiltersTest, FilterRendererFollowsTheSizeOfThePictureItTakes)
+{
+    session(8, 8);
+    CRenderGroup* g = group(0, 0, 8, 8);
+    CRenderFltRectAntiAliasing* record = make<CRenderFltRectAntiAliasing>();
+    record->setMargin(1);
+    ObjectPtr<CFilterRectAntiAliasing> filter(new CFilterRectAntiAliasing);
+    ASSERT_TRUE(filter->fromRenderFilter(g, record));
+    const unsigned int widths[] = {8, 16, 4};
+    for (unsigned int w : widths) {
+        RendererList renderers;
+        renderers.addLast(ObjectPtr<C2DRenderer>(new C2DRenderer(0, 0, w, 8, true)));
+        filter->flush(renderers);
+        ASSERT_EQ(renderers.getCount(), 2u);
+        ASSERT_NE(filter->getRenderer()->getRenderTarget(), nullptr);
+        EXPECT_EQ(filter->getRenderer()->getRenderTarget()->getWidth(), w);
+        EXPECT_FALSE(filter->isDirty());
+    }
+}
+
+} // namespace
