@@ -65,7 +65,25 @@ public:
         return true;
     }
 
+    // Inserts the pointer at index (not above the count), moving the later ones up by one.
+    // False when index is past the count or the block cannot grow: nothing changes.
+    bool insertItem(unsigned int index, T* item)
+    {
+        if (index > m_uiCount || (m_uiCount + 1ULL > m_uiCapacity && !ensureCapacity(m_uiCount + 1ULL))) {
+            return false;
+        }
+        unsigned int later = m_uiCount - index;
+        if (later > 0) {
+            std::memmove(static_cast<void*>(m_ppItem + index + 1), m_ppItem + index, size_t(later) * sizeof(T*));
+        }
+        m_ppItem[index] = item;
+        ++m_uiCount;
+        return true;
+    }
+
     unsigned int getCount() const { return m_uiCount; }
+    // True when the array deletes its elements.
+    bool ownsItems() const { return m_bOwnItems; }
 
     // The element at index, NULL when index is not below the count.
     T* getItem(unsigned int index) const { return read(index, "Array::getItem"); }

@@ -519,35 +519,24 @@ C2DRenderer* CRenderGroupCacheData::flushRenderer(CRenderGroup* group)
 
 void CRenderGroupCacheData::littleFlush(CRenderGroup* group)
 {
-    flushRenderData(group);
-}
-
-void CRenderGroupCacheData::flushFiltersAndRenderData(CRenderGroup* group)
-{
-    // Group filters are not drawn yet: the group shows without them, and each kind is logged once.
-    static std::set<int> s_logged;
-    for (unsigned int i = 0; i < group->getFilterCount(); ++i) {
-        const CRenderBaseFilter* filter = group->getFilter(i);
-        if (filter != NULL && s_logged.insert(filter->getType()).second) {
-            CLog::info(L"RenderEngine", L"CRenderGroupCacheData::flushFiltersAndRenderData: filters of type %d are not drawn yet",
-                       filter->getType());
+    C2DRenderer* shown = m_renderer.getRaw();
+    for (unsigned int i = m_filters.getCount(); i-- > 0;) {
+        CBaseFilter* filter = m_filters.getItem(i).getRaw();
+        if (filter != NULL && filter->getRenderer() != NULL) {
+            shown = filter->getRenderer();
+            break;
         }
     }
-    flushRenderData(group);
-    m_bSize = false;
-    m_bContent = false;
-    m_bFilter = false;
-    m_bMerge = false;
-    m_bCacheValid = true;
+    flushRenderData(group, shown);
 }
 
-void CRenderGroupCacheData::flushRenderData(CRenderGroup* group)
+void CRenderGroupCacheData::flushRenderData(CRenderGroup* group, C2DRenderer* renderer)
 {
     CRDEffect* result = m_result.getRaw();
-    C2DRenderer* renderer = m_renderer.getRaw();
-    if (result == NULL || renderer == NULL || result->getPass() == NULL) {
+    if (group == NULL || result == NULL || renderer == NULL || result->getPass() == NULL) {
         return;
     }
+    renderer->setBufferDirty();
     CRenderPass* pass = result->getPass();
     pass->setTexture(renderer->getRTColorBuffer(), F::SAM_TEXTURE);
     pass->setParam(F::UNI_ALPHA, static_cast<float>(group->getOpacity() > 255 ? 255 : group->getOpacity()) / 255.0f);
@@ -563,7 +552,8 @@ void CRenderGroupCacheData::flushRenderData(CRenderGroup* group)
     } else {
         result->setWorldMatrix(groupTransform(group, perspective));
     }
-    result->setPerspective(perspective);
+    // A turn about x or y once seen keeps the perspective projection.
+    result->setPerspective(perspective || result->isPerspective());
 }
 
 } // namespace Tavrel

@@ -10,6 +10,8 @@
 #include "containers/Compare.h"
 #include "containers/Map2.h"
 #include "glrender/C2DRenderer.h"
+#include "glrender/CFilters.h"
+#include "glrender/List2.h"
 #include "glrender/CRenderObject.h"
 #include "graphics/bitmap/CDIB.h"
 #include "graphics/common/ObjectPtr.h"
@@ -138,32 +140,47 @@ private:
 class CRenderGroupCacheData : public CGLCacheData {
 public:
     CRenderGroupCacheData();
-    virtual ~CRenderGroupCacheData() {}
+    virtual ~CRenderGroupCacheData();
 
     virtual void notifyFilterPropertyChanged() { m_bFilter = true; }
     virtual void notifyChildrenChanged() { m_bContent = true; }
 
-    // Clean flags: the cached picture can be shown as it is.
-    bool canUseCacheData() const { return !m_bSize && !m_bContent && !m_bFilter; }
+    // Clean flags and filters: the cached picture can be shown as it is.
+    bool canUseCacheData() const;
     bool isCacheValid() const { return m_bCacheValid; }
     void setCacheValid(bool valid) { m_bCacheValid = valid; }
-    // Re-places the result without drawing the children again.
+    // Re-places the result from the last picture (the last filter's output, else the own one)
+    // without drawing the children again.
     void littleFlush(CRenderGroup* group);
     // Prepares the group's own off-screen renderer; it is cleared for new content.
     C2DRenderer* flushRenderer(CRenderGroup* group);
-    // Filters are built by the next engine step: each filter type is logged once and skipped.
-    void flushFiltersAndRenderData(CRenderGroup* group);
+    // Runs the filters, which append their renderers to renderers, and shows the last one.
+    void flushFiltersAndRenderData(CRenderGroup* group, List2<ObjectPtr<C2DRenderer>>& renderers);
+    // The result shows renderer's picture with the group's opacity and transform.
+    void flushRenderData(CRenderGroup* group, C2DRenderer* renderer);
+    void flushRenderData(CRenderGroup* group, List2<ObjectPtr<C2DRenderer>>& renderers);
+    // Remakes the filter objects from the group's records.
+    void generateFilter(CRenderGroup* group);
+    // The filter object of a record's type; NULL for another type.
+    static CBaseFilter* createFilter(const CRenderBaseFilter* record);
+    void flushFilters(List2<ObjectPtr<C2DRenderer>>& renderers);
+    // True when no child would draw anything.
+    static bool checkRenderGroupIsEmpty(CRenderGroup* group);
+
     CRDEffect* getResult() const { return m_result.getRaw(); }
     C2DRenderer* getRenderer() const { return m_renderer.getRaw(); }
+    unsigned int getFilterCount() const { return m_filters.getCount(); }
+    CBaseFilter* getFilter(unsigned int index) const { return m_filters.getItem(index).getRaw(); }
 
     TAVREL_DECLARE_ALLOCATOR("CRenderGroupCacheData")
 
 private:
-    void flushRenderData(CRenderGroup* group);
+    void releaseFilters();
 
     bool m_bCacheValid;
-    ObjectPtr<C2DRenderer> m_renderer;
+    Array2<ObjectPtr<CBaseFilter>> m_filters;
     ObjectPtr<CRDEffect> m_result;
+    ObjectPtr<C2DRenderer> m_renderer;
 };
 
 } // namespace Tavrel

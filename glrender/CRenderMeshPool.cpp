@@ -175,6 +175,8 @@ void CCacheRenderMesh::fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsag
         m_indexBuffers.clear();
         return;
     }
+    m_minimum = mesh->getMinimum();
+    m_maximum = mesh->getMaximum();
     m_vertexBuffer.setUsage(usage);
     m_vertexBuffer.addVertexData(mesh->getVertexData(), mesh->getVertexFloatCount() * sizeof(float),
                                  mesh->getVertexFormat());
@@ -336,10 +338,62 @@ CCacheRenderMesh* CRenderMeshPool::getCircleMesh(unsigned int radius, bool dashe
                     [&]() { return CMeshPool::getInstance()->getCircleMesh(radius, dashed); });
 }
 
+CCacheRenderMesh* CRenderMeshPool::get3DSolidCube(float w, float h, float d, bool faces, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DSolidCube(w, h, d, faces);
+    }
+    return getShape(String::format(L"SolidCube-%f-%f-%f-%d", w, h, d, faces ? 1 : 0),
+                    [&]() { return CMeshPool::getInstance()->get3DSolidCube(w, h, d, faces); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DSolidSphere(unsigned int segments, float radius, bool inside, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DSolidSphere(segments, radius, inside);
+    }
+    return getShape(String::format(L"SolidSphere-%u-%f-%d", segments, radius, inside ? 1 : 0),
+                    [&]() { return CMeshPool::getInstance()->get3DSolidSphere(segments, radius, inside); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DSolidRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DSolidRectangle(w, h);
+    }
+    return getShape(String::format(L"SolidRect-%f-%f", w, h), [&]() { return CMeshPool::getInstance()->get3DSolidRectangle(w, h); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DFrameCube(float w, float h, float d, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DFrameCube(w, h, d);
+    }
+    return getShape(String::format(L"FrameCube-%f-%f-%f", w, h, d), [&]() { return CMeshPool::getInstance()->get3DFrameCube(w, h, d); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::getFileMesh(const String& name, ObjectPtr<CCacheMesh>* hit)
+{
+    CCacheMesh* mesh = CMeshPool::getInstance()->getFileMesh(name);
+    if (hit != NULL) {
+        *hit = mesh;
+    }
+    if (mesh == NULL) {
+        return NULL;
+    }
+    // The framework's pool keeps the CPU mesh; the upload is cached by the file's name.
+    ObjectPtr<CCacheMesh> held(mesh);
+    return getShape(String(L"File-") + name, [&]() { return held.getRaw(); });
+}
+
 void CRenderMeshPool::releaseFileMesh(const String& name)
 {
     m_cache.getLevelOne().deleteItem(name);
     m_cache.getLevelTwo().deleteItem(name);
+    // File meshes are keyed apart from the shapes.
+    String key = String(L"File-") + name;
+    m_cache.getLevelOne().deleteItem(key);
+    m_cache.getLevelTwo().deleteItem(key);
 }
 
 CCacheRenderMesh* CRenderMeshPool::getDynamicMesh()

@@ -108,6 +108,9 @@ public:
     unsigned int getIndexBufferCount() const { return m_indexBuffers.getCount(); }
     void setLineWidth(float width) { m_fLineWidth = width; }
     const CVertexBuffer& getVertexBuffer() const { return m_vertexBuffer; }
+    // The bounding box of the mesh last filled in.
+    const C3DVector3& getMinimum() const { return m_minimum; }
+    const C3DVector3& getMaximum() const { return m_maximum; }
 
     TAVREL_DECLARE_ALLOCATOR("CCacheRenderMesh")
 
@@ -115,6 +118,8 @@ private:
     CVertexBuffer m_vertexBuffer;
     Array<CIndexBuffer> m_indexBuffers;  // owning
     float m_fLineWidth;
+    C3DVector3 m_minimum;
+    C3DVector3 m_maximum;
 };
 
 class CRenderMeshPool {
@@ -139,6 +144,13 @@ public:
     CCacheRenderMesh* getLineMesh(int x1, int y1, int x2, int y2, bool dashed);
     CCacheRenderMesh* getCircleMesh(unsigned int radius, bool dashed);
     void releaseFileMesh(const String& name);
+    // Uploaded 3D shapes and file meshes, keyed on all their parameters. With hit, the CPU mesh
+    // for ray tests is handed out too.
+    CCacheRenderMesh* get3DSolidCube(float w, float h, float d, bool faces, ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DSolidSphere(unsigned int segments, float radius, bool inside, ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DSolidRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DFrameCube(float w, float h, float d, ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* getFileMesh(const String& name, ObjectPtr<CCacheMesh>* hit);
 
     // The mesh the quads of the current session refill at every draw.
     CCacheRenderMesh* getDynamicMesh();

@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "glrender/CEffectCacheData.h"
 #include "glrender/CItemCacheData.h"
+#include "glrender/CRender3DViewportCacheData.h"
 #include "glrender/CRenderMeshPool.h"
 #include "glrender/GLCalls.h"
 #include "glrender/PyrostGlobals.h"
@@ -214,29 +216,47 @@ void CRenderPipeline::drawCanvas(CRenderCanvas* canvas)
 
 void CRenderPipeline::drawEffect(CRenderEffect* effect)
 {
-    if (canDraw() && effect != NULL && effect->getWidth() != 0 && effect->getHeight() != 0) {
-        logSkippedKind(L"effect");
+    if (!canDraw() || effect == NULL || effect->getWidth() == 0 || effect->getHeight() == 0 || !effect->hasContent() ||
+        currentTarget() == NULL) {
+        return;
     }
+    CRenderEffectCacheData* data = CGLCacheData::obtain<CRenderEffectCacheData>(effect);
+    if (data == NULL) {
+        return;
+    }
+    data->flush(effect);
+    currentTarget()->addRenderData(data->getRenderObjects());
 }
 
 void CRenderPipeline::drawViewport(CRenderViewport* viewport)
 {
-    if (canDraw() && viewport != NULL && viewport->getWidth() != 0 && viewport->getHeight() != 0) {
-        logSkippedKind(L"viewport");
+    if (!canDraw() || viewport == NULL || viewport->getWidth() == 0 || viewport->getHeight() == 0 ||
+        !viewport->hasContent() || currentTarget() == NULL) {
+        return;
+    }
+    CRenderViewportCacheData* data = CGLCacheData::obtain<CRenderViewportCacheData>(viewport);
+    if (data == NULL) {
+        return;
+    }
+    C2DRenderer* current = currentTarget();
+    data->flush(viewport, current);
+    // The waving sheet renders just before the target that shows it.
+    if (data->getWaverRenderer() != NULL && viewport->getContentType() == CRenderViewport::CONTENT_WAVER) {
+        m_renderers.insert(m_renderers.getCount() - 1, ObjectPtr<C2DRenderer>(data->getWaverRenderer()));
+    }
+    if (data->getEffect() != NULL) {
+        current->addRenderData(data->getEffect());
     }
 }
 
 void CRenderPipeline::draw3DViewport(CRender3DViewport* viewport)
 {
-    if (canDraw() && viewport != NULL && viewport->getWidth() != 0 && viewport->getHeight() != 0) {
-        logSkippedKind(L"3D viewport");
+    if (!canDraw() || viewport == NULL || viewport->getWidth() == 0 || viewport->getHeight() == 0 || currentTarget() == NULL) {
+        return;
     }
-}
-
-void CRenderPipeline::draw3DScene(CRender3DScene* scene)
-{
-    if (canDraw() && scene != NULL) {
-        logSkippedKind(L"3D scene");
+    CRender3DViewportCacheData* data = CGLCacheData::obtain<CRender3DViewportCacheData>(viewport);
+    if (data != NULL) {
+        data->flush(viewport, this, m_renderers);
     }
 }
 
@@ -398,7 +418,7 @@ void CRenderPipeline::drawGroupChildrenOffline(CRenderGroup* group)
         }
         drawGroupChildren(group);
     }
-    data->flushFiltersAndRenderData(group);
+    data->flushFiltersAndRenderData(group, m_renderers);
     // The group's renderer renders before its parent, which shows the result.
     parent->addRenderData(data->getResult());
     m_renderers.addLast(parent);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "glrender/C2DRenderer.h"
+#include "glrender/CRD3DRenderer.h"
 #include "glrender/CFrameBuffer.h"
 #include "glrender/CRenderEngineOS.h"
 #include "glrender/CRenderState.h"
@@ -53,6 +54,16 @@ public:
     void drawGroupChildren(CRenderGroup* group);
     void drawGroupChildrenOffline(CRenderGroup* group);
     void draw2DDocument(CRenderGroup* group);
+
+    // The 3D half (CRenderPipeline3D.cpp): a scene's entities become render items of a 3D renderer.
+    void draw3DScene(CRender3DScene* scene, CRD3DRenderer* renderer);
+    void draw3DGroup(CRender3DGroup* group, CRD3DRenderer* renderer, bool hitTest, float alpha);
+    void draw3DEntity(CRender3DEntity* entity, CRD3DRenderer* renderer, bool hitTest, float alpha);
+    void draw3DSubEntityWithLight(CRenderPass* pass, const CRender3DEntity* entity, const CRender3DSubEntity* sub, bool emissive);
+    void draw3DEmissiveEffect(CRender3DScene* scene);
+    // The pass type of a sub-entity's content; -1: no pass.
+    static int choose3DPass(bool wire, bool document, bool texture, unsigned int colour, unsigned int selected, bool lit,
+                            bool fragment);
 
     bool isInitialized() const { return m_bInitialized; }
     bool isOffline() const { return m_bOffline; }

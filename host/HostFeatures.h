@@ -14,6 +14,15 @@
 #include "features/control/audiocontroller/CLogicBaseAudioController.h"
 #include "features/control/layercontroller/CLogicBaseLayerController.h"
 #include "features/control/hmistate/CLogicBaseHMIState.h"
+#include "features/connect/tbox/CLogicBaseTBox.h"
+#include "features/connect/telematics/CLogicBaseTBoxService.h"
+#include "features/connect/wifi/CLogicBaseWIFI.h"
+#include "features/connect/swdl/CLogicBaseSWDL.h"
+#include "features/connect/carbit/CLogicBaseCarBit.h"
+#include "features/connect/gal/CLogicBaseGAL.h"
+#include "features/connect/carplay/CLogicBaseCarPlay.h"
+#include "features/connect/carlife/CLogicBaseCarLife.h"
+#include "features/connect/dlna/CLogicBaseDLNA.h"
 #include "features/media/device/CLogicBaseMediaDevice.h"
 #include "features/media/audio/CLogicBaseAudio.h"
 #include "features/media/video/CLogicBaseVideo.h"
@@ -25,6 +34,8 @@
 #include "features/control/cluster/CLogicBaseCluster.h"
 #include "features/tuner/amfm/CLogicBaseAMFM.h"
 #include "features/tuner/dab/CLogicBaseDAB.h"
+#include "features/connect/bluetoothsetting/CLogicBaseBTSetting.h"
+#include "features/connect/bluetoothphone/CLogicBaseBTPhone.h"
 
 #define TAVREL_HOST_FEATURES(F) \
     F(Xxx)                      \
@@ -42,9 +53,20 @@
     F(AudioController)          \
     F(LayerController)          \
     F(HMIState)                 \
+    F(TBox)                     \
+    F(TBoxService)              \
+    F(WIFI)                     \
+    F(SWDL)                     \
+    F(CarBit)                   \
+    F(GAL)                      \
+    F(CarPlay)                  \
+    F(CarLife)                  \
+    F(DLNA)                     \
     F(MediaDevice)              \
     F(Audio)                    \
     F(Video)                    \
     F(Image)                    \
     F(AMFM)                     \
-    F(DAB)
+    F(DAB)                      \
+    F(BTSetting)                \
+    F(BTPhone)

@@ -3,8 +3,11 @@
 
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/io/CPath.h"
+#include "platform/framework/render/CRender3DScene.h"
+#include "platform/framework/render/CRender3DViewport.h"
 #include "platform/framework/render/CRenderBaseFilter.h"
 #include "platform/framework/render/CRenderCanvas.h"
+#include "platform/framework/render/CRenderEffect.h"
 #include "platform/framework/render/CRenderGroup.h"
 #include "platform/framework/render/CRenderImage.h"
 #include "platform/framework/render/CRenderText.h"
@@ -60,6 +63,11 @@ void CDemoScreen::clear()
     for (unsigned int i = 0; i < BUTTON_COUNT; ++i) {
         m_pButtons[i] = NULL;
     }
+    m_pGlassPanel = NULL;
+    m_pGlass = NULL;
+    m_pGauge = NULL;
+    m_pCarView = NULL;
+    m_pRipple = NULL;
     m_uiHighlighted = 0;
     m_uiProgress = 0;
 }
@@ -207,7 +215,124 @@ bool CDemoScreen::assemble(const String& mediaFolder)
         m_pButtons[i]->setHorizontalLayout(CRenderText::HORIZONTAL_CENTER);
         m_pButtons[i]->setBackgroundColor(BUTTON_COLOR);
     }
+    return assembleGLParts();
+}
+
+bool CDemoScreen::assembleGLParts()
+{
+    // Water ripples on the media tile, raised where it is touched.
+    m_pRipple = keep(new CRenderFltWaterRipple());
+    if (m_pRipple == NULL || !m_pMediaTile->addFilter(m_pRipple)) {
+        return false;
+    }
+    m_pRipple->setDropRadius(3);
+
+    // A frosted-glass panel right of the cover: stripes blurred behind a label.
+    m_pGlassPanel = keep(new CRenderGroup());
+    m_pGlass = keep(new CRenderFltGlass());
+    if (m_pGlassPanel == NULL || m_pGlass == NULL || !m_pRoot->addChild(m_pGlassPanel) || !m_pGlassPanel->addFilter(m_pGlass)) {
+        return false;
+    }
+    m_pGlassPanel->setPosition(200, 288);
+    m_pGlassPanel->setSize(184, 72);
+    m_pGlassPanel->setBackgroundColor(0xFF2E4057);
+    for (int i = 0; i < 6; ++i) {
+        CRenderGroup* stripe = keep(new CRenderGroup());
+        if (stripe == NULL || !m_pGlassPanel->addChild(stripe)) {
+            return false;
+        }
+        stripe->setPosition(8 + i * 30, 8);
+        stripe->setSize(14, 56);
+        stripe->setBackgroundColor(i % 2 == 0 ? 0xFF3A7BD5 : 0xFFE0E0E0);
+    }
+    m_pGlass->setBlurStrength(30);
+
+    // An arc gauge: three quarters of a ring, filled up to the media progress.
+    m_pGauge = keep(new CRenderEffect());
+    if (m_pGauge == NULL || !m_pRoot->addChild(m_pGauge)) {
+        return false;
+    }
+    m_pGauge->setPosition(200, 376);
+    m_pGauge->setSize(88, 88);
+
+    // A small car in a 3D viewport: a body and a cabin (cubes) on four wheels (spheres), lit from
+    // the front left.
+    m_pCarView = keep(new CRender3DViewport());
+    CRender3DCamera* camera = keep(new CRender3DCamera());
+    CRender3DScene* scene = keep(new CRender3DScene());
+    CRender3DGroup* car = keep(new CRender3DGroup());
+    CRender3DLight* light = keep(new CRender3DLight());
+    if (m_pCarView == NULL || camera == NULL || scene == NULL || car == NULL || light == NULL || !m_pRoot->addChild(m_pCarView) ||
+        !scene->addLight(light)) {
+        return false;
+    }
+    m_pCarView->setPosition(296, 376);
+    m_pCarView->setSize(88, 88);
+    C3DMatrix4 view;
+    view.makeLookAt(C3DVector3(2.5f, 2.0f, 4.0f), C3DVector3(0.0f, 0.2f, 0.0f), C3DVector3(0.0f, 1.0f, 0.0f));
+    C3DMatrix4 projection;
+    projection.makePerspective(3.14159265f / 4.0f, 1.0f, 0.5f, 50.0f);
+    camera->setViewMatrix(view);
+    camera->setProjectionMatrix(projection);
+    camera->setViewportSize(88, 88);
+    scene->setCamera(camera);
+    scene->setRootGroup(car);
+    scene->setAmbientColor(0xFF404040);
+    light->setType(CRender3DLight::TYPE_PARALLEL);
+    light->setDirection(C3DVector3(0.6f, 0.8f, 0.5f));
+    struct tagPart {
+        int kind;  // 2 cube, 4 sphere
+        float w, h, d, x, y, z;
+        unsigned int colour;
+    };
+    const tagPart parts[] = {{2, 2.4f, 0.5f, 1.1f, 0.0f, 0.35f, 0.0f, 0xFFC62828},
+                             {2, 1.2f, 0.45f, 1.0f, -0.15f, 0.8f, 0.0f, 0xFFE0E0E0},
+                             {4, 0.25f, 0, 0, 0.75f, 0.1f, 0.55f, 0xFF202020},
+                             {4, 0.25f, 0, 0, -0.75f, 0.1f, 0.55f, 0xFF202020},
+                             {4, 0.25f, 0, 0, 0.75f, 0.1f, -0.55f, 0xFF202020},
+                             {4, 0.25f, 0, 0, -0.75f, 0.1f, -0.55f, 0xFF202020}};
+    for (const tagPart& part : parts) {
+        CRender3DEntity* entity = keep(new CRender3DEntity());
+        CRender3DSubEntity* sub = keep(new CRender3DSubEntity());
+        if (entity == NULL || sub == NULL || !car->addChild(entity) || !entity->addSubEntity(sub)) {
+            return false;
+        }
+        entity->setScene(scene);
+        entity->setShapeKind(part.kind);
+        if (part.kind == 2) {
+            CRender3DEntity::tagCubeParam cube;
+            cube.fWidth = part.w;
+            cube.fHeight = part.h;
+            cube.fDepth = part.d;
+            entity->setCubeParam(cube);
+        } else {
+            CRender3DEntity::tagSphereParam sphere;
+            sphere.uiSegments = 12;
+            sphere.fRadius = part.w;
+            entity->setSphereParam(sphere);
+        }
+        C3DMatrix4 at;
+        at.makeTrans(part.x, part.y, part.z);
+        entity->setWorldMatrix(at);
+        sub->setColor(part.colour);
+        sub->setMaterial(part.colour, part.colour, 0xFF606060, 0);
+        sub->setShininess(16.0f);
+        sub->setLighting(true);
+    }
+    m_pCarView->setScene(scene);
     return true;
+}
+
+void CDemoScreen::touch(int x, int y, bool down)
+{
+    if (m_pRipple == NULL) {
+        return;
+    }
+    if (down) {
+        m_pRipple->setCursor(CCursor(0, x, y, 0, 0, CCursor::TYPE_PRESS, 0));
+    } else {
+        m_pRipple->clearCursors();
+    }
 }
 
 void CDemoScreen::update(const String& stateName, const String& clock, unsigned int frame)
@@ -250,6 +375,19 @@ void CDemoScreen::update(const String& stateName, const String& clock, unsigned 
         }
         m_pProgress->clearElements();
         m_pProgress->addPolyline(bar, 0xFF3A7BD5, false);
+
+        CRenderEffect::tagArcProgressBar arc;
+        arc.iCenterX = 44;
+        arc.iCenterY = 44;
+        arc.uiRadius = 40;
+        arc.uiThickness = 10;
+        arc.fStartAngle = 135.0f;
+        arc.fEndAngle = 405.0f;
+        arc.iMinimum = 0;
+        arc.iMaximum = static_cast<int>(PROGRESS_STEPS);
+        arc.iValue = static_cast<int>(progress);
+        arc.uiBarColor = 0xFF3A7BD5;
+        m_pGauge->setArcProgressBar(arc);
     }
 }
 

@@ -8,7 +8,11 @@
 
 namespace Tavrel {
 
+class CRender3DViewport;
 class CRenderCanvas;
+class CRenderEffect;
+class CRenderFltGlass;
+class CRenderFltWaterRipple;
 class CRenderFltMask;
 class CRenderFltReflection;
 class CRenderGroup;
@@ -54,6 +58,15 @@ public:
     CRenderGroup* getButtonRow() const { return m_pButtonRow; }
     CRenderFltReflection* getReflection() const { return m_pReflection; }
     CRenderText* getButton(unsigned int index) const { return index < BUTTON_COUNT ? m_pButtons[index] : NULL; }
+    // Drawn by the GL engine alone: a frosted-glass panel, an arc progress gauge, a small lit car in
+    // a 3D viewport, and water ripples on the media tile where it is touched.
+    CRenderGroup* getGlassPanel() const { return m_pGlassPanel; }
+    CRenderFltGlass* getGlass() const { return m_pGlass; }
+    CRenderEffect* getGauge() const { return m_pGauge; }
+    CRender3DViewport* getCarView() const { return m_pCarView; }
+    CRenderFltWaterRipple* getRipple() const { return m_pRipple; }
+    // A finger on the screen at (x, y) (down), or lifted; the media tile's water ripple follows it.
+    void touch(int x, int y, bool down);
     unsigned int getHighlightedButton() const { return m_uiHighlighted; }
 
     // Background of a button, and of the highlighted one.
@@ -70,6 +83,7 @@ private:
     CRenderText* makeText(CRenderGroup* parent, int x, int y, unsigned int w, unsigned int h, const wchar_t* text,
                           unsigned int fontSize, unsigned int color);
     bool assemble(const String& mediaFolder);
+    bool assembleGLParts();
     void clear();
 
     Array<Object> m_owned;  // owning: every item and filter record, in creation order
@@ -89,6 +103,11 @@ private:
     CRenderGroup* m_pButtonRow;
     CRenderFltReflection* m_pReflection;
     CRenderText* m_pButtons[BUTTON_COUNT];
+    CRenderGroup* m_pGlassPanel;
+    CRenderFltGlass* m_pGlass;
+    CRenderEffect* m_pGauge;
+    CRender3DViewport* m_pCarView;
+    CRenderFltWaterRipple* m_pRipple;
     unsigned int m_uiHighlighted;
     unsigned int m_uiProgress;
 };

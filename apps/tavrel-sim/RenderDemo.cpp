@@ -161,6 +161,9 @@ bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const 
         String path = CPath::generateAbsolutePath(outFolder, file);
 
         std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        if (options.bTap && frame < 2) {
+            screen.touch(options.iTapX, options.iTapY, frame == 0);
+        }
         screen.update(state, clock, frame);
         bool drawn = render.renderFrame(screen.getRoot(), path);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -12,10 +12,14 @@ namespace Tavrel {
 class CRenderDemo {
 public:
     struct tagOptions {
-        tagOptions() : strEngine(L"soft"), uiFrames(4), strFormat(L"png") {}
+        tagOptions() : strEngine(L"soft"), uiFrames(4), strFormat(L"png"), bTap(false), iTapX(0), iTapY(0) {}
         String strEngine;     // "soft" or "gl"
         unsigned int uiFrames;  // 0: no frame is drawn
         String strFormat;     // "png", "bmp" or "jpg"
+        // The touch script's first press, held on the screen for the first frame.
+        bool bTap;
+        int iTapX;
+        int iTapY;
     };
     // An engine tavrel-sim can run: its plug-in file, and whether its own frame end sends the
     // simulator tool's snapshots (otherwise the host sends them from the frame bitmap).

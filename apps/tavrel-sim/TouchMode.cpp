@@ -65,9 +65,24 @@ void printTouchLine(const CHostTouch::tagSettings& settings, const std::string& 
 // One line per touch event and hard key, in the road's format.
 class CTouchPrinter : public IScreenTouchListener, public IHostKeyListener {
 public:
-    explicit CTouchPrinter(const LineFunc& line) : m_line(line) {}
+    explicit CTouchPrinter(const LineFunc& line) : m_line(line), m_bPressed(false), m_iX(0), m_iY(0) {}
 
-    void onTouchPress(const CCursor& cursor) override { print("press", cursor); }
+    void onTouchPress(const CCursor& cursor) override
+    {
+        if (!m_bPressed) {
+            m_bPressed = true;
+            m_iX = cursor.m_iX;
+            m_iY = cursor.m_iY;
+        }
+        print("press", cursor);
+    }
+    // Where the first press was; false when none came.
+    bool getFirstPress(int& x, int& y) const
+    {
+        x = m_iX;
+        y = m_iY;
+        return m_bPressed;
+    }
     void onTouchMove(const CCursor& cursor) override { print("move", cursor); }
     void onTouchRelease(const CCursor& cursor) override { print("release", cursor); }
     void onKey(int keyCode, int actionOrStatus) override
@@ -87,6 +102,9 @@ private:
     }
 
     LineFunc m_line;
+    bool m_bPressed;
+    int m_iX;
+    int m_iY;
 };
 
 std::string countsText(const CHostTouch::tagCounts& counts)
@@ -192,7 +210,7 @@ private:
 
 } // namespace
 
-CTouchMode::CTouchMode() : m_bScriptRequested(false) {}
+CTouchMode::CTouchMode() : m_bScriptRequested(false), m_bTapped(false), m_iTapX(0), m_iTapY(0) {}
 
 CTouchMode::~CTouchMode()
 {
@@ -263,6 +281,7 @@ bool CTouchMode::play(CSimScript& script)
     script.pump();
     m_objTouch.setTouchListener(NULL);
     m_objTouch.setKeyListener(NULL);
+    m_bTapped = printer.getFirstPress(m_iTapX, m_iTapY);
     if (!played) {
         fprintf(stdout, "tavrel-sim: the touch script %s cannot be played: %s\n", m_strScript.toUTF8().c_str(),
                 m_objTouch.getScriptError().toUTF8().c_str());

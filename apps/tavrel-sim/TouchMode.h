@@ -44,6 +44,13 @@ public:
     // ", N touch events (P presses, M moves, R releases), K hard keys" for the summary; ""
     // without a touch script.
     std::string getSummary() const;
+    // Where the played script first pressed; false when it pressed nowhere.
+    bool getFirstPress(int& x, int& y) const
+    {
+        x = m_iTapX;
+        y = m_iTapY;
+        return m_bTapped;
+    }
     // Before CHost::shutDown.
     void shutDown();
 
@@ -57,6 +64,9 @@ private:
     CSimTouchHost m_objTouch;
     bool m_bScriptRequested;
     String m_strScript; // empty: the shipped gesture
+    bool m_bTapped;
+    int m_iTapX;
+    int m_iTapY;
 };
 
 } // namespace Tavrel

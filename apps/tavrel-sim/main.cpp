@@ -108,6 +108,7 @@ int main(int argc, char** argv)
     CSimScript script(stdout);
     script.setOutFolder(settings.strOutFolder);
     bool ran = script.run() && touch.play(script);
+    renderOptions.bTap = touch.getFirstPress(renderOptions.iTapX, renderOptions.iTapY);
     unsigned long long elapsed = script.getElapsedMs();
     bool rendered = ran && CRenderDemo::run(renderOptions, settings.strOutFolder, settings.strConfigFolder, stdout);
     touch.shutDown();

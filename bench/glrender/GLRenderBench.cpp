@@ -3,7 +3,9 @@
 // draw the same tree into the screen's pixels in memory (Pyrost reads its frame back, Quillet
 // keeps its bitmap); nothing is encoded. Steady frames (the tree unchanged) and frames whose
 // status bar changes. The GL side also counts draw calls beside the items of the tree, and the hit
-// rates of the texture pool and the glyph atlas.
+// rates of the texture pool and the glyph atlas. The pairs leave out what only the GL engine draws;
+// the gl+filters+3d figures, GL alone, add the glass panel, the arc gauge, the 3D car and the water
+// ripple.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -76,7 +78,9 @@ private:
 // One engine through the render front, with the demo screen built once.
 class Screen {
 public:
-    Screen(const char* plugin, bool list) : m_bList(list), m_ok(false)
+    // Without glOnly the parts only the GL engine draws (the glass panel, the gauge, the car and the
+    // water ripple) leave the tree, so that both engines draw the same items.
+    Screen(const char* plugin, bool list, bool glOnly) : m_bList(list), m_ok(false)
     {
         CLog::setLevel(CLog::LEVEL_ERROR);
         CRenderEngine* front = CRenderEngine::getInstance();
@@ -89,6 +93,12 @@ public:
             return;
         }
         m_screen.update(L"radio", L"00:00:00", 0);
+        if (!glOnly) {
+            m_screen.getRoot()->removeChild(m_screen.getGlassPanel());
+            m_screen.getRoot()->removeChild(m_screen.getGauge());
+            m_screen.getRoot()->removeChild(m_screen.getCarView());
+            m_screen.getMediaTile()->removeFilter(m_screen.getRipple());
+        }
         m_ok = true;
     }
     ~Screen()
@@ -117,9 +127,9 @@ private:
     bool m_ok;
 };
 
-void run(benchmark::State& state, const char* plugin, bool changing, bool list = false)
+void run(benchmark::State& state, const char* plugin, bool changing, bool list = false, bool glOnly = false)
 {
-    Screen screen(plugin, list);
+    Screen screen(plugin, list, glOnly);
     if (!screen.ok()) {
         state.SkipWithError("the engine or the demo screen could not be set up");
         return;
@@ -183,6 +193,17 @@ void BM_DemoFrame_Quillet_Changing(benchmark::State& state)
     run(state, "libQuillet.so", true);
 }
 
+// The whole demo screen with the group filters (glass, mask, reflection, water ripple), the arc
+// gauge and the 3D car: GL alone, beside its figure above without them.
+void BM_DemoFrame_GL_Filters3D_Steady(benchmark::State& state)
+{
+    run(state, "libPyrost.so", false, false, true);
+}
+void BM_DemoFrame_GL_Filters3D_Changing(benchmark::State& state)
+{
+    run(state, "libPyrost.so", true, false, true);
+}
+
 void BM_ListFrame_GL(benchmark::State& state)
 {
     run(state, "libPyrost.so", false, true);
@@ -196,6 +217,8 @@ BENCHMARK(BM_DemoFrame_GL_Steady)->Name("BM_DemoFrame/800x480/steady/gl")->Unit(
 BENCHMARK(BM_DemoFrame_Quillet_Steady)->Name("BM_DemoFrame/800x480/steady/quillet")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame_GL_Changing)->Name("BM_DemoFrame/800x480/changing/gl")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame_Quillet_Changing)->Name("BM_DemoFrame/800x480/changing/quillet")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_Filters3D_Steady)->Name("BM_DemoFrame/800x480/steady/gl+filters+3d")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_Filters3D_Changing)->Name("BM_DemoFrame/800x480/changing/gl+filters+3d")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFrame_GL)->Name("BM_ListFrame/800x480/32rows/gl")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFrame_Quillet)->Name("BM_ListFrame/800x480/32rows/quillet")->Unit(benchmark::kMillisecond);
 

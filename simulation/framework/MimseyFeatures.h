@@ -16,6 +16,10 @@
 #include "simulation/ics/CImpSvcICS.h"
 #include "features/control/adas/CAbstSvcBaseADAS.h"
 #include "simulation/adas/CImpSvcADAS.h"
+#include "features/connect/bluetoothsetting/CAbstSvcBaseBTSetting.h"
+#include "simulation/bluetoothsetting/CImpSvcBTSetting.h"
+#include "features/connect/bluetoothphone/CAbstSvcBaseBTPhone.h"
+#include "simulation/bluetoothphone/CImpSvcBTPhone.h"
 #include "features/control/diagnostic/CAbstSvcBaseDiagnostic.h"
 #include "simulation/diagnostic/CImpSvcDiagnostic.h"
 #include "features/media/device/CAbstSvcBaseMediaDevice.h"
@@ -41,6 +45,24 @@
 #include "simulation/layer/CImpSvcLayerController.h"
 #include "features/control/hmistate/CAbstSvcBaseHMIState.h"
 #include "simulation/hmistate/CImpSvcHMIState.h"
+#include "features/connect/carlife/CAbstSvcBaseCarLife.h"
+#include "simulation/projection/CImpSvcCarLife.h"
+#include "features/connect/carplay/CAbstSvcBaseCarPlay.h"
+#include "simulation/projection/CImpSvcCarPlay.h"
+#include "features/connect/carbit/CAbstSvcBaseCarBit.h"
+#include "simulation/projection/CImpSvcCarBit.h"
+#include "features/connect/gal/CAbstSvcBaseGAL.h"
+#include "simulation/projection/CImpSvcGAL.h"
+#include "features/connect/dlna/CAbstSvcBaseDLNA.h"
+#include "simulation/projection/CImpSvcDLNA.h"
+#include "features/connect/wifi/CAbstSvcBaseWIFI.h"
+#include "simulation/wifi/CImpSvcWIFI.h"
+#include "features/connect/tbox/CAbstSvcBaseTBox.h"
+#include "simulation/tbox/CImpSvcTBox.h"
+#include "features/connect/telematics/CAbstSvcBaseTBoxService.h"
+#include "simulation/telematics/CImpSvcTBoxService.h"
+#include "features/connect/swdl/CAbstSvcBaseSWDL.h"
+#include "simulation/swdl/CImpSvcSWDL.h"
 #include "features/control/appmanager/CAbstSvcBaseAPPManager.h"
 #include "simulation/appmanager/CImpSvcAPPManager.h"
 #include "features/control/cluster/CAbstSvcBaseCluster.h"
@@ -53,17 +75,28 @@
     F(ICS)                        \
     F(ADAS)                       \
     F(NaviLight)                  \
+    F(BTSetting)                  \
+    F(BTPhone)                    \
+    F(CarLife)                    \
+    F(CarPlay)                    \
+    F(CarBit)                     \
+    F(GAL)                        \
+    F(DLNA)                       \
     F(MediaDevice)                \
     F(Audio)                      \
     F(Video)                      \
     F(Image)                      \
     F(System)                     \
     F(Vehicle)                    \
+    F(WIFI)                       \
     F(AMFM)                       \
     F(DAB)                        \
     F(AudioController)            \
     F(LayerController)            \
     F(HMIState)                   \
+    F(TBox)                       \
+    F(TBoxService)                \
     F(Diagnostic)                 \
+    F(SWDL)                       \
     F(APPManager)                 \
     F(Cluster)

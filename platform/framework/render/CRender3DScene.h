@@ -1,15 +1,138 @@
-// The 3D scene items: CRender3DScene (camera, root group, lighting and bloom settings),
-// CRender3DCamera, and the scene tree of CRender3DItem (CRender3DGroup, CRender3DEntity). Only
-// what is used so far is declared; the software engine takes them as types only.
+// The 3D scene items: CRender3DScene (camera, root group, lights, lighting and bloom settings),
+// CRender3DCamera, CRender3DLight, and the scene tree of CRender3DItem (CRender3DGroup,
+// CRender3DEntity with its CRender3DSubEntity parts). The software engine takes them as types only.
 #pragma once
 
 #include "containers/Array.h"
+#include "platform/framework/base/String.h"
 #include "platform/framework/geometry/C3DMatrix4.h"
+#include "platform/framework/geometry/C3DVector3.h"
 #include "platform/framework/resource/CacheObject.h"
 
 namespace Tavrel {
 
 class CRender3DScene;
+class CRenderGroup;
+
+// A point (type 0) or parallel (type 1) light of a scene.
+class CRender3DLight : public Object {
+public:
+    enum EType : int { TYPE_POINT = 0, TYPE_PARALLEL = 1 };
+
+    CRender3DLight()
+        : m_iType(TYPE_PARALLEL), m_uiDiffuse(0xFFFFFFFF), m_uiSpecular(0), m_vDirection(0.0f, 0.0f, -1.0f),
+          m_fConstant(1.0f), m_fLinear(0.0f), m_fQuadratic(0.0f), m_fRange(1000.0f)
+    {
+    }
+    virtual ~CRender3DLight() {}
+
+    int getType() const { return m_iType; }
+    void setType(int type) { m_iType = type; }
+    // ARGB.
+    unsigned int getDiffuseColor() const { return m_uiDiffuse; }
+    void setDiffuseColor(unsigned int argb) { m_uiDiffuse = argb; }
+    unsigned int getSpecularColor() const { return m_uiSpecular; }
+    void setSpecularColor(unsigned int argb) { m_uiSpecular = argb; }
+    // A point light's position; a parallel light's direction (towards the light).
+    const C3DVector3& getPosition() const { return m_vPosition; }
+    void setPosition(const C3DVector3& position) { m_vPosition = position; }
+    const C3DVector3& getDirection() const { return m_vDirection; }
+    void setDirection(const C3DVector3& direction) { m_vDirection = direction; }
+    // A point light's attenuation 1 / (constant + linear r + quadratic r^2) within range.
+    float getConstant() const { return m_fConstant; }
+    float getLinear() const { return m_fLinear; }
+    float getQuadratic() const { return m_fQuadratic; }
+    float getRange() const { return m_fRange; }
+    void setAttenuation(float constant, float linear, float quadratic, float range)
+    {
+        m_fConstant = constant;
+        m_fLinear = linear;
+        m_fQuadratic = quadratic;
+        m_fRange = range;
+    }
+
+    TAVREL_DECLARE_ALLOCATOR("CRender3DLight")
+
+private:
+    int m_iType;
+    unsigned int m_uiDiffuse;
+    unsigned int m_uiSpecular;
+    C3DVector3 m_vPosition;
+    C3DVector3 m_vDirection;
+    float m_fConstant;
+    float m_fLinear;
+    float m_fQuadratic;
+    float m_fRange;
+};
+
+// One part of an entity: its colours, texture or 2D document, material and switches.
+class CRender3DSubEntity : public Object {
+public:
+    CRender3DSubEntity()
+        : m_uiColor(0xFFFFFFFF), m_uiSelectedColor(0), m_iTextureIndex(-1), m_pDocument(NULL), m_uiAmbient(0xFF000000),
+          m_uiDiffuse(0xFFFFFFFF), m_uiSpecular(0), m_uiEmissive(0), m_fShininess(1.0f), m_bLighting(false),
+          m_bPerFragment(false), m_bMirror(false), m_fMirrorDistance(100.0f)
+    {
+    }
+    virtual ~CRender3DSubEntity() {}
+
+    // ARGB.
+    unsigned int getColor() const { return m_uiColor; }
+    void setColor(unsigned int argb) { m_uiColor = argb; }
+    unsigned int getSelectedColor() const { return m_uiSelectedColor; }
+    void setSelectedColor(unsigned int argb) { m_uiSelectedColor = argb; }
+    // Empty: no texture. The index is the package index (-1: a file).
+    const String& getTextureName() const { return m_strTexture; }
+    int getTextureIndex() const { return m_iTextureIndex; }
+    void setTexture(const String& name, int index)
+    {
+        m_strTexture = name;
+        m_iTextureIndex = index;
+    }
+    // A 2D tree drawn as the texture; not owned, NULL when none.
+    CRenderGroup* getDocument() const { return m_pDocument; }
+    void setDocument(CRenderGroup* document) { m_pDocument = document; }
+    unsigned int getAmbientColor() const { return m_uiAmbient; }
+    unsigned int getDiffuseColor() const { return m_uiDiffuse; }
+    unsigned int getSpecularColor() const { return m_uiSpecular; }
+    unsigned int getEmissiveColor() const { return m_uiEmissive; }
+    void setMaterial(unsigned int ambient, unsigned int diffuse, unsigned int specular, unsigned int emissive)
+    {
+        m_uiAmbient = ambient;
+        m_uiDiffuse = diffuse;
+        m_uiSpecular = specular;
+        m_uiEmissive = emissive;
+    }
+    float getShininess() const { return m_fShininess; }
+    void setShininess(float shininess) { m_fShininess = shininess; }
+    bool isLighting() const { return m_bLighting; }
+    void setLighting(bool on) { m_bLighting = on; }
+    bool isPerFragment() const { return m_bPerFragment; }
+    void setPerFragment(bool on) { m_bPerFragment = on; }
+    // A mirror part, and how far from its plane a reflection fades out.
+    bool isMirror() const { return m_bMirror; }
+    void setMirror(bool on) { m_bMirror = on; }
+    float getMirrorDistance() const { return m_fMirrorDistance; }
+    void setMirrorDistance(float distance) { m_fMirrorDistance = distance; }
+
+    TAVREL_DECLARE_ALLOCATOR("CRender3DSubEntity")
+
+private:
+    unsigned int m_uiColor;
+    unsigned int m_uiSelectedColor;
+    String m_strTexture;
+    int m_iTextureIndex;
+    CRenderGroup* m_pDocument;  // not owned
+    unsigned int m_uiAmbient;
+    unsigned int m_uiDiffuse;
+    unsigned int m_uiSpecular;
+    unsigned int m_uiEmissive;
+    float m_fShininess;
+    bool m_bLighting;
+    bool m_bPerFragment;
+    bool m_bMirror;
+    float m_fMirrorDistance;
+};
 
 class CRender3DCamera : public Object {
 public:
@@ -85,7 +208,25 @@ private:
 
 class CRender3DEntity : public CRender3DItem {
 public:
-    CRender3DEntity() : CRender3DItem(KIND_ENTITY), m_iShapeKind(0), m_bReflected(false), m_pMesh(NULL) {}
+    // The shape kinds' parameters (kind 1 file mesh, 2 and 9 cube, 4 and 11 sphere, 5 and 12
+    // rectangle; the bool of a solid cube gives one part per face).
+    struct tagCubeParam {
+        float fWidth = 1.0f, fHeight = 1.0f, fDepth = 1.0f;
+        bool bFaces = false;
+    };
+    struct tagSphereParam {
+        unsigned int uiSegments = 16;
+        float fRadius = 1.0f;
+        bool bInside = false;
+    };
+    struct tagRectangleParam {
+        float fWidth = 1.0f, fHeight = 1.0f;
+    };
+
+    CRender3DEntity()
+        : CRender3DItem(KIND_ENTITY), m_iShapeKind(0), m_bReflected(false), m_pMesh(NULL), m_subEntities(false)
+    {
+    }
     // Drops its reference on the mesh.
     virtual ~CRender3DEntity() { setMesh(NULL); }
 
@@ -94,6 +235,39 @@ public:
     void setShapeKind(int kind) { m_iShapeKind = kind; }
     bool isReflected() const { return m_bReflected; }
     void setReflected(bool on) { m_bReflected = on; }
+
+    const tagCubeParam& getCubeParam() const { return m_cube; }
+    void setCubeParam(const tagCubeParam& param) { m_cube = param; }
+    const tagSphereParam& getSphereParam() const { return m_sphere; }
+    void setSphereParam(const tagSphereParam& param) { m_sphere = param; }
+    const tagRectangleParam& getRectangleParam() const { return m_rectangle; }
+    void setRectangleParam(const tagRectangleParam& param) { m_rectangle = param; }
+    // The file of a file mesh; empty draws nothing.
+    const String& getMeshLinkerParam() const { return m_strMeshFile; }
+    void setMeshLinkerParam(const String& file) { m_strMeshFile = file; }
+
+    // One render item each, in order; not owned.
+    const Array<CRender3DSubEntity>& getSubEntities() const { return m_subEntities; }
+    bool addSubEntity(CRender3DSubEntity* sub) { return sub != NULL && m_subEntities.addItem(sub); }
+    // Whether a part is a mirror.
+    bool hasAcceptReflectionSubEntity() const
+    {
+        for (unsigned int i = 0; i < m_subEntities.getCount(); ++i) {
+            const CRender3DSubEntity* sub = m_subEntities.getItem(i);
+            if (sub != NULL && sub->isMirror()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The bounding box of the last mesh drawn.
+    void setAABBBox(const C3DVector3& minimum, const C3DVector3& maximum)
+    {
+        m_vMinimum = minimum;
+        m_vMaximum = maximum;
+    }
+    const C3DVector3& getAABBMinimum() const { return m_vMinimum; }
+    const C3DVector3& getAABBMaximum() const { return m_vMaximum; }
 
     // The hit-test mesh kept by the engine: the new mesh gains a reference, the old one loses one.
     CacheObject* getMesh() const { return m_pMesh; }
@@ -118,13 +292,20 @@ private:
     int m_iShapeKind;
     bool m_bReflected;
     CacheObject* m_pMesh;  // one reference held
+    tagCubeParam m_cube;
+    tagSphereParam m_sphere;
+    tagRectangleParam m_rectangle;
+    String m_strMeshFile;
+    Array<CRender3DSubEntity> m_subEntities;  // not owning
+    C3DVector3 m_vMinimum;
+    C3DVector3 m_vMaximum;
 };
 
 class CRender3DScene : public Object {
 public:
     CRender3DScene()
         : m_pCamera(NULL), m_pRootGroup(NULL), m_uiAmbientColor(0), m_fBloomIntensity(0.0f), m_fEmissiveBlurSize(0.0f),
-          m_bHitTest(false)
+          m_bHitTest(false), m_lights(false)
     {
     }
     virtual ~CRender3DScene() {}
@@ -144,6 +325,9 @@ public:
     void setEmissiveBlurSize(float size) { m_fEmissiveBlurSize = size; }
     bool isHitTest() const { return m_bHitTest; }
     void setHitTest(bool on) { m_bHitTest = on; }
+    // In order; not owned. The engine lights with the first four.
+    const Array<CRender3DLight>& getLights() const { return m_lights; }
+    bool addLight(CRender3DLight* light) { return light != NULL && m_lights.addItem(light); }
 
     TAVREL_DECLARE_ALLOCATOR("CRender3DScene")
 
@@ -157,6 +341,7 @@ private:
     float m_fBloomIntensity;
     float m_fEmissiveBlurSize;
     bool m_bHitTest;
+    Array<CRender3DLight> m_lights;  // not owning
 };
 
 } // namespace Tavrel

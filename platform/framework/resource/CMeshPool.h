@@ -46,6 +46,42 @@ public:
     CCacheMesh* getCircleMesh(unsigned int radius, bool dashed);
     CCacheMesh* getTriangleMesh(const CPoint& a, const CPoint& b, const CPoint& c, bool dashed);
 
+    // Effect and filter grids (CMeshPoolShapes.cpp); each call builds a new mesh, NULL for an
+    // empty shape.
+    // A ring segment about (cx, cy) in the item's pixels, radius to the outer edge, from start to
+    // end degrees (clockwise on the screen, or counter-clockwise). Triangles of format
+    // POSITION3 | TEXCOORD: z runs from minimum at the start to maximum at the end, u likewise
+    // from 0 to 1, v from the inner (0) to the outer edge (1). width and height bound the item.
+    CCacheMesh* getArcProgressbarMesh(int cx, int cy, unsigned int radius, unsigned int thickness, float startDegrees,
+                                      float endDegrees, int minimum, int maximum, bool clockwise, unsigned int width,
+                                      unsigned int height);
+    // A columns x rows cell grid of width x height world units in the x-z plane about the origin,
+    // tilted towards a camera on the z axis; POSITION3 | NORMAL | TEXCOORD, v = 1 at the far edge.
+    CCacheMesh* getWaverMesh(unsigned int columns, unsigned int rows, unsigned int width, unsigned int height);
+    // rows x columns vertices, row-major, spanning (0, 0)..(width, height) in pixels, with texture
+    // coordinates mapping the image once (u along a row, v from 1 down the rows); POSITION3 |
+    // TEXCOORD, so floats 3 and 4 of a vertex are u and v.
+    CCacheMesh* getWaterRippleMesh(unsigned int width, unsigned int height, unsigned int rows, unsigned int columns);
+
+    // 3D shapes (CMeshPool3D.cpp): POSITION3 | NORMAL | TEXCOORD triangles about the origin with
+    // counter-clockwise front faces and their bounding box; frames are POSITION3 lines. NULL for
+    // an empty or unreasonable shape.
+    CCacheMesh* get3DSolidCube(float width, float height, float depth, bool partPerFace);
+    CCacheMesh* get3DSolidSphere(unsigned int segments, float radius, bool inside);
+    // In the x-y plane, facing +z.
+    CCacheMesh* get3DSolidRectangle(float width, float height);
+    CCacheMesh* get3DFrameCube(float width, float height, float depth);
+
+    // A file mesh (the format is in the README): the named mesh when held, else loaded from the
+    // file and held under its name. NULL for a missing or malformed file.
+    CCacheMesh* getFileMesh(const String& path);
+    // Reads a mesh file; NULL (with a log line) when it is missing, truncated, too big or malformed.
+    static CCacheMesh* loadFileMesh(const String& path);
+    // The parse of a whole file's bytes; NULL when they are not one well-formed mesh.
+    static CCacheMesh* parseFileMesh(const unsigned char* data, size_t size);
+    // Files larger than this are refused before they are read.
+    static const size_t MAX_FILE_MESH_BYTES = 64u * 1024u * 1024u;
+
     TAVREL_DECLARE_ALLOCATOR("CMeshPool")
 
 private:

@@ -455,6 +455,60 @@ TEST(Array, HeapArraysCountUnderTheirClassName)
     delete array;
 }
 
+namespace {
+
+std::vector<int> valuesOf(const Array<TestItem>& array)
+{
+    std::vector<int> out;
+    for (unsigned int i = 0; i < array.getCount(); ++i) {
+        out.push_back(array.getItem(i)->value);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Array, InsertItemMovesTheLaterElementsUpAndRefusesPastTheCount)
+{
+    MemoryScope scope;
+    struct tagCase {
+        unsigned int index;
+        bool ok;
+        std::vector<int> after;
+    };
+    const tagCase cases[] = {
+        {0, true, {9, 1, 2, 3}},
+        {1, true, {1, 9, 2, 3}},
+        {3, true, {1, 2, 3, 9}},
+        {4, false, {1, 2, 3}},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        Array<TestItem> array;
+        for (int v : {1, 2, 3}) {
+            array.addItem(new TestItem(v));
+        }
+        TestItem* item = new TestItem(9);
+        EXPECT_EQ(array.insertItem(c.index, item), c.ok);
+        if (!c.ok) {
+            delete item;
+        }
+        EXPECT_EQ(valuesOf(array), c.after);
+    }
+    // A block that cannot grow leaves the array as it was.
+    Array<TestItem> full;
+    full.addItem(new TestItem(1));
+    TestItem* item = new TestItem(2);
+    {
+        FailAllocation fail(1);
+        EXPECT_FALSE(full.insertItem(0, item));
+    }
+    EXPECT_EQ(valuesOf(full), std::vector<int>{1});
+    delete item;
+    EXPECT_TRUE(full.ownsItems());
+    EXPECT_FALSE(Array<TestItem>(false).ownsItems());
+}
+
 TEST(Array, SwapItemsExchangesBlocksWithoutAllocatingOrDeleting)
 {
     MemoryScope scope;

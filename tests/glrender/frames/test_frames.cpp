@@ -4,6 +4,7 @@
 #include "tests/glrender/frames/FramesFixture.h"
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -178,14 +179,22 @@ TEST_F(EngineFramesTest, DemoScreenOnTheGPUMatchesTheSoftwareFrames)
     RgbaImage soft = drawWith(SOFT, screen.getRoot(), CDemoScreen::WIDTH, CDemoScreen::HEIGHT);
     ASSERT_EQ(gl.width, CDemoScreen::WIDTH);
     ASSERT_EQ(gl.height, CDemoScreen::HEIGHT);
-    // Group filters are not drawn on the GPU yet: the masked cover and the row's reflection are
-    // left out of the comparison.
-    const CRenderGroup* cover = screen.getCover();
-    const CRenderGroup* row = screen.getButtonRow();
+    // The glass panel, the gauge and the car are drawn by the GL engine alone: left out of the
+    // comparison, and checked to be drawn.
+    const CRenderItem* glOnly[] = {screen.getGlassPanel(), screen.getGauge(), screen.getCarView()};
     struct {
         int x, y, w, h;
-    } skipped[] = {{cover->getX(), cover->getY(), int(cover->getWidth()), int(cover->getHeight())},
-                   {row->getX(), row->getY() + int(row->getHeight()), int(row->getWidth()), 48}};
+    } skipped[3];
+    for (int i = 0; i < 3; ++i) {
+        skipped[i] = {glOnly[i]->getX(), glOnly[i]->getY(), int(glOnly[i]->getWidth()), int(glOnly[i]->getHeight())};
+        unsigned int differing = 0;
+        for (int y = skipped[i].y; y < skipped[i].y + skipped[i].h; ++y) {
+            for (int x = skipped[i].x; x < skipped[i].x + skipped[i].w; ++x) {
+                differing += std::memcmp(gl.at(unsigned(x), unsigned(y)), soft.at(unsigned(x), unsigned(y)), 4) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(differing, 100u) << "GL-only part " << i;
+    }
     for (const auto& s : skipped) {
         for (int y = s.y; y < s.y + s.h && y < int(gl.height); ++y) {
             for (int x = s.x; x < s.x + s.w && x < int(gl.width); ++x) {

@@ -54,9 +54,10 @@ TEST(DemoScreen, BuildsTheHeadUnitScreen)
     EXPECT_EQ(nullptr, root->getParent());
     // Top-level parts in drawing order.
     const CRenderItem* parts[] = {screen.getStatusBar(), screen.getMediaTile(), screen.getTitle(),
-                                  screen.getArabicTitle(), screen.getCover(), screen.getButtonRow()};
-    ASSERT_EQ(6u, root->getChildCount());
-    for (unsigned int i = 0; i < 6; ++i) {
+                                  screen.getArabicTitle(), screen.getCover(), screen.getButtonRow(),
+                                  screen.getGlassPanel(), screen.getGauge(), screen.getCarView()};
+    ASSERT_EQ(9u, root->getChildCount());
+    for (unsigned int i = 0; i < 9; ++i) {
         EXPECT_EQ(parts[i], root->getChild(i)) << i;
         // Every part lies on the screen.
         EXPECT_LE(parts[i]->getX() + int(parts[i]->getWidth()), int(CDemoScreen::WIDTH)) << i;
@@ -95,6 +96,21 @@ TEST(DemoScreen, BuildsTheHeadUnitScreen)
     EXPECT_EQ(CDemoScreen::BUTTON_HIGHLIGHT_COLOR, screen.getButton(0)->getBackgroundColor());
     EXPECT_EQ(CDemoScreen::BUTTON_COLOR, screen.getButton(1)->getBackgroundColor());
     EXPECT_EQ(nullptr, screen.getButton(CDemoScreen::BUTTON_COUNT));
+
+    // The GL-only parts: a glass panel, the gauge following the progress, a lit car, and the media
+    // tile's water ripple that a touch drives.
+    EXPECT_TRUE(hasFilter(screen.getGlassPanel(), CRenderBaseFilter::TYPE_GLASS));
+    ASSERT_NE(nullptr, screen.getGauge()->getArcProgressBar());
+    EXPECT_EQ(1, screen.getGauge()->getArcProgressBar()->iValue);
+    ASSERT_NE(nullptr, screen.getCarView()->getScene());
+    EXPECT_EQ(6u, screen.getCarView()->getScene()->getRootGroup()->getChildren().getCount());
+    EXPECT_EQ(1u, screen.getCarView()->getScene()->getLights().getCount());
+    EXPECT_TRUE(hasFilter(screen.getMediaTile(), CRenderBaseFilter::TYPE_WATER_RIPPLE));
+    screen.touch(120, 240, true);
+    ASSERT_EQ(1u, screen.getRipple()->getCursorCnt());
+    EXPECT_EQ(120, screen.getRipple()->getCursorByIndex(0).getX());
+    screen.touch(0, 0, false);
+    EXPECT_EQ(0u, screen.getRipple()->getCursorCnt());
 }
 
 TEST(DemoScreen, UpdateShowsTheStateTheClockAndTheNextButton)

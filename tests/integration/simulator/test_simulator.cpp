@@ -86,7 +86,7 @@ TEST(SimulatorMode, AnswersFeedbackSnapshotAndDebugAndCancelsHeldFingers)
     ASSERT_NE(nullptr, debug0);
     ASSERT_NE(nullptr, debug1);
     EXPECT_NE(std::string::npos, simtool::utf16ToUtf8(debug0->data).find("HMIState"));
-    EXPECT_NE(std::string::npos, simtool::utf16ToUtf8(debug1->data).find("CRenderGroup 5"));
+    EXPECT_NE(std::string::npos, simtool::utf16ToUtf8(debug1->data).find("CRenderGroup 12"));
     // The end record is the last record that came, after both texts.
     ASSERT_FALSE(tool.parser.sequences.empty());
     EXPECT_EQ(tool.parser.sequences.size(), size_t(tool.parser.sequences.back()));

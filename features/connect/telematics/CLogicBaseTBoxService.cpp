@@ -1,0 +1,124 @@
+// The telematics services' logic and the helpers its managers share.
+#include "features/connect/telematics/CLogicBaseTBoxService.h"
+
+#include "features/connect/tbox/CLogicBaseTBox.h"
+#include "features/connect/telematics/TelematicsEvents.h"
+
+namespace Tavrel {
+
+TAVREL_DEFINE_LOGIC_NAME(TBoxService)
+TAVREL_LOGIC_DEFINE(TBoxService)
+
+CLogicBaseTBoxService::CLogicBaseTBoxService()
+    : CBaseLogic(), m_userManager(), m_callManager(), m_notificationManager(), m_weatherManager(), m_newsManager()
+{
+    s_pInstance = this;
+}
+
+// The instance goes first: nothing raises on a logic being destroyed.
+CLogicBaseTBoxService::~CLogicBaseTBoxService()
+{
+    s_pInstance = NULL;
+}
+
+bool CLogicBaseTBoxService::initialize()
+{
+    if (!Pattern::startListening(this, CAbstSvcBaseTBoxService::getInstance())) {
+        return false;
+    }
+    m_userManager.initialize();
+    m_callManager.initialize();
+    m_notificationManager.initialize();
+    m_weatherManager.initialize();
+    m_newsManager.initialize();
+    return true;
+}
+
+void CLogicBaseTBoxService::unInitialize()
+{
+    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
+        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
+    }
+    m_userManager.unInitialize();
+    m_callManager.unInitialize();
+    m_notificationManager.unInitialize();
+    m_weatherManager.unInitialize();
+    m_newsManager.unInitialize();
+    CBaseLogic::unInitialize();
+}
+
+void CLogicBaseTBoxService::loadLogicConfig(CINIParser*) {}
+void CLogicBaseTBoxService::loadLogicData(CSXMLElement*) {}
+void CLogicBaseTBoxService::saveLogicData(CSXMLElement*) {}
+void CLogicBaseTBoxService::outputLogicLogData(CSXMLElement*) {}
+
+CViolationManager* CViolationManager::createObject()
+{
+    return new CViolationManager();
+}
+
+void CViolationManager::initialize()
+{
+    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
+        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
+    }
+}
+
+void CViolationManager::unInitialize()
+{
+    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
+        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
+    }
+}
+
+void CViolationManager::onDispatchEvent(Object*, unsigned int, Object*) {}
+
+namespace Telematics {
+
+void raise(unsigned int eventId, Object* payload)
+{
+    CLogicBaseTBoxService* logic = CLogicBaseTBoxService::getInstance();
+    if (logic != NULL) {
+        logic->dispatchEvent(eventId, payload);
+    }
+}
+
+bool isServiceProxy(Object* sender)
+{
+    return Pattern::isSender(sender, CAbstSvcBaseTBoxService::getInstance());
+}
+
+bool isTBoxLogic(Object* sender)
+{
+    CLogicBaseTBox* logic = CLogicBaseTBox::getInstance();
+    return logic != NULL && sender == static_cast<Object*>(logic);
+}
+
+bool isTBoxConnected()
+{
+    CLogicBaseTBox* logic = CLogicBaseTBox::getInstance();
+    return logic != NULL && logic->isConnected();
+}
+
+bool isTBoxEnabled()
+{
+    CLogicBaseTBox* logic = CLogicBaseTBox::getInstance();
+    return logic != NULL && logic->isEnabled();
+}
+
+void listenToTBox(IEventListener* listener)
+{
+    if (CLogicBaseTBox::getInstance() != NULL) {
+        CLogicBaseTBox::getInstance()->addEventListener(listener);
+    }
+}
+
+void stopListeningToTBox(IEventListener* listener)
+{
+    if (CLogicBaseTBox::getInstance() != NULL) {
+        CLogicBaseTBox::getInstance()->removeEventListener(listener);
+    }
+}
+
+} // namespace Telematics
+} // namespace Tavrel

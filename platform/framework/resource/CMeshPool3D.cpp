@@ -1,0 +1,320 @@
+// CMeshPool: the 3D shapes and the file-mesh reader.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/framework/base/CLog.h"
+#include "platform/framework/resource/CMeshPool.h"
+
+namespace Tavrel {
+
+namespace {
+
+const float kPi = 3.14159265f;
+const unsigned int kSolidFormat = CCacheMesh::FORMAT_POSITION3 | CCacheMesh::FORMAT_NORMAL | CCacheMesh::FORMAT_TEXCOORD;
+
+bool reasonable(float value)
+{
+    return std::isfinite(value) && value > 0.0f && value < 1.0e6f;
+}
+
+struct tagVertex3D {
+    float x, y, z, nx, ny, nz, u, v;
+};
+
+CCacheMesh* buildSolid(const std::vector<tagVertex3D>& vertices, const std::vector<std::vector<unsigned int>>& parts)
+{
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    mesh->setVertexData(kSolidFormat, static_cast<unsigned int>(vertices.size()));
+    float* out = mesh->getVertexData();
+    C3DVector3 lo(1e30f, 1e30f, 1e30f);
+    C3DVector3 hi(-1e30f, -1e30f, -1e30f);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        std::memcpy(out + i * 8, &vertices[i], sizeof(float) * 8);
+        lo = C3DVector3(std::fmin(lo.x, vertices[i].x), std::fmin(lo.y, vertices[i].y), std::fmin(lo.z, vertices[i].z));
+        hi = C3DVector3(std::fmax(hi.x, vertices[i].x), std::fmax(hi.y, vertices[i].y), std::fmax(hi.z, vertices[i].z));
+    }
+    for (const std::vector<unsigned int>& part : parts) {
+        mesh->addIndexData(CCacheMesh::PRIMITIVE_TRIANGLES, part);
+    }
+    mesh->setBoundingBox(lo, hi);
+    return mesh;
+}
+
+// Face f of a cube of half sizes (a, b, c): normal axis and sign, and the two in-plane axes chosen
+// so that the corners run counter-clockwise seen from outside.
+void cubeFace(int f, float a, float b, float c, std::vector<tagVertex3D>& out)
+{
+    static const float normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    const float* n = normals[f];
+    // u and v axes with u x v = n.
+    float ux = 0, uy = 0, uz = 0, vx = 0, vy = 0, vz = 0;
+    if (n[2] != 0) {
+        ux = n[2];
+        vy = 1;
+    } else if (n[0] != 0) {
+        uz = -n[0];
+        vy = 1;
+    } else {
+        ux = 1;
+        vz = -n[1];
+    }
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k = 0; k < 4; ++k) {
+        float s = corners[k][0];
+        float t = corners[k][1];
+        tagVertex3D v;
+        v.x = (n[0] + s * ux + t * vx) * a;
+        v.y = (n[1] + s * uy + t * vy) * b;
+        v.z = (n[2] + s * uz + t * vz) * c;
+        v.nx = n[0];
+        v.ny = n[1];
+        v.nz = n[2];
+        v.u = (s + 1.0f) * 0.5f;
+        v.v = (t + 1.0f) * 0.5f;
+        out.push_back(v);
+    }
+}
+
+bool readU32(const unsigned char*& p, const unsigned char* end, unsigned int& value)
+{
+    if (end - p < 4) {
+        return false;
+    }
+    value = static_cast<unsigned int>(p[0]) | (static_cast<unsigned int>(p[1]) << 8) | (static_cast<unsigned int>(p[2]) << 16) |
+            (static_cast<unsigned int>(p[3]) << 24);
+    p += 4;
+    return true;
+}
+
+} // namespace
+
+CCacheMesh* CMeshPool::get3DSolidCube(float width, float height, float depth, bool partPerFace)
+{
+    if (!reasonable(width) || !reasonable(height) || !reasonable(depth)) {
+        return NULL;
+    }
+    std::vector<tagVertex3D> vertices;
+    std::vector<std::vector<unsigned int>> parts(partPerFace ? 6 : 1);
+    for (int f = 0; f < 6; ++f) {
+        unsigned int base = static_cast<unsigned int>(vertices.size());
+        cubeFace(f, width * 0.5f, height * 0.5f, depth * 0.5f, vertices);
+        std::vector<unsigned int>& part = parts[partPerFace ? f : 0];
+        const unsigned int quad[6] = {0, 1, 2, 0, 2, 3};
+        for (unsigned int q : quad) {
+            part.push_back(base + q);
+        }
+    }
+    return buildSolid(vertices, parts);
+}
+
+CCacheMesh* CMeshPool::get3DSolidSphere(unsigned int segments, float radius, bool inside)
+{
+    if (!reasonable(radius) || segments < 3 || segments > 512) {
+        return NULL;
+    }
+    unsigned int rings = segments;
+    unsigned int sectors = segments * 2;
+    std::vector<tagVertex3D> vertices;
+    for (unsigned int r = 0; r <= rings; ++r) {
+        float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
+        for (unsigned int s = 0; s <= sectors; ++s) {
+            float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(sectors);
+            float nx = std::sin(phi) * std::cos(theta);
+            float ny = std::cos(phi);
+            float nz = -std::sin(phi) * std::sin(theta);
+            float sign = inside ? -1.0f : 1.0f;
+            tagVertex3D v = {nx * radius, ny * radius, nz * radius, nx * sign, ny * sign, nz * sign,
+                             static_cast<float>(s) / static_cast<float>(sectors), 1.0f - static_cast<float>(r) / static_cast<float>(rings)};
+            vertices.push_back(v);
+        }
+    }
+    std::vector<std::vector<unsigned int>> parts(1);
+    for (unsigned int r = 0; r < rings; ++r) {
+        for (unsigned int s = 0; s < sectors; ++s) {
+            unsigned int a = r * (sectors + 1) + s;
+            unsigned int b = a + sectors + 1;
+            // Counter-clockwise seen from outside (clockwise for an inside view).
+            unsigned int tri[6] = {a, b, a + 1, a + 1, b, b + 1};
+            if (inside) {
+                std::swap(tri[1], tri[2]);
+                std::swap(tri[4], tri[5]);
+            }
+            parts[0].insert(parts[0].end(), tri, tri + 6);
+        }
+    }
+    return buildSolid(vertices, parts);
+}
+
+CCacheMesh* CMeshPool::get3DSolidRectangle(float width, float height)
+{
+    if (!reasonable(width) || !reasonable(height)) {
+        return NULL;
+    }
+    float a = width * 0.5f;
+    float b = height * 0.5f;
+    std::vector<tagVertex3D> vertices = {{-a, -b, 0, 0, 0, 1, 0, 0}, {a, -b, 0, 0, 0, 1, 1, 0}, {a, b, 0, 0, 0, 1, 1, 1}, {-a, b, 0, 0, 0, 1, 0, 1}};
+    std::vector<std::vector<unsigned int>> parts = {{0, 1, 2, 0, 2, 3}};
+    return buildSolid(vertices, parts);
+}
+
+CCacheMesh* CMeshPool::get3DFrameCube(float width, float height, float depth)
+{
+    if (!reasonable(width) || !reasonable(height) || !reasonable(depth)) {
+        return NULL;
+    }
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, 8);
+    float* out = mesh->getVertexData();
+    for (unsigned int i = 0; i < 8; ++i) {
+        out[i * 3] = (i & 1 ? 0.5f : -0.5f) * width;
+        out[i * 3 + 1] = (i & 2 ? 0.5f : -0.5f) * height;
+        out[i * 3 + 2] = (i & 4 ? 0.5f : -0.5f) * depth;
+    }
+    std::vector<unsigned int> edges = {0, 1, 2, 3, 4, 5, 6, 7, 0, 2, 1, 3, 4, 6, 5, 7, 0, 4, 1, 5, 2, 6, 3, 7};
+    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, edges);
+    mesh->setBoundingBox(C3DVector3(-0.5f * width, -0.5f * height, -0.5f * depth), C3DVector3(0.5f * width, 0.5f * height, 0.5f * depth));
+    return mesh;
+}
+
+// --- file meshes ---
+
+CCacheMesh* CMeshPool::parseFileMesh(const unsigned char* data, size_t size)
+{
+    const unsigned int kMaxVertices = 1u << 20;
+    const unsigned int kMaxParts = 256;
+    const unsigned int kMaxIndices = 1u << 22;
+    const unsigned int kAllowed =
+        CCacheMesh::FORMAT_POSITION3 | CCacheMesh::FORMAT_NORMAL | CCacheMesh::FORMAT_TEXCOORD | CCacheMesh::FORMAT_COLOR;
+    if (data == NULL || size < 20 || size > MAX_FILE_MESH_BYTES || std::memcmp(data, "TVMS", 4) != 0) {
+        return NULL;
+    }
+    const unsigned char* p = data + 4;
+    const unsigned char* end = data + size;
+    unsigned int version = 0;
+    unsigned int format = 0;
+    unsigned int vertices = 0;
+    unsigned int parts = 0;
+    if (!readU32(p, end, version) || !readU32(p, end, format) || !readU32(p, end, vertices) || !readU32(p, end, parts)) {
+        return NULL;
+    }
+    if (version != 1 || (format & ~kAllowed) != 0 || (format & CCacheMesh::FORMAT_POSITION3) == 0 || vertices == 0 ||
+        vertices > kMaxVertices || parts == 0 || parts > kMaxParts) {
+        return NULL;
+    }
+    unsigned int stride = CCacheMesh::getVertexStride(format);
+    size_t vertexBytes = static_cast<size_t>(vertices) * stride * 4;
+    if (static_cast<size_t>(end - p) < vertexBytes) {
+        return NULL;
+    }
+    // Freed on every refusal below; handed out unowned at the end, like the other builders.
+    struct tagGuard {
+        CCacheMesh* pMesh;
+        ~tagGuard() { delete pMesh; }
+        CCacheMesh* operator->() { return pMesh; }
+    } mesh = {new CCacheMesh};
+    if (mesh.pMesh == NULL) {
+        return NULL;
+    }
+    mesh->setVertexData(format, vertices);
+    float* out = mesh->getVertexData();
+    C3DVector3 lo(1e30f, 1e30f, 1e30f);
+    C3DVector3 hi(-1e30f, -1e30f, -1e30f);
+    for (size_t i = 0; i < static_cast<size_t>(vertices) * stride; ++i) {
+        unsigned int bits = 0;
+        readU32(p, end, bits);
+        float value = 0.0f;
+        std::memcpy(&value, &bits, 4);
+        if (!std::isfinite(value)) {
+            return NULL;
+        }
+        out[i] = value;
+    }
+    for (unsigned int v = 0; v < vertices; ++v) {
+        const float* q = out + static_cast<size_t>(v) * stride;
+        lo = C3DVector3(std::fmin(lo.x, q[0]), std::fmin(lo.y, q[1]), std::fmin(lo.z, q[2]));
+        hi = C3DVector3(std::fmax(hi.x, q[0]), std::fmax(hi.y, q[1]), std::fmax(hi.z, q[2]));
+    }
+    for (unsigned int k = 0; k < parts; ++k) {
+        unsigned int primitive = 0;
+        unsigned int count = 0;
+        if (!readU32(p, end, primitive) || !readU32(p, end, count)) {
+            return NULL;
+        }
+        if (primitive < CCacheMesh::PRIMITIVE_LINES || primitive > CCacheMesh::PRIMITIVE_TRIANGLES || count == 0 ||
+            count > kMaxIndices || static_cast<size_t>(end - p) / 4 < count ||
+            (primitive == CCacheMesh::PRIMITIVE_TRIANGLES && count % 3 != 0) ||
+            (primitive == CCacheMesh::PRIMITIVE_LINES && count % 2 != 0)) {
+            return NULL;
+        }
+        std::vector<unsigned int> indices(count);
+        for (unsigned int i = 0; i < count; ++i) {
+            readU32(p, end, indices[i]);
+            if (indices[i] >= vertices) {
+                return NULL;
+            }
+        }
+        mesh->addIndexData(static_cast<CCacheMesh::EPrimitiveType>(primitive), indices);
+    }
+    // Trailing bytes are refused: a file is one mesh.
+    if (p != end) {
+        return NULL;
+    }
+    mesh->setBoundingBox(lo, hi);
+    CCacheMesh* result = mesh.pMesh;
+    mesh.pMesh = NULL;
+    return result;
+}
+
+CCacheMesh* CMeshPool::loadFileMesh(const String& path)
+{
+    std::string name;
+    {
+        std::vector<char> buffer(static_cast<size_t>(path.length()) * 4 + 1, 0);
+        if (path.isEmpty() || !path.convertToMBCS(&buffer[0], static_cast<unsigned int>(buffer.size() - 1))) {
+            return NULL;
+        }
+        name = &buffer[0];
+    }
+    FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == NULL) {
+        CLog::warning2(L"RenderEngine", L"CMeshPool::loadFileMesh: cannot open %s", path.getBuffer());
+        return NULL;
+    }
+    std::vector<unsigned char> bytes;
+    bool fits = std::fseek(file, 0, SEEK_END) == 0;
+    long length = fits ? std::ftell(file) : -1;
+    fits = fits && length >= 0 && static_cast<unsigned long>(length) <= MAX_FILE_MESH_BYTES && std::fseek(file, 0, SEEK_SET) == 0;
+    if (fits) {
+        bytes.resize(static_cast<size_t>(length));
+        fits = bytes.empty() || std::fread(&bytes[0], 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    CCacheMesh* mesh = fits && !bytes.empty() ? parseFileMesh(&bytes[0], bytes.size()) : NULL;
+    if (mesh == NULL) {
+        CLog::warning2(L"RenderEngine", L"CMeshPool::loadFileMesh: %s is not a mesh file, or too big", path.getBuffer());
+    }
+    return mesh;
+}
+
+CCacheMesh* CMeshPool::getFileMesh(const String& path)
+{
+    CCacheMesh* held = dynamic_cast<CCacheMesh*>(getMesh(path));
+    if (held != NULL) {
+        return held;
+    }
+    ObjectPtr<CCacheMesh> mesh(loadFileMesh(path));
+    if (mesh.getRaw() == NULL || !addMesh(path, mesh.getRaw())) {
+        return NULL;
+    }
+    return mesh.getRaw();
+}
+
+} // namespace Tavrel

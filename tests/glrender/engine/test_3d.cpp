@@ -1,0 +1,169 @@
+// The 3D side without pixels: the pass chosen for each sub-entity content, the mirror's reflection,
+// where the three add operations put items, the depth target across flushes, and the targets a 3D
+// viewport inserts with bloom on and off.
+#include "tests/glrender/engine/GLEngineFixture.h"
+
+#include "glrender/CRD3DRenderer.h"
+#include "glrender/CRender3DViewportCacheData.h"
+#include "glrender/CRenderPipeline.h"
+#include "glrender/PyrostGlobals.h"
+
+using namespace Tavrel;
+using namespace TavrelTest;
+
+namespace {
+
+typedef CProgramFactory F;
+
+class ThreeDTest : public GLEngineTest {};
+
+TEST(ThreeDPassTest, PassForEachSubEntityContent)
+{
+    struct tagCase {
+        const char* name;
+        bool wire, document, texture;
+        unsigned int colour, selected;
+        int lit, fragment, unlit;
+    };
+    const tagCase cases[] = {
+        {"wire", true, false, false, 0xFF000000, 0, F::PT_3D_COLOR, F::PT_3D_COLOR, F::PT_3D_COLOR},
+        {"document", false, true, true, 0, 0, F::PT_3D_FRAGMENT_TEXTURE_DYNAMIC_LIGHT, F::PT_3D_VERTEX_TEXTURE_DYNAMIC_LIGHT,
+         F::PT_3D_TEXTURE_DYNAMIC},
+        {"texture", false, false, true, 0, 0, F::PT_3D_FRAGMENT_TEXTURE_LIGHT, F::PT_3D_VERTEX_TEXTURE_LIGHT, F::PT_3D_TEXTURE},
+        {"colour", false, false, false, 0x80FFFFFF, 0, F::PT_3D_FRAGMENT_LIGHT, F::RPT_3D_VERTEX_LIGHT, F::PT_3D_COLOR},
+        {"selected colour", false, false, false, 0, 0x01000000, F::PT_3D_FRAGMENT_LIGHT, F::RPT_3D_VERTEX_LIGHT, F::PT_3D_COLOR},
+        {"clear colours", false, false, false, 0x00FFFFFF, 0x00FFFFFF, F::PT_3D_FRAGMENT_LIGHT, F::RPT_3D_VERTEX_LIGHT, -1},
+    };
+    for (const tagCase& c : cases) {
+        EXPECT_EQ(CRenderPipeline::choose3DPass(c.wire, c.document, c.texture, c.colour, c.selected, true, true), c.lit) << c.name;
+        EXPECT_EQ(CRenderPipeline::choose3DPass(c.wire, c.document, c.texture, c.colour, c.selected, true, false), c.fragment)
+            << c.name;
+        EXPECT_EQ(CRenderPipeline::choose3DPass(c.wire, c.document, c.texture, c.colour, c.selected, false, true), c.unlit)
+            << c.name;
+    }
+}
+
+TEST_F(ThreeDTest, MirrorReflectsThroughItsPlaneAndItemsLandByTheirFlags)
+{
+    session(8, 8);
+    CRD3DRenderer renderer(16, 16, false);
+    C3DMatrix4 world;
+    world.makeTrans(0.0f, -5.0f, 0.0f);
+    renderer.updateReflectInfo(30.0f, world, C3DVector3(0.0f, 1.0f, 0.0f));
+    // A point (1, 2, 3) mirrored through y = -5.
+    C3DVector3 p = C3DVector3(1.0f, 2.0f, 3.0f) * renderer.getReflectionMatrix();
+    float d = renderer.getMirrorPlane().getDistance(C3DVector3(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(d, 7.0f);
+    C3DVector3 mirrored = C3DVector3(1.0f, 2.0f, 3.0f) - renderer.getMirrorPlane().getNormal() * (2.0f * d);
+    EXPECT_FLOAT_EQ(mirrored.x, 1.0f);
+    EXPECT_FLOAT_EQ(mirrored.y, -12.0f);
+    EXPECT_FLOAT_EQ(mirrored.z, 3.0f);
+    EXPECT_FLOAT_EQ(p.y, -2.0f);
+    EXPECT_FLOAT_EQ(renderer.getAttenuationDistance(), 30.0f);
+
+    ObjectPtr<C3DRenderItem> plain(new C3DRenderItem);
+    ObjectPtr<C3DRenderItem> mirrorPart(new C3DRenderItem);
+    mirrorPart->m_bHasMirror = true;
+    ObjectPtr<C3DRenderItem> copy(new C3DRenderItem);
+    copy->m_bReflection = true;
+    for (C3DRenderItem* item : {plain.getRaw(), mirrorPart.getRaw(), copy.getRaw()}) {
+        renderer.addRenderItem(item);
+        renderer.addReflectionRenderItem(item);
+        renderer.addAcceptReflectionItem(item);
+    }
+    renderer.addRenderItem(NULL);
+    // The mirror entity's item only among the accepting items; the copy only among reflections.
+    EXPECT_EQ(renderer.getRenderItemCount(), 2u);
+    EXPECT_EQ(renderer.getAcceptReflectionItemCount(), 1u);
+    EXPECT_EQ(renderer.getAcceptReflectionItem(0), mirrorPart.getRaw());
+    EXPECT_EQ(renderer.getReflectionItemCount(), 1u);
+
+    CTextureTarget* depth = renderer.getDepthTarget();
+    ASSERT_NE(depth, nullptr);
+    renderer.flushData(16, 16);
+    EXPECT_EQ(renderer.getDepthTarget(), depth);
+    renderer.flushData(32, 16);
+    EXPECT_NE(renderer.getDepthTarget(), depth);
+    EXPECT_EQ(renderer.getDepthTarget()->getWidth(), 32u);
+}
+
+TEST_F(ThreeDTest, BloomInsertsTheEmissiveChainOnlyAboveTheThreshold)
+{
+    struct tagCase {
+        float intensity;
+        bool bloom;
+        unsigned int inserted;  // off-screen targets before the current one
+    };
+    const tagCase cases[] = {{0.00005f, false, 1}, {0.5f, true, 5}};
+    IRenderSession* s = session(32, 32);
+    for (const tagCase& c : cases) {
+        CRender3DCamera* camera = make<CRender3DCamera>();
+        camera->setViewportSize(32, 32);
+        CRender3DScene* scene = make<CRender3DScene>();
+        scene->setCamera(camera);
+        scene->setRootGroup(make<CRender3DGroup>());
+        scene->setBloomIntensity(c.intensity);
+        scene->setEmissiveBlurSize(4.0f);
+        CRender3DViewport* viewport = make<CRender3DViewport>();
+        viewport->setSize(32, 32);
+        viewport->setScene(scene);
+        s->beginDraw();
+        CRenderPipeline* pipeline = g_pRenderPipleline;
+        ASSERT_NE(pipeline, nullptr);
+        CRender3DViewportCacheData data;
+        data.flush(viewport, pipeline, pipeline->getRenderers());
+        EXPECT_EQ(data.isBloom(), c.bloom) << c.intensity;
+        EXPECT_EQ(pipeline->getRenderers().getCount(), c.inserted + 1) << c.intensity;
+        EXPECT_EQ(pipeline->getRenderers().getItem(0).getRaw(), data.getSceneTarget());
+        if (c.bloom) {
+            EXPECT_EQ(pipeline->getRenderers().getItem(1).getRaw(), data.getEmissiveTarget());
+            // The blur targets are half the emissive size.
+            EXPECT_EQ(pipeline->getRenderers().getItem(2)->getWidth(), 16u);
+        }
+        // Moved without a size or content change: the result is placed again, nothing redrawn.
+        viewport->setPosition(4, 4);
+        unsigned int before = pipeline->getRenderers().getCount();
+        data.flush(viewport, pipeline, pipeline->getRenderers());
+        EXPECT_EQ(data.getResult()->getBounds().getX(), 4);
+        EXPECT_EQ(pipeline->getRenderers().getCount() - before, c.bloom ? 3u : 0u) << c.intensity;
+        s->endDraw(String(), 0, 0, false);
+    }
+    // A viewport whose scene has no camera counts as empty for its group.
+    CRender3DViewport* bare = make<CRender3DViewport>();
+    bare->setScene(make<CRender3DScene>());
+    CRender3DViewportCacheData data;
+    EXPECT_TRUE(data.isEmpty(bare));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ThreeDTest, BloomSwitchedOnLaterHasItsEmissiveRendererAndDrawsOnce)
+{
+    IRenderSession* s = session(32, 32);
+    CRender3DCamera* camera = make<CRender3DCamera>();
+    camera->setViewportSize(32, 32);
+    CRender3DScene* scene = make<CRender3DScene>();
+    scene->setCamera(camera);
+    scene->setRootGroup(make<CRender3DGroup>());
+    CRender3DViewport* viewport = make<CRender3DViewport>();
+    viewport->setSize(32, 32);
+    viewport->setScene(scene);
+    CRender3DViewportCacheData data;
+    s->beginDraw();
+    data.flush(viewport, g_pRenderPipleline, g_pRenderPipleline->getRenderers());
+    s->endDraw(String(), 0, 0, false);
+    EXPECT_EQ(data.getEmissiveTarget(), nullptr);
+    // No size or content change reported: the bloom chain is made and the scene drawn into it.
+    scene->setBloomIntensity(1.0f);
+    scene->setEmissiveBlurSize(2.0f);
+    s->beginDraw();
+    data.flush(viewport, g_pRenderPipleline, g_pRenderPipleline->getRenderers());
+    ASSERT_NE(data.getEmissiveTarget(), nullptr);
+    EXPECT_EQ(data.getEmissiveTarget()->getRenderObjectSize(), 1u);
+    EXPECT_EQ(g_pRenderPipleline->getRenderers().getItem(1).getRaw(), data.getEmissiveTarget());
+    s->endDraw(String(), 0, 0, false);
+}
+
+} // namespace

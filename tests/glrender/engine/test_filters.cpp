@@ -1,0 +1,336 @@
+// Groups drawn off screen and run through their filters, read back after endDraw: mask, rectangle
+// anti-aliasing, reflection, glass, colour ripple, two filters in a row; scale and rotation of the
+// result; which records make no filter object.
+#include "tests/glrender/engine/GLEngineFixture.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "glrender/CFilters.h"
+#include "glrender/CItemCacheData.h"
+#include "platform/framework/base/CLog.h"
+
+using namespace Tavrel;
+using namespace TavrelTest;
+
+namespace {
+
+const uint32_t kRed = 0xFFFF0000u;
+const uint32_t kBlue = 0xFF0000FFu;
+
+bool near(uint32_t actual, uint32_t expected, int tolerance)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = int((actual >> shift) & 0xFF);
+        int e = int((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned int alpha(uint32_t argb)
+{
+    return argb >> 24;
+}
+
+// Left half opaque, right half clear.
+uint32_t leftOpaque(unsigned int x, unsigned int)
+{
+    return x < 4 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+}
+
+class FiltersTest : public GLEngineTest {
+protected:
+    // A w x h group at (x, y) under root: top half red, bottom half blue.
+    CRenderGroup* twoTone(CRenderGroup* root, int x, int y, unsigned int w, unsigned int h)
+    {
+        CRenderGroup* g = group(x, y, w, h, root);
+        group(0, 0, w, h / 2, g)->setBackgroundColor(kRed);
+        group(0, int(h / 2), w, h - h / 2, g)->setBackgroundColor(kBlue);
+        return g;
+    }
+    CRenderGroupCacheData* dataOf(CRenderGroup* g) { return dynamic_cast<CRenderGroupCacheData*>(g->getCacheData()); }
+};
+
+TEST_F(FiltersTest, MaskCutsTheGroupByTheMaskImage)
+{
+    ASSERT_TRUE(writePicture(picture("mask.png"), 8, 8, leftOpaque));
+    IRenderSession* s = session(16, 16);
+    CRenderGroup* root = group(0, 0, 16, 16);
+    CRenderGroup* g = twoTone(root, 4, 4, 8, 8);
+    CRenderFltMask* mask = make<CRenderFltMask>();
+    mask->setImage(String::convertFromMBCS(picture("mask.png").c_str()), -1);
+    g->addFilter(mask);
+    RgbaImage out = frame(s, root);
+    EXPECT_TRUE(near(argb(out, 5, 5), kRed, 2)) << std::hex << argb(out, 5, 5);
+    EXPECT_TRUE(near(argb(out, 6, 10), kBlue, 2)) << std::hex << argb(out, 6, 10);
+    EXPECT_EQ(argb(out, 10, 5), 0u);
+    EXPECT_EQ(argb(out, 10, 10), 0u);
+}
+
+TEST_F(FiltersTest, RecordsThatMakeNoFilterLeaveTheGroupUnfiltered)
+{
+    struct tagOddFilter : CRenderBaseFilter {
+        tagOddFilter() : CRenderBaseFilter(7) {}
+    };
+    IRenderSession* s = session(16, 16);
+    CRenderGroup* root = group(0, 0, 16, 16);
+    CRenderGroup* g = twoTone(root, 4, 4, 8, 8);
+    CRenderFltMask* missing = make<CRenderFltMask>();
+    missing->setImage(L"/nonexistent/mask.png", -1);
+    CRenderFltRectAntiAliasing* noMargin = make<CRenderFltRectAntiAliasing>();
+    CRenderFltReflection* noHeight = make<CRenderFltReflection>();
+    tagOddFilter* odd = make<tagOddFilter>();
+    g->addFilter(missing);
+    g->addFilter(noMargin);
+    g->addFilter(noHeight);
+    g->addFilter(odd);
+    CLog::startCapture();
+    CLog::ELevel level = CLog::getLevel();
+    CLog::setLevel(CLog::LEVEL_DEBUG);
+    RgbaImage out = frame(s, root);
+    CLog::setLevel(level);
+    std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+    ASSERT_NE(dataOf(g), nullptr);
+    EXPECT_EQ(dataOf(g)->getFilterCount(), 0u);
+    EXPECT_TRUE(near(argb(out, 5, 5), kRed, 2));
+    EXPECT_TRUE(near(argb(out, 10, 10), kBlue, 2));
+    unsigned int maskWarnings = 0;
+    std::vector<std::wstring> errors;
+    for (const CLog::tagEntry& line : lines) {
+        maskWarnings += line.text == L"CFilterMask::fromRenderFilter: Mask image is unavailable." ? 1 : 0;
+        if (line.text.find(L"generateFilter") != std::wstring::npos) {
+            errors.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(maskWarnings, 1u);
+    // The mask, the margin of 0 and the height of 0 are logged; the unknown type is not.
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], L"CRenderGroupCacheData::generateFilter: 2 filter error. index = 0.");
+    EXPECT_EQ(errors[1], L"CRenderGroupCacheData::generateFilter: 3 filter error. index = 1.");
+    EXPECT_EQ(errors[2], L"CRenderGroupCacheData::generateFilter: 4 filter error. index = 2.");
+}
+
+TEST_F(FiltersTest, RectAntiAliasingFadesTheMarginRows)
+{
+    IRenderSession* s = session(16, 16);
+    CRenderGroup* root = group(0, 0, 16, 16);
+    CRenderGroup* g = group(4, 4, 8, 8, root);
+    g->setBackgroundColor(kRed);
+    group(0, 0, 8, 8, g)->setBackgroundColor(kRed);
+    CRenderFltRectAntiAliasing* aa = make<CRenderFltRectAntiAliasing>();
+    aa->setMargin(2);
+    g->addFilter(aa);
+    RgbaImage out = frame(s, root);
+    unsigned int top = alpha(argb(out, 6, 4));
+    unsigned int bottom = alpha(argb(out, 6, 11));
+    EXPECT_GT(top, 0u);
+    EXPECT_LT(top, 128u);
+    EXPECT_GT(bottom, 0u);
+    EXPECT_LT(bottom, 128u);
+    EXPECT_EQ(alpha(argb(out, 6, 7)), 255u);
+    EXPECT_EQ(alpha(argb(out, 6, 8)), 255u);
+}
+
+TEST_F(FiltersTest, ReflectionMirrorsTheBottomRowsBelowTheGap)
+{
+    IRenderSession* s = session(16, 24);
+    CRenderGroup* root = group(0, 0, 16, 24);
+    CRenderGroup* g = twoTone(root, 4, 2, 8, 8);
+    CRenderFltReflection* reflection = make<CRenderFltReflection>();
+    reflection->setReflectionHeight(6);
+    reflection->setGap(2);
+    g->addFilter(reflection);
+    RgbaImage out = frame(s, root);
+    // The group upright, the gap clear, then its rows from the bottom up: four blue, two red.
+    EXPECT_TRUE(near(argb(out, 6, 2), kRed, 2)) << std::hex << argb(out, 6, 2);
+    EXPECT_TRUE(near(argb(out, 6, 9), kBlue, 2));
+    EXPECT_EQ(argb(out, 6, 10), 0u);
+    EXPECT_EQ(argb(out, 6, 11), 0u);
+    EXPECT_TRUE(near(argb(out, 6, 12), kBlue, 2)) << std::hex << argb(out, 6, 12);
+    EXPECT_TRUE(near(argb(out, 6, 15), kBlue, 2)) << std::hex << argb(out, 6, 15);
+    EXPECT_TRUE(near(argb(out, 6, 16), kRed, 2)) << std::hex << argb(out, 6, 16);
+    EXPECT_TRUE(near(argb(out, 6, 17), kRed, 2)) << std::hex << argb(out, 6, 17);
+    EXPECT_EQ(argb(out, 6, 18), 0u);
+}
+
+TEST_F(FiltersTest, ReflectionThenMaskCoversTheGroupAndItsReflection)
+{
+    // Mask 8 x 12 (the output of the reflection): left half opaque.
+    ASSERT_TRUE(writePicture(picture("mask.png"), 8, 12, leftOpaque));
+    IRenderSession* s = session(16, 24);
+    CRenderGroup* root = group(0, 0, 16, 24);
+    CRenderGroup* g = twoTone(root, 4, 2, 8, 8);
+    CRenderFltReflection* reflection = make<CRenderFltReflection>();
+    reflection->setReflectionHeight(4);
+    CRenderFltMask* mask = make<CRenderFltMask>();
+    mask->setImage(String::convertFromMBCS(picture("mask.png").c_str()), -1);
+    g->addFilter(reflection);
+    g->addFilter(mask);
+    RgbaImage out = frame(s, root);
+    EXPECT_TRUE(near(argb(out, 5, 3), kRed, 2));
+    EXPECT_TRUE(near(argb(out, 5, 11), kBlue, 2)) << std::hex << argb(out, 5, 11);
+    EXPECT_EQ(argb(out, 10, 3), 0u);
+    EXPECT_EQ(argb(out, 10, 11), 0u);
+}
+
+TEST_F(FiltersTest, GlassBlursAcrossTheSeamAtHalfWidth)
+{
+    IRenderSession* s = session(24, 16);
+    CRenderGroup* root = group(0, 0, 24, 16);
+    // Odd width: the half-size renderer is 7 wide.
+    CRenderGroup* g = group(2, 2, 15, 8, root);
+    group(0, 0, 7, 8, g)->setBackgroundColor(kRed);
+    group(7, 0, 8, 8, g)->setBackgroundColor(kBlue);
+    CRenderFltGlass* glass = make<CRenderFltGlass>();
+    glass->setBlurStrength(20);
+    g->addFilter(glass);
+    RgbaImage out = frame(s, root);
+    ASSERT_NE(dataOf(g), nullptr);
+    ASSERT_EQ(dataOf(g)->getFilterCount(), 1u);
+    CFilterGlass* filter = dynamic_cast<CFilterGlass*>(dataOf(g)->getFilter(0));
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(filter->getHalfRenderer(), nullptr);
+    ASSERT_NE(filter->getHalfRenderer()->getRenderTarget(), nullptr);
+    EXPECT_EQ(filter->getHalfRenderer()->getRenderTarget()->getWidth(), 7u);
+    EXPECT_EQ(filter->getHalfRenderer()->getRenderTarget()->getHeight(), 4u);
+    // At the seam both colours mix; the group stays opaque and in its box.
+    uint32_t seam = argb(out, 9, 5);
+    EXPECT_GT((seam >> 16) & 0xFF, 20u) << std::hex << seam;
+    EXPECT_GT(seam & 0xFF, 20u) << std::hex << seam;
+    EXPECT_EQ(alpha(seam), 255u);
+    EXPECT_EQ(argb(out, 20, 5), 0u);
+}
+
+TEST_F(FiltersTest, ColourRippleOnPaintsItsCircleAndOffLeavesTheGroup)
+{
+    IRenderSession* s = session(24, 24);
+    CRenderGroup* root = group(0, 0, 24, 24);
+    CRenderGroup* g = group(0, 0, 20, 20, root);
+    group(0, 0, 20, 20, g)->setBackgroundColor(kBlue);
+    CRenderFltColorRipple* ripple = make<CRenderFltColorRipple>();
+    ripple->setColor(0xFF00FF00);
+    ripple->setRadius(4);
+    ripple->setTouchPoint(CPoint(5, 5));
+    g->addFilter(ripple);
+
+    RgbaImage off = frame(s, root);
+    EXPECT_TRUE(near(argb(off, 5, 5), kBlue, 2)) << std::hex << argb(off, 5, 5);
+
+    ripple->setOn(true);
+    RgbaImage on = frame(s, root);
+    EXPECT_TRUE(near(argb(on, 5, 5), 0xFF00FF00u, 2)) << std::hex << argb(on, 5, 5);
+    EXPECT_TRUE(near(argb(on, 15, 15), kBlue, 2)) << std::hex << argb(on, 15, 15);
+}
+
+TEST_F(FiltersTest, EmptyGroupMakesNoFilterObject)
+{
+    IRenderSession* s = session(16, 16);
+    CRenderGroup* root = group(0, 0, 16, 16);
+    CRenderGroup* g = group(4, 4, 8, 8, root);
+    // A child that draws nothing (a text without text has no objects).
+    group(0, 0, 8, 8, g);
+    CRenderFltGlass* glass = make<CRenderFltGlass>();
+    g->addFilter(glass);
+    frame(s, root);
+    ASSERT_NE(dataOf(g), nullptr);
+    EXPECT_EQ(dataOf(g)->getFilterCount(), 0u);
+    // An effect child keeps it from counting as empty.
+    CRenderEffect* effect = make<CRenderEffect>();
+    effect->setSize(4, 4);
+    g->addChild(effect);
+    EXPECT_FALSE(CRenderGroupCacheData::checkRenderGroupIsEmpty(g));
+}
+
+struct tagTransformCase {
+    const char* name;
+    float scale;
+    float angle;
+    // Probes of a 4 x 4 group at (6, 6) with its pivot at its centre, in a 16 x 16 frame.
+    struct {
+        unsigned int x, y;
+        bool red;
+    } probes[4];
+};
+
+TEST_F(FiltersTest, GroupScaleAndRotationTurnTheResultAboutThePivot)
+{
+    const float pi = 3.14159265f;
+    const tagTransformCase cases[] = {
+        // twice the size: 4..11
+        {"scale 2", 2.0f, 0.0f, {{4, 4, true}, {11, 11, true}, {3, 8, false}, {12, 8, false}}},
+        // half the size: 7..8
+        {"scale 0.5", 0.5f, 0.0f, {{7, 7, true}, {8, 8, true}, {6, 6, false}, {9, 9, false}}},
+        // a half turn moves the red left half (x 6..7) to the right half (x 8..9)
+        {"half turn", 1.0f, pi, {{8, 6, true}, {9, 9, true}, {6, 6, false}, {7, 9, false}}},
+    };
+    IRenderSession* s = session(16, 16);
+    for (const tagTransformCase& c : cases) {
+        CRenderGroup* root = group(0, 0, 16, 16);
+        CRenderGroup* outer = group(0, 0, 16, 16, root);
+        CRenderGroup* g = group(6, 6, 4, 4, outer);
+        // Turned groups show a red left half, scaled ones are all red.
+        group(0, 0, c.angle != 0.0f ? 2 : 4, 4, g)->setBackgroundColor(kRed);
+        g->setPivotOffset(2, 2);
+        g->setScale(c.scale, c.scale);
+        g->setRotation(c.angle, CRenderGroup::AXIS_Z);
+        RgbaImage out = frame(s, root);
+        for (const auto& p : c.probes) {
+            uint32_t pixel = argb(out, p.x, p.y);
+            if (p.red) {
+                EXPECT_TRUE(near(pixel, kRed, 8)) << c.name << " at " << p.x << "," << p.y << ": " << std::hex << pixel;
+            } else {
+                EXPECT_EQ(pixel, 0u) << c.name << " at " << p.x << "," << p.y;
+            }
+        }
+    }
+}
+
+TEST_F(FiltersTest, FilteredGroupIsReusedUntilAFilterRecordChanges)
+{
+    IRenderSession* s = session(16, 16);
+    CRenderGroup* root = group(0, 0, 16, 16);
+    CRenderGroup* g = twoTone(root, 4, 4, 8, 8);
+    g->setCacheRequest(true);
+    g->setCache(true);
+    CRenderFltRectAntiAliasing* aa = make<CRenderFltRectAntiAliasing>();
+    aa->setMargin(2);
+    g->addFilter(aa);
+    frame(s, root);
+    frame(s, root);
+    ASSERT_NE(dataOf(g), nullptr);
+    EXPECT_TRUE(dataOf(g)->canUseCacheData());
+    aa->setMargin(3);
+    EXPECT_FALSE(dataOf(g)->canUseCacheData());
+    RgbaImage out = frame(s, root);
+    EXPECT_TRUE(dataOf(g)->canUseCacheData());
+    EXPECT_TRUE(near(argb(out, 6, 8), kBlue, 2));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FiltersTest, FilterRendererFollowsTheSizeOfThePictureItTakes)
+{
+    session(8, 8);
+    CRenderGroup* g = group(0, 0, 8, 8);
+    CRenderFltRectAntiAliasing* record = make<CRenderFltRectAntiAliasing>();
+    record->setMargin(1);
+    ObjectPtr<CFilterRectAntiAliasing> filter(new CFilterRectAntiAliasing);
+    ASSERT_TRUE(filter->fromRenderFilter(g, record));
+    const unsigned int widths[] = {8, 16, 4};
+    for (unsigned int w : widths) {
+        RendererList renderers;
+        renderers.addLast(ObjectPtr<C2DRenderer>(new C2DRenderer(0, 0, w, 8, true)));
+        filter->flush(renderers);
+        ASSERT_EQ(renderers.getCount(), 2u);
+        ASSERT_NE(filter->getRenderer()->getRenderTarget(), nullptr);
+        EXPECT_EQ(filter->getRenderer()->getRenderTarget()->getWidth(), w);
+        EXPECT_FALSE(filter->isDirty());
+    }
+}
+
+} // namespace

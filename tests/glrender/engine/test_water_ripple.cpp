@@ -1,0 +1,186 @@
+// The water ripple: drops and their spread on the height field after scripted touches, the damping,
+// the at-rest notice, the bounded texture displacement, and the group redrawn through the grid.
+#include "tests/glrender/engine/GLEngineFixture.h"
+
+#include <cmath>
+
+#include "glrender/CFilterWaterRipple.h"
+#include "glrender/CItemCacheData.h"
+#include "platform/framework/thread/CTime.h"
+
+using namespace Tavrel;
+using namespace TavrelTest;
+
+namespace {
+
+class tagCountingRipple : public CRenderFltWaterRipple {
+public:
+    virtual void onWaterAtRest() { ++atRest; }
+    unsigned int atRest = 0;
+};
+
+class WaterRippleTest : public GLEngineTest {
+protected:
+    // A filter for an 80 x 48 group at (10, 20), one pixel a cell.
+    ObjectPtr<CFilterWaterRipple> ripple(tagCountingRipple* record)
+    {
+        CRenderGroup* g = group(10, 20, 80, 48);
+        ObjectPtr<CFilterWaterRipple> filter(new CFilterWaterRipple);
+        EXPECT_TRUE(filter->fromRenderFilter(g, record));
+        return filter;
+    }
+    static float sum(const CFilterWaterRipple& f)
+    {
+        float total = 0.0f;
+        for (unsigned int i = 0; i < CFilterWaterRipple::ROWS + 2; ++i) {
+            for (unsigned int j = 0; j < CFilterWaterRipple::COLUMNS + 2; ++j) {
+                total += f.getHeight(i, j);
+            }
+        }
+        return total;
+    }
+};
+
+TEST_F(WaterRippleTest, DropNearACornerAddsOnlyThePartInsideTheGrid)
+{
+    session(8, 8);
+    tagCountingRipple* record = make<tagCountingRipple>();
+    record->setDropRadius(2);
+    ObjectPtr<CFilterWaterRipple> f = ripple(record);
+    // The drop shape of radius 2 over offsets (a, b) from its centre.
+    auto shape = [](int a, int b) {
+        float d = std::sqrt(float(a * a + b * b));
+        return d <= 2.0f ? -(std::cos(d / 2.0f * 3.1415f) + 1.0f) * 256.0f : 0.0f;
+    };
+    float whole = 0.0f;
+    float quarter = 0.0f;
+    for (int a = -2; a <= 2; ++a) {
+        for (int b = -2; b <= 2; ++b) {
+            whole += shape(a, b);
+            quarter += a >= 0 && b >= 0 ? shape(a, b) : 0.0f;
+        }
+    }
+    // Away from the edges the whole shape lands; at a negative touch (row and column 0) only the
+    // quarter inside the grid.
+    f->drop(40.0f, 24.0f, 1.0f);
+    EXPECT_NEAR(sum(*f), whole, 0.01f);
+    f->initRipple();
+    f->drop(-5.0f, -3.0f, 1.0f);
+    EXPECT_NEAR(sum(*f), quarter, 0.01f);
+    EXPECT_FLOAT_EQ(f->getHeight(1, 1), -512.0f);
+    // The border stays 0.
+    EXPECT_EQ(f->getHeight(0, 0), 0.0f);
+    EXPECT_EQ(f->getHeight(0, 1), 0.0f);
+}
+
+TEST_F(WaterRippleTest, WavesSpreadLoseASeventhAndComeToRest)
+{
+    session(8, 8);
+    tagCountingRipple* record = make<tagCountingRipple>();
+    ObjectPtr<CFilterWaterRipple> f = ripple(record);
+    f->drop(40.0f, 24.0f, 1.0f);
+    // Radius 1: the centre cell (25, 41) is -512.
+    ASSERT_FLOAT_EQ(f->getHeight(25, 41), -512.0f);
+    f->updateRipple();
+    // A neighbour gets (-512 x 0.5) minus a seventh; the centre has no deeper neighbours.
+    EXPECT_NEAR(f->getHeight(25, 42), -256.0f * 6.0f / 7.0f, 0.01f);
+    EXPECT_NEAR(f->getHeight(24, 41), -256.0f * 6.0f / 7.0f, 0.01f);
+    EXPECT_EQ(record->atRest, 0u);
+    for (int i = 0; i < 2000 && record->atRest == 0; ++i) {
+        f->updateRipple();
+    }
+    ASSERT_EQ(record->atRest, 1u);
+    // Left alone, the water stays at rest and is told so again and again.
+    for (int i = 0; i < 500; ++i) {
+        f->updateRipple();
+    }
+    EXPECT_GT(record->atRest, 400u);
+}
+
+TEST_F(WaterRippleTest, TextureDisplacementIsBoundedAndZeroAtRest)
+{
+    session(8, 8);
+    tagCountingRipple* record = make<tagCountingRipple>();
+    record->setDropRadius(3);
+    ObjectPtr<CFilterWaterRipple> f = ripple(record);
+    f->updateRipple();
+    const CCacheMesh* mesh = f->getMesh();
+    ASSERT_NE(mesh, nullptr);
+    unsigned int stride = CCacheMesh::getVertexStride(mesh->getVertexFormat());
+    const float* v = mesh->getVertexData();
+    const unsigned int columns = CFilterWaterRipple::COLUMNS;
+    const unsigned int rows = CFilterWaterRipple::ROWS;
+    // At rest: u along a row, v falling from 1 down the rows.
+    EXPECT_FLOAT_EQ(v[3], 0.0f);
+    EXPECT_FLOAT_EQ(v[4], 1.0f);
+    EXPECT_FLOAT_EQ(v[(columns - 1) * stride + 3], 1.0f);
+    EXPECT_FLOAT_EQ(v[((rows - 1) * columns) * stride + 4], 0.0f);
+    // Strong drops push the slopes far past the clamp.
+    for (int i = 0; i < 6; ++i) {
+        f->drop(40.0f, 24.0f, 40.0f);
+        f->updateRipple();
+    }
+    float largest = 0.0f;
+    for (unsigned int i = 0; i < rows; ++i) {
+        for (unsigned int j = 0; j < columns; ++j) {
+            const float* p = v + (i * columns + j) * stride;
+            float du = p[3] - float(j) / float(columns - 1);
+            float dv = (1.0f - p[4]) - float(i) / float(rows - 1);
+            largest = std::fmax(largest, std::fmax(std::fabs(du), std::fabs(dv)));
+        }
+    }
+    EXPECT_GT(largest, 0.4f);
+    EXPECT_LE(largest, 0.5f + 1e-5f);
+}
+
+TEST_F(WaterRippleTest, HugeDropRadiusIsBoundedByTheGrid)
+{
+    session(8, 8);
+    tagCountingRipple* record = make<tagCountingRipple>();
+    record->setDropRadius(0xFFFFFFFFu);
+    ObjectPtr<CFilterWaterRipple> f = ripple(record);
+    EXPECT_LE(f->getDropRadius(), CFilterWaterRipple::COLUMNS);
+    f->drop(40.0f, 24.0f, 1.0f);
+    EXPECT_LT(sum(*f), 0.0f);
+}
+
+TEST_F(WaterRippleTest, TouchOnTheGroupBendsItsPictureFrameByFrame)
+{
+    IRenderSession* s = session(80, 48);
+    CRenderGroup* root = group(0, 0, 80, 48);
+    CRenderGroup* g = group(0, 0, 80, 48, root);
+    // Stripes every 4 columns, so that bent texture coordinates show.
+    for (int x = 0; x < 80; x += 8) {
+        group(x, 0, 4, 48, g)->setBackgroundColor(0xFFFF0000);
+    }
+    tagCountingRipple* record = make<tagCountingRipple>();
+    record->setDropRadius(4);
+    g->addFilter(record);
+    RgbaImage still = frame(s, root);
+    CRenderGroupCacheData* data = dynamic_cast<CRenderGroupCacheData*>(g->getCacheData());
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->getFilterCount(), 1u);
+    CFilterWaterRipple* filter = dynamic_cast<CFilterWaterRipple*>(data->getFilter(0));
+    ASSERT_NE(filter, nullptr);
+    // At rest the picture is the group's own.
+    EXPECT_EQ(argb(still, 1, 10), 0xFFFF0000u);
+    EXPECT_EQ(argb(still, 5, 10), 0u);
+
+    // A scripted touch held for three frames, then lifted.
+    record->setCursor(CCursor(1, 40, 24, 0, 0, 0, CTime::getTickCount()));
+    for (int i = 0; i < 3; ++i) {
+        frame(s, root);
+    }
+    record->clearCursors();
+    RgbaImage moved = frame(s, root);
+    EXPECT_LT(filter->getHeight(25, 41), -1.0f);
+    unsigned int changed = 0;
+    for (unsigned int y = 0; y < 48; ++y) {
+        for (unsigned int x = 0; x < 80; ++x) {
+            changed += argb(moved, x, y) != argb(still, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 20u);
+}
+
+} // namespace
