@@ -72,10 +72,18 @@ struct Slots {
 };
 static_assert(sizeof(Slots) % alignof(Slot) == 0, "slots follow the header");
 
+// A scattered hash of the 4 KiB page an address lies in.
+inline uint64_t pageHash(uintptr_t address)
+{
+    uint64_t h = static_cast<uint64_t>(address >> 12) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+// The blocks of one page take neighbouring slots, so the checks of nearby blocks (and the
+// probes below an inside pointer) touch few cache lines; pages are scattered over the table.
 inline size_t slotOf(uintptr_t address, size_t mask)
 {
-    uint64_t h = static_cast<uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h ^ (h >> 29)) & mask;
+    return static_cast<size_t>(pageHash(address) + (address >> 4)) & mask;
 }
 
 // Open addressing with linear probing; deletion shifts the run back, so no tombstones.
@@ -281,10 +289,10 @@ State& state()
     return *s;
 }
 
+// A page's blocks share a shard.
 BlockTable& blocksOf(uintptr_t address)
 {
-    uint64_t h = static_cast<uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull;
-    return g_shards[h >> 59].blocks;
+    return g_shards[(static_cast<uint64_t>(address >> 12) * 0x9E3779B97F4A7C15ull) >> 59].blocks;
 }
 
 ClassEntry* entryFor(State& s, const char* className)

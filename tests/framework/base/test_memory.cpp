@@ -1,6 +1,7 @@
 // The memory manager: class counts, pointer checks, the allocation fault switch.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/framework/base/CLog.h"
@@ -188,4 +189,57 @@ TEST(Memory, BlocksHandedBetweenThreadsStayKnown)
     }
     EXPECT_EQ(Memory::getLiveCount("TestHandOff"), before);
     EXPECT_EQ(Memory::getBadPointerCount(), bad);
+}
+
+// Checks of blocks that stay live, from threads that take no part in the writing, while other
+// threads fill, grow and empty the tables around them: a check never misses a live block.
+TEST(Memory, ChecksDuringGrowthAndRemovalNeverMissALiveBlock)
+{
+    unsigned int bad = Memory::getBadPointerCount();
+    std::vector<char*> kept;
+    for (int i = 0; i < 64; ++i) {
+        kept.push_back(static_cast<char*>(Memory::malloc(16 + size_t(i % 5) * 16, "TestKept")));
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> misses{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 2; ++r) {
+        readers.emplace_back([&] {
+            while (!done.load()) {
+                for (char* block : kept) {
+                    if (!Memory::checkPtr(block, "Test::kept") || !Memory::checkPtr(block + 15, "Test::kept")) {
+                        misses.fetch_add(1);
+                    }
+                }
+            }
+        });
+    }
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w) {
+        writers.emplace_back([] {
+            std::vector<char*> mine;
+            for (int round = 0; round < 4; ++round) {
+                for (int i = 0; i < 5000; ++i) {
+                    mine.push_back(static_cast<char*>(Memory::malloc(32, "TestChurn")));
+                }
+                for (char* block : mine) {
+                    Memory::free(block);
+                }
+                mine.clear();
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    done.store(true);
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (char* block : kept) {
+        Memory::free(block);
+    }
+    EXPECT_EQ(misses.load(), 0);
+    EXPECT_EQ(Memory::getBadPointerCount(), bad);
+    EXPECT_EQ(Memory::getLiveCount("TestKept"), 0);
 }
