@@ -3,6 +3,7 @@
 #include "platform/framework/service/CMessageQueue.h"
 
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "platform/framework/base/CLog.h"
@@ -15,6 +16,32 @@
 
 namespace Tavrel {
 
+namespace {
+
+// Whether the monotonic clock has certainly not reached deadlineMs, judged from the coarse
+// clock (a fraction of the precise read's cost), which lags it by less than its resolution;
+// false when unsure.
+bool surelyBefore(unsigned long long deadlineMs)
+{
+    static const unsigned long long s_ullResolutionNs = [] {
+        struct timespec res;
+        if (clock_getres(CLOCK_MONOTONIC_COARSE, &res) != 0) {
+            return 0ull;
+        }
+        return static_cast<unsigned long long>(res.tv_sec) * 1000000000ull + static_cast<unsigned long long>(res.tv_nsec);
+    }();
+    struct timespec ts;
+    if (s_ullResolutionNs == 0 || clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) {
+        return false;
+    }
+    unsigned long long coarseNs =
+        static_cast<unsigned long long>(ts.tv_sec) * 1000000000ull + static_cast<unsigned long long>(ts.tv_nsec);
+    // Two resolutions of margin: the precise clock is below coarse + one.
+    return (coarseNs + 2 * s_ullResolutionNs) / 1000000ull < deadlineMs;
+}
+
+} // namespace
+
 CMessageQueue* CMessageQueue::getInstance()
 {
     static CMessageQueue* s_pInstance = new CMessageQueue;
@@ -23,7 +50,8 @@ CMessageQueue* CMessageQueue::getInstance()
 
 CMessageQueue::CMessageQueue()
     : m_ullNextServiceId(1), m_ullNextTimerId(1), m_ullNextOrder(1), m_uiNextRequestID(1), m_bPumping(false),
-      m_bInDispatch(false), m_uiCurrentRequestID(0), m_bQuit(false)
+      m_pumpThread(std::thread::id()), m_bInDispatch(false), m_uiCurrentRequestID(0), m_bQuit(false),
+      m_bTurnClock(false), m_ullTurnNow(0)
 {
 }
 
@@ -36,13 +64,28 @@ void CMessageQueue::pushLocked(const tagItem& item)
     m_items.push_back(item);
 }
 
-void CMessageQueue::collectDueLocked()
+void CMessageQueue::collectDueLocked(bool startsTurn)
 {
     // No timer scheduled: nothing can fall due, and the clock is not read.
     if (m_schedule.empty()) {
         return;
     }
-    const unsigned long long now = CTime::getClockMs();
+    if (!CTime::isManualClock() && surelyBefore(std::get<0>(*m_schedule.begin()))) {
+        return;
+    }
+    // The real clock is read once per loop turn; the manual one costs nothing and is read anew,
+    // since it moves only when told to.
+    unsigned long long now;
+    if (!startsTurn && m_pumpThread.load(std::memory_order_relaxed) == std::this_thread::get_id() &&
+        m_bTurnClock && !CTime::isManualClock()) {
+        now = m_ullTurnNow;
+    } else {
+        now = CTime::getClockMs();
+    }
+    if (startsTurn) {
+        m_ullTurnNow = now;
+        m_bTurnClock = true;
+    }
     while (!m_schedule.empty()) {
         auto first = m_schedule.begin();
         if (std::get<0>(*first) > now) {
@@ -147,8 +190,7 @@ void CMessageQueue::queueEvent(unsigned long long serviceId, unsigned int id, Ob
 
 bool CMessageQueue::getCurrentRequestID(unsigned int& requestId)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_bPumping && m_bInDispatch && m_pumpThread == std::this_thread::get_id()) {
+    if (m_pumpThread.load(std::memory_order_acquire) == std::this_thread::get_id() && m_bInDispatch) {
         requestId = m_uiCurrentRequestID;
         return true;
     }
@@ -166,7 +208,7 @@ bool CMessageQueue::acquirePump(const wchar_t* caller)
         return false;
     }
     m_bPumping = true;
-    m_pumpThread = std::this_thread::get_id();
+    m_pumpThread.store(std::this_thread::get_id(), std::memory_order_release);
     return true;
 }
 
@@ -174,7 +216,7 @@ void CMessageQueue::releasePump()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_bPumping = false;
-    m_pumpThread = std::thread::id();
+    m_pumpThread.store(std::thread::id(), std::memory_order_release);
 }
 
 bool CMessageQueue::runOneItem()
@@ -183,8 +225,9 @@ bool CMessageQueue::runOneItem()
     CBaseService* service = NULL;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        collectDueLocked();
+        collectDueLocked(true);
         if (m_items.empty()) {
+            m_bTurnClock = false;
             return false;
         }
         item = m_items.front();
@@ -192,6 +235,7 @@ bool CMessageQueue::runOneItem()
         service = prepareLocked(item);
     }
     execute(item, service);
+    m_bTurnClock = false;
     return true;
 }
 
@@ -273,16 +317,18 @@ void CMessageQueue::run()
             m_bQuit = false;
             break;
         }
-        collectDueLocked();
+        collectDueLocked(true);
         if (!m_items.empty()) {
             tagItem item = m_items.front();
             m_items.pop_front();
             CBaseService* service = prepareLocked(item);
             guard.unlock();
             execute(item, service);
+            m_bTurnClock = false;
             guard.lock();
             continue;
         }
+        m_bTurnClock = false;
         if (!m_schedule.empty() && !CTime::isManualClock()) {
             unsigned long long next = std::get<0>(*m_schedule.begin());
             unsigned long long now = CTime::getClockMs();
@@ -344,8 +390,7 @@ unsigned int CMessageQueue::clear()
 
 bool CMessageQueue::isFrameworkThread()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_bPumping && m_pumpThread == std::this_thread::get_id();
+    return m_pumpThread.load(std::memory_order_acquire) == std::this_thread::get_id();
 }
 
 // ---------------------------------------------------------------- running one item
@@ -389,7 +434,6 @@ void CMessageQueue::execute(tagItem& item, CBaseService* service)
         if (service != NULL) {
             // The caller value is the request id.
             service->onDispatchServiceMethod(item.id, item.requestId, item.record);
-            std::lock_guard<std::mutex> guard(m_lock);
             m_bInDispatch = false;
             m_uiCurrentRequestID = 0;
         }

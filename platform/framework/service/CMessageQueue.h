@@ -3,6 +3,7 @@
 // when it falls due). Tests pump it by hand on the manual clock; the host runs run().
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -123,7 +124,9 @@ private:
     bool runOneItem();
     unsigned int drain();
     void pushLocked(const tagItem& item);
-    void collectDueLocked();
+    // startsTurn: the pump thread is about to take an item; its reading of the clock then
+    // serves the pushes made while that item runs.
+    void collectDueLocked(bool startsTurn = false);
     void scheduleLocked(unsigned long long timerId, tagTimerState& timer, unsigned long long deadline);
     void unscheduleLocked(unsigned long long timerId, tagTimerState& timer);
     void restartLocked(unsigned long long timerId, tagTimerState& timer);
@@ -146,10 +149,15 @@ private:
     unsigned long long m_ullNextOrder;
     unsigned int m_uiNextRequestID;
     bool m_bPumping;
-    std::thread::id m_pumpThread;
+    // Written under the lock, read without it: a thread only ever finds its own id here.
+    std::atomic<std::thread::id> m_pumpThread;
+    // The pump thread's own: written and read by it alone.
     bool m_bInDispatch;
     unsigned int m_uiCurrentRequestID;
     bool m_bQuit;
+    // The pump thread's own: its clock reading for the item it runs.
+    bool m_bTurnClock;
+    unsigned long long m_ullTurnNow;
 };
 
 } // namespace Tavrel
