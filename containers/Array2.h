@@ -51,16 +51,24 @@ public:
     // Copies value in after the last one. False when the block cannot grow.
     bool addItem(const T& value)
     {
-        if (inBlock(&value)) {
+        if constexpr (kPlain) {
+            // Copied first, since growth may move value when it is one of ours; its address
+            // goes nowhere, so the copy stays in registers.
             T copy(value);
-            return addItem(copy);
+            if (m_uiCount >= m_uiCapacity && !ensureCapacity(m_uiCount + 1ULL)) {
+                return false;
+            }
+            store(m_pItem, m_uiCount, copy);
+            ++m_uiCount;
+            return true;
         }
-        if (m_uiCount + 1ULL > m_uiCapacity && !ensureCapacity(m_uiCount + 1ULL)) {
-            return false;
+        // With room left no block moves, so value may be one of ours.
+        if (m_uiCount < m_uiCapacity) {
+            store(m_pItem, m_uiCount, value);
+            ++m_uiCount;
+            return true;
         }
-        store(m_pItem, m_uiCount, value);
-        ++m_uiCount;
-        return true;
+        return addItemGrowing(value);
     }
 
     // Copies value in at pos, moving the later values up; a pos past the count appends.
@@ -147,6 +155,18 @@ public:
         m_uiIterator = 0;
     }
 
+    // Lets go of every value (last to first) but keeps the block for the next fill.
+    void clearKeepingBlock()
+    {
+        if constexpr (!kPlain) {
+            for (unsigned int i = m_uiCount; i > 0; --i) {
+                m_pItem[i - 1] = T();
+            }
+        }
+        m_uiCount = 0;
+        m_uiIterator = 0;
+    }
+
     // Grows the block (c * 3 / 2 + 1, repeated) until it holds needed values. False, with the
     // array unchanged, when the block cannot be allocated or the capacity would pass 32 bits.
     bool ensureCapacity(uint64_t needed)
@@ -188,6 +208,21 @@ protected:
     T m_defaultItem;
 
 private:
+    // addItem once the block is full.
+    bool addItemGrowing(const T& value)
+    {
+        if (inBlock(&value)) {
+            T copy(value);
+            return addItemGrowing(copy);
+        }
+        if (!ensureCapacity(m_uiCount + 1ULL)) {
+            return false;
+        }
+        store(m_pItem, m_uiCount, value);
+        ++m_uiCount;
+        return true;
+    }
+
     static T* allocate(unsigned int capacity)
     {
         if (!ContainersInternal::fitsBytes(capacity, sizeof(T))) {

@@ -126,9 +126,9 @@ bool validRange(const wchar_t* text, unsigned int start, unsigned int count)
 bool CBidiRender::renderLogicString(const wchar_t* text, unsigned int start, unsigned int count, EBaseParDir dir,
                                     Array2<tagRenderChar>& chars, bool makeWordRuns, Array2<tagRenderRun>* runs)
 {
-    chars.clear();
+    chars.clearKeepingBlock();
     if (runs != NULL) {
-        runs->clear();
+        runs->clearKeepingBlock();
     }
     WorkBlock work;
     FriBidiParType resolved;
@@ -166,8 +166,8 @@ bool CBidiRender::renderLogicString(const wchar_t* text, unsigned int start, uns
 bool CBidiRender::renderVisualString(const wchar_t* text, unsigned int start, unsigned int count, EBaseParDir dir,
                                      Array2<tagRenderChar>& chars, Array2<int>& visualToLogical)
 {
-    chars.clear();
-    visualToLogical.clear();
+    chars.clearKeepingBlock();
+    visualToLogical.clearKeepingBlock();
     WorkBlock work;
     FriBidiParType resolved;
     if (!validRange(text, start, count) || !work.allocate(count, true) || !analyse(text, start, count, dir, work, resolved)) {
@@ -193,10 +193,9 @@ bool CBidiRender::renderVisualString(const wchar_t* text, unsigned int start, un
         bool fill = (work.props[k] & FRIBIDI_MASK_LIGATURED) != 0;
         bool ligature = !fill && v + 1 < count &&
                         (work.props[static_cast<unsigned int>(work.map[v + 1])] & FRIBIDI_MASK_LIGATURED) != 0;
-        tagRenderChar rc;
-        rc.character = static_cast<wchar_t>(work.visual[v]);
-        rc.shape = fill ? 2 : (ligature ? 1 : 0);
-        rc.rightToLeft = (fill || ligature) ? 1 : static_cast<unsigned char>(work.levels[k] & 1);
+        unsigned char shape = fill ? 2 : (ligature ? 1 : 0);
+        unsigned char rightToLeft = (fill || ligature) ? 1 : static_cast<unsigned char>(work.levels[k] & 1);
+        const tagRenderChar rc = {static_cast<wchar_t>(work.visual[v]), shape, rightToLeft};
         chars.addItem(rc);
         visualToLogical.addItem(static_cast<int>(k));
     }
