@@ -19,7 +19,8 @@ CacheObject::CacheObject() : m_uiUseCount(0), m_llStamp(nextStamp()) {}
 void CacheObject::addUseCount()
 {
     ++m_uiUseCount;
-    m_llStamp = nextStamp();
+    // nextStamp() without the call through the library's symbol table: every cache hit comes here.
+    m_llStamp = g_llStampCounter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 } // namespace Tavrel
