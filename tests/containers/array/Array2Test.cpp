@@ -293,3 +293,40 @@ TEST(Array2, MakesNoPointerChecks)
     pointers.getItem(0);
     EXPECT_TRUE(recorder.locations().empty());
 }
+
+// An array's own value appended, with room left and when the block must grow (capacities 1, 2
+// and 4 are full at 1, 2 and 4 values).
+TEST(Array2, AppendingItsOwnValueCopiesItBeforeTheBlockMoves)
+{
+    MemoryScope scope;
+    for (unsigned int capacity : {1u, 2u, 3u, 4u}) {
+        Array2Probe<int> numbers(capacity);
+        Array2Probe<String> texts_(capacity);
+        for (int i = 0; i < 4; ++i) {
+            numbers.addItem(i == 0 ? 7 : numbers.block()[0]);
+            texts_.addItem(i == 0 ? String(L"seven") : texts_.block()[0]);
+        }
+        EXPECT_EQ((std::vector<int>{7, 7, 7, 7}), contents(numbers)) << capacity;
+        EXPECT_EQ((std::vector<std::wstring>{L"seven", L"seven", L"seven", L"seven"}), texts(texts_)) << capacity;
+    }
+}
+
+TEST(Array2, ClearKeepingBlockDropsTheValuesAndKeepsTheBlock)
+{
+    MemoryScope scope;
+    Array2Probe<String> array;
+    array.addItem(String(L"a"));
+    array.addItem(String(L"b"));
+    const String* block = array.block();
+    unsigned int capacity = array.capacity();
+    array.clearKeepingBlock();
+    EXPECT_EQ(0u, array.getCount());
+    EXPECT_FALSE(array.hasNext());
+    EXPECT_EQ(block, array.block());
+    EXPECT_EQ(capacity, array.capacity());
+    // The slots let go of their strings: they read as empty until filled again.
+    EXPECT_TRUE(block[0].isEmpty());
+    array.addItem(String(L"c"));
+    EXPECT_EQ((std::vector<std::wstring>{L"c"}), texts(array));
+    EXPECT_EQ(block, array.block());
+}
