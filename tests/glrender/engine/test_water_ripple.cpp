@@ -183,4 +183,61 @@ TEST_F(WaterRippleTest, TouchOnTheGroupBendsItsPictureFrameByFrame)
     EXPECT_GT(changed, 20u);
 }
 
+TEST_F(WaterRippleTest, DropLandsUnderTheTouchAndBentCoordinatesStayOnThePicture)
+{
+    // A plain group at (20, 16) inside a black root: however far the grid bends, every pixel of the
+    // group keeps its colour, and nothing outside it changes. Touches are in root pixels.
+    struct tagCase {
+        int x, y;                  // touch, relative to the group
+        unsigned int row, column;  // cell of the drop's centre (with the border)
+    };
+    const tagCase cases[] = {
+        {60, 12, 13, 61},  // upper right: a flip in y would land on row 36
+        {20, 40, 41, 21},  // near the bottom-left corner, the slopes reach past the picture
+        {1, 1, 2, 2},      // next to the corner
+    };
+    const uint32_t colour = 0xFF3366CCu;
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "touch " << c.x << ", " << c.y);
+        IRenderSession* s = session(120, 80);
+        CRenderGroup* root = group(0, 0, 120, 80);
+        root->setBackgroundColor(0xFF000000);
+        CRenderGroup* g = group(20, 16, 80, 48, root);
+        g->setBackgroundColor(colour);
+        tagCountingRipple* record = make<tagCountingRipple>();
+        record->setDropRadius(3);
+        g->addFilter(record);
+        frame(s, root);
+        record->setCursor(CCursor(1, 20 + c.x, 16 + c.y, 0, 0, 0, CTime::getTickCount()));
+        RgbaImage bent = frame(s, root);
+
+        CRenderGroupCacheData* data = dynamic_cast<CRenderGroupCacheData*>(g->getCacheData());
+        ASSERT_NE(data, nullptr);
+        CFilterWaterRipple* filter = dynamic_cast<CFilterWaterRipple*>(data->getFilter(0));
+        ASSERT_NE(filter, nullptr);
+        unsigned int lowRow = 0;
+        unsigned int lowColumn = 0;
+        for (unsigned int i = 1; i <= CFilterWaterRipple::ROWS; ++i) {
+            for (unsigned int j = 1; j <= CFilterWaterRipple::COLUMNS; ++j) {
+                if (filter->getHeight(i, j) < filter->getHeight(lowRow, lowColumn)) {
+                    lowRow = i;
+                    lowColumn = j;
+                }
+            }
+        }
+        EXPECT_EQ(lowRow, c.row);
+        EXPECT_EQ(lowColumn, c.column);
+        EXPECT_LT(filter->getHeight(lowRow, lowColumn), -1000.0f);
+
+        unsigned int wrong = 0;
+        for (unsigned int y = 0; y < 80; ++y) {
+            for (unsigned int x = 0; x < 120; ++x) {
+                bool inside = x >= 20 && x < 100 && y >= 16 && y < 64;
+                wrong += argb(bent, x, y) != (inside ? colour : 0xFF000000u) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
 } // namespace
