@@ -7,7 +7,7 @@
 
 #include "glrender/C2DRenderer.h"
 #include "glrender/CRenderObject.h"
-#include "glrender/List2.h"
+#include "containers/List2.h"
 #include "graphics/common/ObjectPtr.h"
 #include "platform/framework/render/CRenderBaseFilter.h"
 #include "platform/framework/render/CRenderCacheData.h"

@@ -11,7 +11,7 @@
 #include "containers/Map2.h"
 #include "glrender/C2DRenderer.h"
 #include "glrender/CFilters.h"
-#include "glrender/List2.h"
+#include "containers/List2.h"
 #include "glrender/CRenderObject.h"
 #include "graphics/bitmap/CDIB.h"
 #include "graphics/common/ObjectPtr.h"

@@ -7,7 +7,7 @@
 #include "glrender/C2DRenderer.h"
 #include "glrender/CItemCacheData.h"
 #include "glrender/CRD3DRenderer.h"
-#include "glrender/List2.h"
+#include "containers/List2.h"
 #include "graphics/common/ObjectPtr.h"
 #include "platform/framework/render/RenderTree.h"
 

@@ -11,7 +11,7 @@
 #include "glrender/CFrameBuffer.h"
 #include "glrender/CRenderEngineOS.h"
 #include "glrender/CRenderState.h"
-#include "glrender/List2.h"
+#include "containers/List2.h"
 #include "graphics/bitmap/CDIB.h"
 #include "graphics/common/ObjectPtr.h"
 #include "platform/framework/geometry/CPoint.h"

@@ -11,7 +11,7 @@
 #include "containers/Map.h"
 #include "containers/Map2.h"
 #include "glrender/CCacheProgram.h"
-#include "glrender/List2.h"
+#include "containers/List2.h"
 #include "graphics/common/ObjectPtr.h"
 #include "platform/framework/base/Object.h"
 #include "platform/framework/base/String.h"

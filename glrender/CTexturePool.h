@@ -11,7 +11,7 @@
 #include "containers/Compare.h"
 #include "containers/Map2.h"
 #include "glrender/CCacheGPUObject.h"
-#include "glrender/List2.h"
+#include "containers/List2.h"
 #include "graphics/common/CachePool.h"
 #include "graphics/common/ObjectPtr.h"
 #include "platform/framework/base/String.h"

@@ -1,11 +1,11 @@
-// List2: insertion at the ends and inside, pops of an empty list, and removal of the first of two
-// equal values.
+// The containers' List2 as the GL engine uses it: insertion at the ends and inside, pops of an empty
+// list, and removal of the first of two equal values.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "glrender/List2.h"
+#include "containers/List2.h"
 #include "tests/support/LeakCheck.h"
 
 using namespace Tavrel;
