@@ -372,6 +372,62 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameCube(float w, float h, float d, Obj
     return getShape(String::format(L"FrameCube-%f-%f-%f", w, h, d), [&]() { return CMeshPool::getInstance()->get3DFrameCube(w, h, d); });
 }
 
+namespace {
+
+// Exact text of the points, so that any change of a coordinate gives another key.
+String pointsKey(const wchar_t* kind, const C3DVector3* points, unsigned int count)
+{
+    String key(kind);
+    for (unsigned int i = 0; i < count; ++i) {
+        key += String::format(L"-%.9g %.9g %.9g", points[i].x, points[i].y, points[i].z);
+    }
+    return key;
+}
+
+} // namespace
+
+CCacheRenderMesh* CRenderMeshPool::get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DSolidQuad(corners);
+    }
+    return getShape(pointsKey(L"SolidQuad", corners, 4), [&]() { return CMeshPool::getInstance()->get3DSolidQuad(corners); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DSolidTriangle(corners);
+    }
+    return getShape(pointsKey(L"SolidTriangle", corners, 3), [&]() { return CMeshPool::getInstance()->get3DSolidTriangle(corners); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DFrameRectangle(w, h);
+    }
+    return getShape(String::format(L"FrameRect-%.9g-%.9g", w, h), [&]() { return CMeshPool::getInstance()->get3DFrameRectangle(w, h); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DFrameQuad(const C3DVector3 corners[4], float lineWidth, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DFrameQuad(corners, lineWidth);
+    }
+    return getShape(pointsKey(L"FrameQuad", corners, 4) + String::format(L"-%.9g", lineWidth),
+                    [&]() { return CMeshPool::getInstance()->get3DFrameQuad(corners, lineWidth); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DFrameTriangle(corners, lineWidth);
+    }
+    return getShape(pointsKey(L"FrameTriangle", corners, 3) + String::format(L"-%.9g", lineWidth),
+                    [&]() { return CMeshPool::getInstance()->get3DFrameTriangle(corners, lineWidth); });
+}
+
 CCacheRenderMesh* CRenderMeshPool::getFileMesh(const String& name, ObjectPtr<CCacheMesh>* hit)
 {
     CCacheMesh* mesh = CMeshPool::getInstance()->getFileMesh(name);

@@ -10,6 +10,7 @@
 #include "containers/Array.h"
 #include "containers/Compare.h"
 #include "glrender/CCacheGPUObject.h"
+#include "platform/framework/geometry/C3DVector3.h"
 #include "graphics/common/CachePool.h"
 #include "graphics/common/ObjectPtr.h"
 #include "platform/framework/base/String.h"
@@ -150,6 +151,11 @@ public:
     CCacheRenderMesh* get3DSolidSphere(unsigned int segments, float radius, bool inside, ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DSolidRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DFrameCube(float w, float h, float d, ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DFrameQuad(const C3DVector3 corners[4], float lineWidth, ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth, ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* getFileMesh(const String& name, ObjectPtr<CCacheMesh>* hit);
 
     // The mesh the quads of the current session refill at every draw.

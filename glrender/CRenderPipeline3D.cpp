@@ -134,6 +134,27 @@ void CRenderPipeline::draw3DEntity(CRender3DEntity* entity, CRD3DRenderer* rende
         mesh = pool->get3DSolidRectangle(r.fWidth, r.fHeight, hitSlot);
         break;
     }
+    case 6:
+        mesh = pool->get3DSolidQuad(entity->getQuadParam().vCorners, hitSlot);
+        break;
+    case 7:
+        mesh = pool->get3DSolidTriangle(entity->getTriangleParam().vCorners, hitSlot);
+        break;
+    case 12: {
+        if (emissive) {
+            return;
+        }
+        const CRender3DEntity::tagRectangleParam& r = entity->getRectangleParam();
+        mesh = pool->get3DFrameRectangle(r.fWidth, r.fHeight, hitSlot);
+        wire = true;
+        break;
+    }
+    case 13:
+        mesh = pool->get3DFrameQuad(entity->getQuadParam().vCorners, entity->getQuadParam().fLineWidth, hitSlot);
+        break;
+    case 14:
+        mesh = pool->get3DFrameTriangle(entity->getTriangleParam().vCorners, entity->getTriangleParam().fLineWidth, hitSlot);
+        break;
     case 9: {
         if (emissive) {
             return;

@@ -222,6 +222,15 @@ public:
     struct tagRectangleParam {
         float fWidth = 1.0f, fHeight = 1.0f;
     };
+    // Kinds 6 and 13, 7 and 14: the corners in order; the line width of the frames.
+    struct tagQuadParam {
+        C3DVector3 vCorners[4];
+        float fLineWidth = 1.0f;
+    };
+    struct tagTriangleParam {
+        C3DVector3 vCorners[3];
+        float fLineWidth = 1.0f;
+    };
 
     CRender3DEntity()
         : CRender3DItem(KIND_ENTITY), m_iShapeKind(0), m_bReflected(false), m_pMesh(NULL), m_subEntities(false)
@@ -242,6 +251,10 @@ public:
     void setSphereParam(const tagSphereParam& param) { m_sphere = param; }
     const tagRectangleParam& getRectangleParam() const { return m_rectangle; }
     void setRectangleParam(const tagRectangleParam& param) { m_rectangle = param; }
+    const tagQuadParam& getQuadParam() const { return m_quad; }
+    void setQuadParam(const tagQuadParam& param) { m_quad = param; }
+    const tagTriangleParam& getTriangleParam() const { return m_triangle; }
+    void setTriangleParam(const tagTriangleParam& param) { m_triangle = param; }
     // The file of a file mesh; empty draws nothing.
     const String& getMeshLinkerParam() const { return m_strMeshFile; }
     void setMeshLinkerParam(const String& file) { m_strMeshFile = file; }
@@ -295,6 +308,8 @@ private:
     tagCubeParam m_cube;
     tagSphereParam m_sphere;
     tagRectangleParam m_rectangle;
+    tagQuadParam m_quad;
+    tagTriangleParam m_triangle;
     String m_strMeshFile;
     Array<CRender3DSubEntity> m_subEntities;  // not owning
     C3DVector3 m_vMinimum;

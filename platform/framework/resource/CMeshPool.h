@@ -71,6 +71,15 @@ public:
     // In the x-y plane, facing +z.
     CCacheMesh* get3DSolidRectangle(float width, float height);
     CCacheMesh* get3DFrameCube(float width, float height, float depth);
+    // Flat shapes through their corners (a quad as the triangles 0 1 2 and 0 2 3), facing the side
+    // from which the corners run counter-clockwise. NULL for a degenerate shape.
+    CCacheMesh* get3DSolidQuad(const C3DVector3 corners[4]);
+    CCacheMesh* get3DSolidTriangle(const C3DVector3 corners[3]);
+    // The rectangle's four edges as lines, in the x-y plane.
+    CCacheMesh* get3DFrameRectangle(float width, float height);
+    // The edges as flat bands of lineWidth in the shape's plane, centred on the edges; triangles.
+    CCacheMesh* get3DFrameQuad(const C3DVector3 corners[4], float lineWidth);
+    CCacheMesh* get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth);
 
     // A file mesh (the format is in the README): the named mesh when held, else loaded from the
     // file and held under its name. NULL for a missing or malformed file.

@@ -80,6 +80,85 @@ void cubeFace(int f, float a, float b, float c, std::vector<tagVertex3D>& out)
     }
 }
 
+bool finite(const C3DVector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::fabs(v.x) < 1.0e6f && std::fabs(v.y) < 1.0e6f &&
+           std::fabs(v.z) < 1.0e6f;
+}
+
+// The unit normal of a flat polygon (Newell's method); false when its points are not finite or
+// enclose no area.
+bool polygonNormal(const C3DVector3* points, unsigned int count, C3DVector3& normal)
+{
+    C3DVector3 sum;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (!finite(points[i])) {
+            return false;
+        }
+        sum = sum + points[i].cross(points[(i + 1) % count]);
+    }
+    normal = sum;
+    return normal.normalise() > 1.0e-6f;
+}
+
+CCacheMesh* buildFlat(const C3DVector3* points, unsigned int count)
+{
+    C3DVector3 n;
+    if (!polygonNormal(points, count, n)) {
+        return NULL;
+    }
+    static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<tagVertex3D> vertices;
+    for (unsigned int i = 0; i < count; ++i) {
+        tagVertex3D v = {points[i].x, points[i].y, points[i].z, n.x, n.y, n.z, uv[i][0], uv[i][1]};
+        if (count == 3 && i == 2) {
+            v.u = 0.5f;  // a triangle's apex
+        }
+        vertices.push_back(v);
+    }
+    std::vector<std::vector<unsigned int>> parts(1);
+    for (unsigned int i = 1; i + 1 < count; ++i) {
+        parts[0].push_back(0);
+        parts[0].push_back(i);
+        parts[0].push_back(i + 1);
+    }
+    return buildSolid(vertices, parts);
+}
+
+// Each edge of a closed flat polygon as a band of width lineWidth centred on it, in its plane.
+CCacheMesh* buildFlatFrame(const C3DVector3* points, unsigned int count, float lineWidth)
+{
+    C3DVector3 n;
+    if (!reasonable(lineWidth) || !polygonNormal(points, count, n)) {
+        return NULL;
+    }
+    std::vector<tagVertex3D> vertices;
+    std::vector<std::vector<unsigned int>> parts(1);
+    for (unsigned int i = 0; i < count; ++i) {
+        const C3DVector3& a = points[i];
+        const C3DVector3& b = points[(i + 1) % count];
+        C3DVector3 side = (b - a).cross(n);
+        if (side.normalise() == 0.0f) {
+            continue;
+        }
+        side = side * (lineWidth * 0.5f);
+        const C3DVector3 corners[4] = {a + side, b + side, b - side, a - side};
+        unsigned int base = static_cast<unsigned int>(vertices.size());
+        static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            tagVertex3D v = {corners[k].x, corners[k].y, corners[k].z, n.x, n.y, n.z, uv[k][0], uv[k][1]};
+            vertices.push_back(v);
+        }
+        // side = edge x n points out of the shape, so a + side, b + side, b - side, a - side run
+        // counter-clockwise seen from the front.
+        const unsigned int quad[6] = {0, 1, 2, 0, 2, 3};
+        for (unsigned int q : quad) {
+            parts[0].push_back(base + q);
+        }
+    }
+    return buildSolid(vertices, parts);
+}
+
 bool readU32(const unsigned char*& p, const unsigned char* end, unsigned int& value)
 {
     if (end - p < 4) {
@@ -182,6 +261,45 @@ CCacheMesh* CMeshPool::get3DFrameCube(float width, float height, float depth)
     mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, edges);
     mesh->setBoundingBox(C3DVector3(-0.5f * width, -0.5f * height, -0.5f * depth), C3DVector3(0.5f * width, 0.5f * height, 0.5f * depth));
     return mesh;
+}
+
+CCacheMesh* CMeshPool::get3DSolidQuad(const C3DVector3 corners[4])
+{
+    return buildFlat(corners, 4);
+}
+
+CCacheMesh* CMeshPool::get3DSolidTriangle(const C3DVector3 corners[3])
+{
+    return buildFlat(corners, 3);
+}
+
+CCacheMesh* CMeshPool::get3DFrameRectangle(float width, float height)
+{
+    if (!reasonable(width) || !reasonable(height)) {
+        return NULL;
+    }
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    float a = width * 0.5f;
+    float b = height * 0.5f;
+    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, 4);
+    const float corners[12] = {-a, -b, 0, a, -b, 0, a, b, 0, -a, b, 0};
+    std::memcpy(mesh->getVertexData(), corners, sizeof(corners));
+    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, std::vector<unsigned int>{0, 1, 1, 2, 2, 3, 3, 0});
+    mesh->setBoundingBox(C3DVector3(-a, -b, 0), C3DVector3(a, b, 0));
+    return mesh;
+}
+
+CCacheMesh* CMeshPool::get3DFrameQuad(const C3DVector3 corners[4], float lineWidth)
+{
+    return buildFlatFrame(corners, 4, lineWidth);
+}
+
+CCacheMesh* CMeshPool::get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth)
+{
+    return buildFlatFrame(corners, 3, lineWidth);
 }
 
 // --- file meshes ---

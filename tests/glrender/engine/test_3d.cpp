@@ -3,7 +3,10 @@
 // viewport inserts with bloom on and off.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
+#include <cmath>
+
 #include "glrender/CRD3DRenderer.h"
+#include "glrender/CRenderMeshPool.h"
 #include "glrender/CRender3DViewportCacheData.h"
 #include "glrender/CRenderPipeline.h"
 #include "glrender/PyrostGlobals.h"
@@ -167,3 +170,100 @@ TEST_F(ThreeDTest, BloomSwitchedOnLaterHasItsEmissiveRendererAndDrawsOnce)
 }
 
 } // namespace
+
+namespace {
+
+CCacheRenderMesh* flatShape(int kind, const C3DVector3* corners, float value)
+{
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    switch (kind) {
+    case 6:
+        return pool->get3DSolidQuad(corners, NULL);
+    case 7:
+        return pool->get3DSolidTriangle(corners, NULL);
+    case 12:
+        return pool->get3DFrameRectangle(corners[0].x, value, NULL);
+    case 13:
+        return pool->get3DFrameQuad(corners, value, NULL);
+    default:
+        return pool->get3DFrameTriangle(corners, value, NULL);
+    }
+}
+
+} // namespace
+
+TEST_F(ThreeDTest, FlatShapesAreCachedOnEveryParameter)
+{
+    session(8, 8);
+    const struct {
+        int kind;
+        unsigned int corners;
+    } kinds[] = {{6, 4}, {7, 3}, {12, 1}, {13, 4}, {14, 3}};
+    for (const auto& k : kinds) {
+        C3DVector3 corners[4] = {C3DVector3(1, 0, 0), C3DVector3(2, 0, 0), C3DVector3(2, 1, 0), C3DVector3(1, 1, 0)};
+        if (k.corners == 3) {
+            corners[2] = C3DVector3(1.5f, 1, 0);
+        }
+        CCacheRenderMesh* first = flatShape(k.kind, corners, 0.5f);
+        ASSERT_NE(first, nullptr) << k.kind;
+        EXPECT_EQ(flatShape(k.kind, corners, 0.5f), first) << k.kind;
+        // A change in the last digit of any coordinate, or of the second value, is another mesh.
+        for (unsigned int i = 0; i < k.corners * 3; ++i) {
+            C3DVector3 moved[4] = {corners[0], corners[1], corners[2], corners[3]};
+            float* p = &moved[i / 3].x + i % 3;
+            *p = std::nextafter(*p, 10.0f);
+            CCacheRenderMesh* other = flatShape(k.kind, moved, 0.5f);
+            if (k.kind == 12 && i != 0) {
+                EXPECT_EQ(other, first) << "kind 12 reads only the width here";
+                continue;
+            }
+            EXPECT_NE(other, first) << "kind " << k.kind << " coordinate " << i;
+        }
+        if (k.kind >= 12) {
+            EXPECT_NE(flatShape(k.kind, corners, std::nextafter(0.5f, 1.0f)), first) << k.kind;
+        }
+    }
+}
+
+TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
+{
+    session(8, 8);
+    CRenderPipeline* pipeline = g_pRenderPipleline;
+    ASSERT_NE(pipeline, nullptr);
+    CRender3DEntity::tagQuadParam quad;
+    quad.vCorners[0] = C3DVector3(0, 0, 0);
+    quad.vCorners[1] = C3DVector3(2, 0, 0);
+    quad.vCorners[2] = C3DVector3(2, 1, 0);
+    quad.vCorners[3] = C3DVector3(0, 1, 0);
+    quad.fLineWidth = 0.5f;
+    CRender3DEntity::tagTriangleParam triangle;
+    triangle.vCorners[0] = C3DVector3(0, 0, 0);
+    triangle.vCorners[1] = C3DVector3(3, 0, 0);
+    triangle.vCorners[2] = C3DVector3(0, 2, 0);
+    triangle.fLineWidth = 0.5f;
+    CRender3DEntity::tagRectangleParam rectangle;
+    rectangle.fWidth = 4.0f;
+    rectangle.fHeight = 6.0f;
+    const struct {
+        int kind;
+        float maxX, maxY;
+    } cases[] = {{6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {12, 2.0f, 3.0f}, {13, 2.25f, 1.25f}};
+    for (const auto& c : cases) {
+        CRender3DEntity* entity = make<CRender3DEntity>();
+        entity->setShapeKind(c.kind);
+        entity->setQuadParam(quad);
+        entity->setTriangleParam(triangle);
+        entity->setRectangleParam(rectangle);
+        CRD3DRenderer renderer(16, 16, false);
+        pipeline->draw3DEntity(entity, &renderer, true, 1.0f);
+        EXPECT_NE(entity->getMesh(), nullptr) << c.kind;
+        EXPECT_NEAR(entity->getAABBMaximum().x, c.maxX, 1e-5f) << c.kind;
+        EXPECT_NEAR(entity->getAABBMaximum().y, c.maxY, 1e-5f) << c.kind;
+    }
+    // A degenerate triangle draws nothing and leaves no mesh.
+    CRender3DEntity* flat = make<CRender3DEntity>();
+    flat->setShapeKind(14);
+    CRD3DRenderer renderer(16, 16, false);
+    pipeline->draw3DEntity(flat, &renderer, true, 1.0f);
+    EXPECT_EQ(flat->getMesh(), nullptr);
+}

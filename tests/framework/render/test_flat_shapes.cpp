@@ -1,0 +1,129 @@
+// The flat 3D shapes: vertex counts and bounding boxes for given corners, faces towards the side
+// from which the corners run counter-clockwise, and no mesh for degenerate input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "graphics/common/ObjectPtr.h"
+#include "platform/framework/resource/CMeshPool.h"
+#include "tests/support/LeakCheck.h"
+
+using namespace Tavrel;
+
+namespace {
+
+const C3DVector3 kQuad[4] = {C3DVector3(0, 0, 0), C3DVector3(2, 0, 0), C3DVector3(2, 1, 0), C3DVector3(0, 1, 0)};
+const C3DVector3 kTriangle[3] = {C3DVector3(0, 0, 1), C3DVector3(0, 3, 1), C3DVector3(0, 0, 4)};
+
+const float kHalfDiagonal = 0.25f / std::sqrt(2.0f);
+
+enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE };
+
+CCacheMesh* build(EShape shape, float lineWidth = 0.5f)
+{
+    CMeshPool* pool = CMeshPool::getInstance();
+    switch (shape) {
+    case QUAD:
+        return pool->get3DSolidQuad(kQuad);
+    case TRIANGLE:
+        return pool->get3DSolidTriangle(kTriangle);
+    case FRAME_RECT:
+        return pool->get3DFrameRectangle(4.0f, 2.0f);
+    case FRAME_QUAD:
+        return pool->get3DFrameQuad(kQuad, lineWidth);
+    case FRAME_TRIANGLE:
+        return pool->get3DFrameTriangle(kTriangle, lineWidth);
+    }
+    return NULL;
+}
+
+unsigned int indexCount(const CCacheMesh* mesh)
+{
+    unsigned int count = 0;
+    for (unsigned int i = 0; i < mesh->getIndexDataCount(); ++i) {
+        count += mesh->getIndexData(i)->getCount();
+    }
+    return count;
+}
+
+TEST(FlatShapes, VertexCountsAndBoundingBoxes)
+{
+    TavrelTest::MemoryScope scope;
+    struct tagCase {
+        const char* name;
+        EShape shape;
+        unsigned int vertices, indices;
+        C3DVector3 lo, hi;
+    };
+    const tagCase cases[] = {
+        {"solid quad", QUAD, 4, 6, C3DVector3(0, 0, 0), C3DVector3(2, 1, 0)},
+        {"solid triangle", TRIANGLE, 3, 3, C3DVector3(0, 0, 1), C3DVector3(0, 3, 4)},
+        {"frame rectangle", FRAME_RECT, 4, 8, C3DVector3(-2, -1, 0), C3DVector3(2, 1, 0)},
+        // Bands of 0.5 centred on the edges reach 0.25 past the corners.
+        {"frame quad", FRAME_QUAD, 16, 24, C3DVector3(-0.25f, -0.25f, 0), C3DVector3(2.25f, 1.25f, 0)},
+        // The slanted edge's band stands 0.25 / sqrt(2) past its ends along y and z.
+        {"frame triangle", FRAME_TRIANGLE, 12, 18, C3DVector3(0, -0.25f, 0.75f), C3DVector3(0, 3.0f + kHalfDiagonal, 4.0f + kHalfDiagonal)},
+    };
+    for (const tagCase& c : cases) {
+        ObjectPtr<CCacheMesh> mesh(build(c.shape));
+        ASSERT_NE(mesh.getRaw(), nullptr) << c.name;
+        EXPECT_EQ(mesh->getVertexCount(), c.vertices) << c.name;
+        EXPECT_EQ(indexCount(mesh.getRaw()), c.indices) << c.name;
+        const C3DVector3& lo = mesh->getMinimum();
+        const C3DVector3& hi = mesh->getMaximum();
+        EXPECT_NEAR(lo.x, c.lo.x, 1e-5f) << c.name;
+        EXPECT_NEAR(lo.y, c.lo.y, 1e-5f) << c.name;
+        EXPECT_NEAR(lo.z, c.lo.z, 1e-5f) << c.name;
+        EXPECT_NEAR(hi.x, c.hi.x, 1e-5f) << c.name;
+        EXPECT_NEAR(hi.y, c.hi.y, 1e-5f) << c.name;
+        EXPECT_NEAR(hi.z, c.hi.z, 1e-5f) << c.name;
+    }
+    CMeshPool::deleteInstance();
+}
+
+TEST(FlatShapes, TrianglesFaceTheirCounterClockwiseSide)
+{
+    TavrelTest::MemoryScope scope;
+    // The quad runs counter-clockwise seen from +z, the triangle seen from +x.
+    const struct {
+        EShape shape;
+        C3DVector3 facing;
+    } cases[] = {{QUAD, C3DVector3(0, 0, 1)}, {TRIANGLE, C3DVector3(1, 0, 0)}, {FRAME_QUAD, C3DVector3(0, 0, 1)},
+                 {FRAME_TRIANGLE, C3DVector3(1, 0, 0)}};
+    for (const auto& c : cases) {
+        ObjectPtr<CCacheMesh> mesh(build(c.shape));
+        ASSERT_NE(mesh.getRaw(), nullptr);
+        const float* v = mesh->getVertexData();
+        const CCacheMesh::tagIndexData* part = mesh->getIndexData(0);
+        for (unsigned int t = 0; t < part->getCount(); t += 3) {
+            const float* a = v + part->indices16[t] * 8;
+            const float* b = v + part->indices16[t + 1] * 8;
+            const float* d = v + part->indices16[t + 2] * 8;
+            C3DVector3 n = (C3DVector3(b[0], b[1], b[2]) - C3DVector3(a[0], a[1], a[2]))
+                               .cross(C3DVector3(d[0], d[1], d[2]) - C3DVector3(a[0], a[1], a[2]));
+            EXPECT_GT(n.dot(c.facing), 0.0f) << "shape " << c.shape << " triangle " << t / 3;
+            EXPECT_FLOAT_EQ(C3DVector3(a[3], a[4], a[5]).dot(c.facing), 1.0f) << "shape " << c.shape;
+        }
+    }
+    CMeshPool::deleteInstance();
+}
+
+TEST(FlatShapes, DegenerateInputGivesNoMesh)
+{
+    TavrelTest::MemoryScope scope;
+    CMeshPool* pool = CMeshPool::getInstance();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const C3DVector3 line[4] = {C3DVector3(0, 0, 0), C3DVector3(1, 0, 0), C3DVector3(2, 0, 0), C3DVector3(3, 0, 0)};
+    const C3DVector3 broken[3] = {C3DVector3(0, 0, 0), C3DVector3(1, 0, 0), C3DVector3(0, nan, 0)};
+    EXPECT_EQ(pool->get3DSolidQuad(line), nullptr);
+    EXPECT_EQ(pool->get3DFrameQuad(line, 1.0f), nullptr);
+    EXPECT_EQ(pool->get3DSolidTriangle(broken), nullptr);
+    EXPECT_EQ(pool->get3DFrameTriangle(broken, 1.0f), nullptr);
+    EXPECT_EQ(pool->get3DFrameQuad(kQuad, 0.0f), nullptr);
+    EXPECT_EQ(pool->get3DFrameTriangle(kTriangle, nan), nullptr);
+    EXPECT_EQ(pool->get3DFrameRectangle(0.0f, 1.0f), nullptr);
+    CMeshPool::deleteInstance();
+}
+
+} // namespace
