@@ -413,19 +413,29 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameRectangle(float w, float h, ObjectP
 CCacheRenderMesh* CRenderMeshPool::get3DFrameQuad(const C3DVector3 corners[4], float lineWidth, ObjectPtr<CCacheMesh>* hit)
 {
     if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFrameQuad(corners, lineWidth);
+        *hit = CMeshPool::getInstance()->get3DFrameQuad(corners);
     }
-    return getShape(pointsKey(L"FrameQuad", corners, 4) + String::format(L"-%.9g", lineWidth),
-                    [&]() { return CMeshPool::getInstance()->get3DFrameQuad(corners, lineWidth); });
+    // The width is part of the key, so a mesh keeps the width it was made with.
+    CCacheRenderMesh* mesh = getShape(pointsKey(L"FrameQuad", corners, 4) + String::format(L"-%.9g", lineWidth),
+                                      [&]() { return CMeshPool::getInstance()->get3DFrameQuad(corners); });
+    if (mesh != NULL) {
+        mesh->setLineWidth(lineWidth);
+    }
+    return mesh;
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth, ObjectPtr<CCacheMesh>* hit)
 {
     if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFrameTriangle(corners, lineWidth);
+        *hit = CMeshPool::getInstance()->get3DFrameTriangle(corners);
     }
-    return getShape(pointsKey(L"FrameTriangle", corners, 3) + String::format(L"-%.9g", lineWidth),
-                    [&]() { return CMeshPool::getInstance()->get3DFrameTriangle(corners, lineWidth); });
+    // The width is part of the key, so a mesh keeps the width it was made with.
+    CCacheRenderMesh* mesh = getShape(pointsKey(L"FrameTriangle", corners, 3) + String::format(L"-%.9g", lineWidth),
+                                      [&]() { return CMeshPool::getInstance()->get3DFrameTriangle(corners); });
+    if (mesh != NULL) {
+        mesh->setLineWidth(lineWidth);
+    }
+    return mesh;
 }
 
 CCacheRenderMesh* CRenderMeshPool::getFileMesh(const String& name, ObjectPtr<CCacheMesh>* hit)

@@ -108,6 +108,7 @@ public:
     void draw(unsigned int index, bool drawIt);
     unsigned int getIndexBufferCount() const { return m_indexBuffers.getCount(); }
     void setLineWidth(float width) { m_fLineWidth = width; }
+    float getLineWidth() const { return m_fLineWidth; }
     const CVertexBuffer& getVertexBuffer() const { return m_vertexBuffer; }
     // The bounding box of the mesh last filled in.
     const C3DVector3& getMinimum() const { return m_minimum; }

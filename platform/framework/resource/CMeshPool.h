@@ -77,9 +77,9 @@ public:
     CCacheMesh* get3DSolidTriangle(const C3DVector3 corners[3]);
     // The rectangle's four edges as lines, in the x-y plane.
     CCacheMesh* get3DFrameRectangle(float width, float height);
-    // The edges as flat bands of lineWidth in the shape's plane, centred on the edges; triangles.
-    CCacheMesh* get3DFrameQuad(const C3DVector3 corners[4], float lineWidth);
-    CCacheMesh* get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth);
+    // The flat shapes' edges as lines, with the face normal and texture coordinates of the solids.
+    CCacheMesh* get3DFrameQuad(const C3DVector3 corners[4]);
+    CCacheMesh* get3DFrameTriangle(const C3DVector3 corners[3]);
 
     // A file mesh (the format is in the README): the named mesh when held, else loaded from the
     // file and held under its name. NULL for a missing or malformed file.

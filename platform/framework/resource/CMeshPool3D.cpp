@@ -125,38 +125,34 @@ CCacheMesh* buildFlat(const C3DVector3* points, unsigned int count)
     return buildSolid(vertices, parts);
 }
 
-// Each edge of a closed flat polygon as a band of width lineWidth centred on it, in its plane.
-CCacheMesh* buildFlatFrame(const C3DVector3* points, unsigned int count, float lineWidth)
+// The edges of a closed flat polygon as lines; the vertices carry the face normal so that the lit
+// programs can draw them.
+CCacheMesh* buildFlatFrame(const C3DVector3* points, unsigned int count)
 {
     C3DVector3 n;
-    if (!reasonable(lineWidth) || !polygonNormal(points, count, n)) {
+    if (!polygonNormal(points, count, n)) {
         return NULL;
     }
-    std::vector<tagVertex3D> vertices;
-    std::vector<std::vector<unsigned int>> parts(1);
-    for (unsigned int i = 0; i < count; ++i) {
-        const C3DVector3& a = points[i];
-        const C3DVector3& b = points[(i + 1) % count];
-        C3DVector3 side = (b - a).cross(n);
-        if (side.normalise() == 0.0f) {
-            continue;
-        }
-        side = side * (lineWidth * 0.5f);
-        const C3DVector3 corners[4] = {a + side, b + side, b - side, a - side};
-        unsigned int base = static_cast<unsigned int>(vertices.size());
-        static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int k = 0; k < 4; ++k) {
-            tagVertex3D v = {corners[k].x, corners[k].y, corners[k].z, n.x, n.y, n.z, uv[k][0], uv[k][1]};
-            vertices.push_back(v);
-        }
-        // side = edge x n points out of the shape, so a + side, b + side, b - side, a - side run
-        // counter-clockwise seen from the front.
-        const unsigned int quad[6] = {0, 1, 2, 0, 2, 3};
-        for (unsigned int q : quad) {
-            parts[0].push_back(base + q);
-        }
+    CCacheMesh* mesh = buildFlat(points, count);
+    if (mesh == NULL) {
+        return NULL;
     }
-    return buildSolid(vertices, parts);
+    CCacheMesh* frame = new CCacheMesh;
+    if (frame == NULL) {
+        delete mesh;
+        return NULL;
+    }
+    frame->setVertexData(kSolidFormat, count);
+    std::memcpy(frame->getVertexData(), mesh->getVertexData(), sizeof(float) * 8 * count);
+    std::vector<unsigned int> edges;
+    for (unsigned int i = 0; i < count; ++i) {
+        edges.push_back(i);
+        edges.push_back((i + 1) % count);
+    }
+    frame->addIndexData(CCacheMesh::PRIMITIVE_LINES, edges);
+    frame->setBoundingBox(mesh->getMinimum(), mesh->getMaximum());
+    delete mesh;
+    return frame;
 }
 
 bool readU32(const unsigned char*& p, const unsigned char* end, unsigned int& value)
@@ -292,14 +288,14 @@ CCacheMesh* CMeshPool::get3DFrameRectangle(float width, float height)
     return mesh;
 }
 
-CCacheMesh* CMeshPool::get3DFrameQuad(const C3DVector3 corners[4], float lineWidth)
+CCacheMesh* CMeshPool::get3DFrameQuad(const C3DVector3 corners[4])
 {
-    return buildFlatFrame(corners, 4, lineWidth);
+    return buildFlatFrame(corners, 4);
 }
 
-CCacheMesh* CMeshPool::get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth)
+CCacheMesh* CMeshPool::get3DFrameTriangle(const C3DVector3 corners[3])
 {
-    return buildFlatFrame(corners, 3, lineWidth);
+    return buildFlatFrame(corners, 3);
 }
 
 // --- file meshes ---

@@ -16,11 +16,9 @@ namespace {
 const C3DVector3 kQuad[4] = {C3DVector3(0, 0, 0), C3DVector3(2, 0, 0), C3DVector3(2, 1, 0), C3DVector3(0, 1, 0)};
 const C3DVector3 kTriangle[3] = {C3DVector3(0, 0, 1), C3DVector3(0, 3, 1), C3DVector3(0, 0, 4)};
 
-const float kHalfDiagonal = 0.25f / std::sqrt(2.0f);
-
 enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE };
 
-CCacheMesh* build(EShape shape, float lineWidth = 0.5f)
+CCacheMesh* build(EShape shape)
 {
     CMeshPool* pool = CMeshPool::getInstance();
     switch (shape) {
@@ -31,9 +29,9 @@ CCacheMesh* build(EShape shape, float lineWidth = 0.5f)
     case FRAME_RECT:
         return pool->get3DFrameRectangle(4.0f, 2.0f);
     case FRAME_QUAD:
-        return pool->get3DFrameQuad(kQuad, lineWidth);
+        return pool->get3DFrameQuad(kQuad);
     case FRAME_TRIANGLE:
-        return pool->get3DFrameTriangle(kTriangle, lineWidth);
+        return pool->get3DFrameTriangle(kTriangle);
     }
     return NULL;
 }
@@ -60,10 +58,8 @@ TEST(FlatShapes, VertexCountsAndBoundingBoxes)
         {"solid quad", QUAD, 4, 6, C3DVector3(0, 0, 0), C3DVector3(2, 1, 0)},
         {"solid triangle", TRIANGLE, 3, 3, C3DVector3(0, 0, 1), C3DVector3(0, 3, 4)},
         {"frame rectangle", FRAME_RECT, 4, 8, C3DVector3(-2, -1, 0), C3DVector3(2, 1, 0)},
-        // Bands of 0.5 centred on the edges reach 0.25 past the corners.
-        {"frame quad", FRAME_QUAD, 16, 24, C3DVector3(-0.25f, -0.25f, 0), C3DVector3(2.25f, 1.25f, 0)},
-        // The slanted edge's band stands 0.25 / sqrt(2) past its ends along y and z.
-        {"frame triangle", FRAME_TRIANGLE, 12, 18, C3DVector3(0, -0.25f, 0.75f), C3DVector3(0, 3.0f + kHalfDiagonal, 4.0f + kHalfDiagonal)},
+        {"frame quad", FRAME_QUAD, 4, 8, C3DVector3(0, 0, 0), C3DVector3(2, 1, 0)},
+        {"frame triangle", FRAME_TRIANGLE, 3, 6, C3DVector3(0, 0, 1), C3DVector3(0, 3, 4)},
     };
     for (const tagCase& c : cases) {
         ObjectPtr<CCacheMesh> mesh(build(c.shape));
@@ -89,8 +85,7 @@ TEST(FlatShapes, TrianglesFaceTheirCounterClockwiseSide)
     const struct {
         EShape shape;
         C3DVector3 facing;
-    } cases[] = {{QUAD, C3DVector3(0, 0, 1)}, {TRIANGLE, C3DVector3(1, 0, 0)}, {FRAME_QUAD, C3DVector3(0, 0, 1)},
-                 {FRAME_TRIANGLE, C3DVector3(1, 0, 0)}};
+    } cases[] = {{QUAD, C3DVector3(0, 0, 1)}, {TRIANGLE, C3DVector3(1, 0, 0)}};
     for (const auto& c : cases) {
         ObjectPtr<CCacheMesh> mesh(build(c.shape));
         ASSERT_NE(mesh.getRaw(), nullptr);
@@ -117,11 +112,9 @@ TEST(FlatShapes, DegenerateInputGivesNoMesh)
     const C3DVector3 line[4] = {C3DVector3(0, 0, 0), C3DVector3(1, 0, 0), C3DVector3(2, 0, 0), C3DVector3(3, 0, 0)};
     const C3DVector3 broken[3] = {C3DVector3(0, 0, 0), C3DVector3(1, 0, 0), C3DVector3(0, nan, 0)};
     EXPECT_EQ(pool->get3DSolidQuad(line), nullptr);
-    EXPECT_EQ(pool->get3DFrameQuad(line, 1.0f), nullptr);
+    EXPECT_EQ(pool->get3DFrameQuad(line), nullptr);
     EXPECT_EQ(pool->get3DSolidTriangle(broken), nullptr);
-    EXPECT_EQ(pool->get3DFrameTriangle(broken, 1.0f), nullptr);
-    EXPECT_EQ(pool->get3DFrameQuad(kQuad, 0.0f), nullptr);
-    EXPECT_EQ(pool->get3DFrameTriangle(kTriangle, nan), nullptr);
+    EXPECT_EQ(pool->get3DFrameTriangle(broken), nullptr);
     EXPECT_EQ(pool->get3DFrameRectangle(0.0f, 1.0f), nullptr);
     CMeshPool::deleteInstance();
 }

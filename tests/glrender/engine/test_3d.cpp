@@ -204,7 +204,9 @@ TEST_F(ThreeDTest, FlatShapesAreCachedOnEveryParameter)
         if (k.corners == 3) {
             corners[2] = C3DVector3(1.5f, 1, 0);
         }
-        CCacheRenderMesh* first = flatShape(k.kind, corners, 0.5f);
+        // Held, so that the cache's evictions cannot free it and hand its address to another.
+        ObjectPtr<CCacheRenderMesh> held(flatShape(k.kind, corners, 0.5f));
+        CCacheRenderMesh* first = held.getRaw();
         ASSERT_NE(first, nullptr) << k.kind;
         EXPECT_EQ(flatShape(k.kind, corners, 0.5f), first) << k.kind;
         // A change in the last digit of any coordinate, or of the second value, is another mesh.
@@ -220,7 +222,11 @@ TEST_F(ThreeDTest, FlatShapesAreCachedOnEveryParameter)
             EXPECT_NE(other, first) << "kind " << k.kind << " coordinate " << i;
         }
         if (k.kind >= 12) {
-            EXPECT_NE(flatShape(k.kind, corners, std::nextafter(0.5f, 1.0f)), first) << k.kind;
+            CCacheRenderMesh* wider = flatShape(k.kind, corners, std::nextafter(0.5f, 1.0f));
+            EXPECT_NE(wider, first) << k.kind;
+        }
+        if (k.kind >= 13) {
+            EXPECT_FLOAT_EQ(first->getLineWidth(), 0.5f) << k.kind;
         }
     }
 }
@@ -247,7 +253,7 @@ TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
     const struct {
         int kind;
         float maxX, maxY;
-    } cases[] = {{6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {12, 2.0f, 3.0f}, {13, 2.25f, 1.25f}};
+    } cases[] = {{6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {12, 2.0f, 3.0f}, {13, 2.0f, 1.0f}};
     for (const auto& c : cases) {
         CRender3DEntity* entity = make<CRender3DEntity>();
         entity->setShapeKind(c.kind);
