@@ -386,6 +386,25 @@ String pointsKey(const wchar_t* kind, const C3DVector3* points, unsigned int cou
 
 } // namespace
 
+CCacheRenderMesh* CRenderMeshPool::get3DSolidPrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, bool faces,
+                                                   ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DSolidPrism(sides, w, h, d, faces);
+    }
+    return getShape(String::format(L"SolidPrism-%u-%u-%u-%u-%d", sides, w, h, d, faces ? 1 : 0),
+                    [&]() { return CMeshPool::getInstance()->get3DSolidPrism(sides, w, h, d, faces); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DFramePrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DFramePrism(sides, w, h, d);
+    }
+    return getShape(String::format(L"FramePrism-%u-%u-%u-%u", sides, w, h, d),
+                    [&]() { return CMeshPool::getInstance()->get3DFramePrism(sides, w, h, d); });
+}
+
 CCacheRenderMesh* CRenderMeshPool::get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit)
 {
     if (hit != NULL) {

@@ -152,6 +152,9 @@ public:
     CCacheRenderMesh* get3DSolidSphere(unsigned int segments, float radius, bool inside, ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DSolidRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DFrameCube(float w, float h, float d, ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DSolidPrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, bool faces,
+                                      ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DFramePrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);

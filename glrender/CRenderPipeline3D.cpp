@@ -134,6 +134,20 @@ void CRenderPipeline::draw3DEntity(CRender3DEntity* entity, CRD3DRenderer* rende
         mesh = pool->get3DSolidRectangle(r.fWidth, r.fHeight, hitSlot);
         break;
     }
+    case 3: {
+        const CRender3DEntity::tagPrismParam& p = entity->getPrismParam();
+        mesh = pool->get3DSolidPrism(p.uiSides, p.uiWidth, p.uiHeight, p.uiDepth, p.bFaces, hitSlot);
+        break;
+    }
+    case 10: {
+        if (emissive) {
+            return;
+        }
+        const CRender3DEntity::tagPrismParam& p = entity->getPrismParam();
+        mesh = pool->get3DFramePrism(p.uiSides, p.uiWidth, p.uiHeight, p.uiDepth, hitSlot);
+        wire = true;
+        break;
+    }
     case 6:
         mesh = pool->get3DSolidQuad(entity->getQuadParam().vCorners, hitSlot);
         break;

@@ -222,6 +222,11 @@ public:
     struct tagRectangleParam {
         float fWidth = 1.0f, fHeight = 1.0f;
     };
+    // Kinds 3 and 10: a prism of uiSides faces; the bool of a solid prism gives one part per face.
+    struct tagPrismParam {
+        unsigned int uiSides = 6, uiWidth = 1, uiHeight = 1, uiDepth = 1;
+        bool bFaces = false;
+    };
     // Kinds 6 and 13, 7 and 14: the corners in order; the line width of the frames.
     struct tagQuadParam {
         C3DVector3 vCorners[4];
@@ -251,6 +256,8 @@ public:
     void setSphereParam(const tagSphereParam& param) { m_sphere = param; }
     const tagRectangleParam& getRectangleParam() const { return m_rectangle; }
     void setRectangleParam(const tagRectangleParam& param) { m_rectangle = param; }
+    const tagPrismParam& getPrismParam() const { return m_prism; }
+    void setPrismParam(const tagPrismParam& param) { m_prism = param; }
     const tagQuadParam& getQuadParam() const { return m_quad; }
     void setQuadParam(const tagQuadParam& param) { m_quad = param; }
     const tagTriangleParam& getTriangleParam() const { return m_triangle; }
@@ -308,6 +315,7 @@ private:
     tagCubeParam m_cube;
     tagSphereParam m_sphere;
     tagRectangleParam m_rectangle;
+    tagPrismParam m_prism;
     tagQuadParam m_quad;
     tagTriangleParam m_triangle;
     String m_strMeshFile;

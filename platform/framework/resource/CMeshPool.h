@@ -75,6 +75,10 @@ public:
     // from which the corners run counter-clockwise. NULL for a degenerate shape.
     CCacheMesh* get3DSolidQuad(const C3DVector3 corners[4]);
     CCacheMesh* get3DSolidTriangle(const C3DVector3 corners[3]);
+    // A prism of sides faces about the y axis, its ends inscribed in the width x depth ellipse;
+    // partPerFace gives each side and each end a part of its own. Frames are its edges as lines.
+    CCacheMesh* get3DSolidPrism(unsigned int sides, unsigned int width, unsigned int height, unsigned int depth, bool partPerFace);
+    CCacheMesh* get3DFramePrism(unsigned int sides, unsigned int width, unsigned int height, unsigned int depth);
     // The rectangle's four edges as lines, in the x-y plane.
     CCacheMesh* get3DFrameRectangle(float width, float height);
     // The flat shapes' edges as lines, with the face normal and texture coordinates of the solids.

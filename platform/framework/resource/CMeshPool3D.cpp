@@ -298,6 +298,107 @@ CCacheMesh* CMeshPool::get3DFrameTriangle(const C3DVector3 corners[3])
     return buildFlatFrame(corners, 3);
 }
 
+namespace {
+
+bool prismShape(unsigned int sides, unsigned int width, unsigned int height, unsigned int depth)
+{
+    return sides >= 3 && sides <= 512 && reasonable(static_cast<float>(width)) && reasonable(static_cast<float>(height)) &&
+           reasonable(static_cast<float>(depth));
+}
+
+// Corner k of an end, counter-clockwise seen from +y.
+C3DVector3 prismCorner(unsigned int k, unsigned int sides, float a, float y, float c)
+{
+    float angle = 2.0f * kPi * static_cast<float>(k % sides) / static_cast<float>(sides);
+    return C3DVector3(std::cos(angle) * a, y, -std::sin(angle) * c);
+}
+
+} // namespace
+
+CCacheMesh* CMeshPool::get3DSolidPrism(unsigned int sides, unsigned int width, unsigned int height, unsigned int depth, bool partPerFace)
+{
+    if (!prismShape(sides, width, height, depth)) {
+        return NULL;
+    }
+    float a = static_cast<float>(width) * 0.5f;
+    float b = static_cast<float>(height) * 0.5f;
+    float c = static_cast<float>(depth) * 0.5f;
+    std::vector<tagVertex3D> vertices;
+    std::vector<std::vector<unsigned int>> parts(partPerFace ? sides + 2 : 1);
+    for (unsigned int k = 0; k < sides; ++k) {
+        C3DVector3 p0 = prismCorner(k, sides, a, -b, c);
+        C3DVector3 p1 = prismCorner(k + 1, sides, a, -b, c);
+        C3DVector3 n = (p1 - p0).cross(C3DVector3(0, 1, 0));
+        n.normalise();
+        const C3DVector3 corners[4] = {p0, p1, C3DVector3(p1.x, b, p1.z), C3DVector3(p0.x, b, p0.z)};
+        static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        unsigned int base = static_cast<unsigned int>(vertices.size());
+        for (int i = 0; i < 4; ++i) {
+            tagVertex3D v = {corners[i].x, corners[i].y, corners[i].z, n.x, n.y, n.z, uv[i][0], uv[i][1]};
+            vertices.push_back(v);
+        }
+        std::vector<unsigned int>& part = parts[partPerFace ? k : 0];
+        const unsigned int quad[6] = {0, 1, 2, 0, 2, 3};
+        for (unsigned int q : quad) {
+            part.push_back(base + q);
+        }
+    }
+    // The ends: top facing +y, bottom facing -y, as fans.
+    for (int end = 0; end < 2; ++end) {
+        float y = end == 0 ? b : -b;
+        unsigned int base = static_cast<unsigned int>(vertices.size());
+        for (unsigned int k = 0; k < sides; ++k) {
+            C3DVector3 p = prismCorner(k, sides, a, y, c);
+            tagVertex3D v = {p.x, p.y, p.z, 0, end == 0 ? 1.0f : -1.0f, 0, p.x / (2.0f * a) + 0.5f, 0.5f - p.z / (2.0f * c)};
+            vertices.push_back(v);
+        }
+        std::vector<unsigned int>& part = parts[partPerFace ? sides + end : 0];
+        for (unsigned int k = 1; k + 1 < sides; ++k) {
+            part.push_back(base);
+            part.push_back(base + (end == 0 ? k : k + 1));
+            part.push_back(base + (end == 0 ? k + 1 : k));
+        }
+    }
+    return buildSolid(vertices, parts);
+}
+
+CCacheMesh* CMeshPool::get3DFramePrism(unsigned int sides, unsigned int width, unsigned int height, unsigned int depth)
+{
+    if (!prismShape(sides, width, height, depth)) {
+        return NULL;
+    }
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    float a = static_cast<float>(width) * 0.5f;
+    float b = static_cast<float>(height) * 0.5f;
+    float c = static_cast<float>(depth) * 0.5f;
+    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, sides * 2);
+    float* out = mesh->getVertexData();
+    C3DVector3 lo(1e30f, 1e30f, 1e30f);
+    C3DVector3 hi(-1e30f, -1e30f, -1e30f);
+    std::vector<unsigned int> edges;
+    // Vertex 2k is corner k of the bottom, 2k + 1 the one above it.
+    for (unsigned int k = 0; k < sides; ++k) {
+        for (int top = 0; top < 2; ++top) {
+            C3DVector3 p = prismCorner(k, sides, a, top ? b : -b, c);
+            float* q = out + (k * 2 + top) * 3;
+            q[0] = p.x;
+            q[1] = p.y;
+            q[2] = p.z;
+            lo = C3DVector3(std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z));
+            hi = C3DVector3(std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z));
+        }
+        unsigned int next = (k + 1) % sides;
+        const unsigned int lines[6] = {k * 2, next * 2, k * 2 + 1, next * 2 + 1, k * 2, k * 2 + 1};
+        edges.insert(edges.end(), lines, lines + 6);
+    }
+    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, edges);
+    mesh->setBoundingBox(lo, hi);
+    return mesh;
+}
+
 // --- file meshes ---
 
 CCacheMesh* CMeshPool::parseFileMesh(const unsigned char* data, size_t size)

@@ -1,5 +1,5 @@
-// The flat 3D shapes: vertex counts and bounding boxes for given corners, faces towards the side
-// from which the corners run counter-clockwise, and no mesh for degenerate input.
+// The flat 3D shapes and the prism: vertex counts and bounding boxes for given parameters, faces
+// towards their outside, and no mesh for degenerate input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,7 @@ namespace {
 const C3DVector3 kQuad[4] = {C3DVector3(0, 0, 0), C3DVector3(2, 0, 0), C3DVector3(2, 1, 0), C3DVector3(0, 1, 0)};
 const C3DVector3 kTriangle[3] = {C3DVector3(0, 0, 1), C3DVector3(0, 3, 1), C3DVector3(0, 0, 4)};
 
-enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE };
+enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE, PRISM, PRISM_FACES, FRAME_PRISM };
 
 CCacheMesh* build(EShape shape)
 {
@@ -32,6 +32,11 @@ CCacheMesh* build(EShape shape)
         return pool->get3DFrameQuad(kQuad);
     case FRAME_TRIANGLE:
         return pool->get3DFrameTriangle(kTriangle);
+    case PRISM:
+    case PRISM_FACES:
+        return pool->get3DSolidPrism(4, 2, 4, 6, shape == PRISM_FACES);
+    case FRAME_PRISM:
+        return pool->get3DFramePrism(4, 2, 4, 6);
     }
     return NULL;
 }
@@ -60,6 +65,9 @@ TEST(FlatShapes, VertexCountsAndBoundingBoxes)
         {"frame rectangle", FRAME_RECT, 4, 8, C3DVector3(-2, -1, 0), C3DVector3(2, 1, 0)},
         {"frame quad", FRAME_QUAD, 4, 8, C3DVector3(0, 0, 0), C3DVector3(2, 1, 0)},
         {"frame triangle", FRAME_TRIANGLE, 3, 6, C3DVector3(0, 0, 1), C3DVector3(0, 3, 4)},
+        // Four sides of 4 vertices and two ends of 4; two triangles a side and two an end.
+        {"solid prism", PRISM, 24, 36, C3DVector3(-1, -2, -3), C3DVector3(1, 2, 3)},
+        {"frame prism", FRAME_PRISM, 8, 24, C3DVector3(-1, -2, -3), C3DVector3(1, 2, 3)},
     };
     for (const tagCase& c : cases) {
         ObjectPtr<CCacheMesh> mesh(build(c.shape));
@@ -104,6 +112,30 @@ TEST(FlatShapes, TrianglesFaceTheirCounterClockwiseSide)
     CMeshPool::deleteInstance();
 }
 
+TEST(FlatShapes, PrismFacesPointOutwardsOnePartPerFaceWhenAsked)
+{
+    TavrelTest::MemoryScope scope;
+    ObjectPtr<CCacheMesh> one(build(PRISM));
+    ObjectPtr<CCacheMesh> faces(build(PRISM_FACES));
+    ASSERT_NE(one.getRaw(), nullptr);
+    ASSERT_NE(faces.getRaw(), nullptr);
+    EXPECT_EQ(one->getIndexDataCount(), 1u);
+    EXPECT_EQ(faces->getIndexDataCount(), 6u);
+    // About the origin, so a front face's winding normal points away from it.
+    const float* v = one->getVertexData();
+    const CCacheMesh::tagIndexData* part = one->getIndexData(0);
+    for (unsigned int t = 0; t < part->getCount(); t += 3) {
+        const float* a = v + part->indices16[t] * 8;
+        const float* b = v + part->indices16[t + 1] * 8;
+        const float* d = v + part->indices16[t + 2] * 8;
+        C3DVector3 pa(a[0], a[1], a[2]);
+        C3DVector3 n = (C3DVector3(b[0], b[1], b[2]) - pa).cross(C3DVector3(d[0], d[1], d[2]) - pa);
+        EXPECT_GT(n.dot(pa), 0.0f) << "triangle " << t / 3;
+        EXPECT_GT(n.dot(C3DVector3(a[3], a[4], a[5])), 0.0f) << "triangle " << t / 3;
+    }
+    CMeshPool::deleteInstance();
+}
+
 TEST(FlatShapes, DegenerateInputGivesNoMesh)
 {
     TavrelTest::MemoryScope scope;
@@ -116,6 +148,8 @@ TEST(FlatShapes, DegenerateInputGivesNoMesh)
     EXPECT_EQ(pool->get3DSolidTriangle(broken), nullptr);
     EXPECT_EQ(pool->get3DFrameTriangle(broken), nullptr);
     EXPECT_EQ(pool->get3DFrameRectangle(0.0f, 1.0f), nullptr);
+    EXPECT_EQ(pool->get3DSolidPrism(2, 1, 1, 1, false), nullptr);
+    EXPECT_EQ(pool->get3DFramePrism(3, 1, 0, 1), nullptr);
     CMeshPool::deleteInstance();
 }
 

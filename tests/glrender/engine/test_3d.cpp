@@ -253,13 +253,19 @@ TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
     const struct {
         int kind;
         float maxX, maxY;
-    } cases[] = {{6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {12, 2.0f, 3.0f}, {13, 2.0f, 1.0f}};
+    } cases[] = {{3, 1.0f, 2.0f}, {6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {10, 1.0f, 2.0f}, {12, 2.0f, 3.0f}, {13, 2.0f, 1.0f}};
+    CRender3DEntity::tagPrismParam prism;
+    prism.uiSides = 4;
+    prism.uiWidth = 2;
+    prism.uiHeight = 4;
+    prism.uiDepth = 6;
     for (const auto& c : cases) {
         CRender3DEntity* entity = make<CRender3DEntity>();
         entity->setShapeKind(c.kind);
         entity->setQuadParam(quad);
         entity->setTriangleParam(triangle);
         entity->setRectangleParam(rectangle);
+        entity->setPrismParam(prism);
         CRD3DRenderer renderer(16, 16, false);
         pipeline->draw3DEntity(entity, &renderer, true, 1.0f);
         EXPECT_NE(entity->getMesh(), nullptr) << c.kind;
@@ -272,4 +278,22 @@ TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
     CRD3DRenderer renderer(16, 16, false);
     pipeline->draw3DEntity(flat, &renderer, true, 1.0f);
     EXPECT_EQ(flat->getMesh(), nullptr);
+}
+
+TEST_F(ThreeDTest, PrismsAreCachedOnEveryParameter)
+{
+    session(8, 8);
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    ObjectPtr<CCacheRenderMesh> solid(pool->get3DSolidPrism(5, 2, 3, 4, false, NULL));
+    ObjectPtr<CCacheRenderMesh> frame(pool->get3DFramePrism(5, 2, 3, 4, NULL));
+    ASSERT_NE(solid.getRaw(), nullptr);
+    ASSERT_NE(frame.getRaw(), nullptr);
+    EXPECT_EQ(pool->get3DSolidPrism(5, 2, 3, 4, false, NULL), solid.getRaw());
+    EXPECT_EQ(pool->get3DFramePrism(5, 2, 3, 4, NULL), frame.getRaw());
+    const unsigned int changed[4][4] = {{6, 2, 3, 4}, {5, 3, 3, 4}, {5, 2, 4, 4}, {5, 2, 3, 5}};
+    for (const auto& c : changed) {
+        EXPECT_NE(pool->get3DSolidPrism(c[0], c[1], c[2], c[3], false, NULL), solid.getRaw()) << c[0] << c[1] << c[2] << c[3];
+        EXPECT_NE(pool->get3DFramePrism(c[0], c[1], c[2], c[3], NULL), frame.getRaw()) << c[0] << c[1] << c[2] << c[3];
+    }
+    EXPECT_NE(pool->get3DSolidPrism(5, 2, 3, 4, true, NULL), solid.getRaw());
 }
