@@ -405,6 +405,30 @@ CCacheRenderMesh* CRenderMeshPool::get3DFramePrism(unsigned int sides, unsigned 
                     [&]() { return CMeshPool::getInstance()->get3DFramePrism(sides, w, h, d); });
 }
 
+CCacheRenderMesh* CRenderMeshPool::get3DSolidEllipse(unsigned int segments, float rx, float ry, float start, float end, bool back,
+                                                     ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DSolidEllipse(segments, rx, ry, start, end, back);
+    }
+    return getShape(String::format(L"SolidEllipse-%u-%.9g-%.9g-%.9g-%.9g-%d", segments, rx, ry, start, end, back ? 1 : 0),
+                    [&]() { return CMeshPool::getInstance()->get3DSolidEllipse(segments, rx, ry, start, end, back); });
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DFrameEllipse(unsigned int segments, float rx, float ry, float start, float end, float lineWidth,
+                                                     ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DFrameEllipse(segments, rx, ry, start, end);
+    }
+    CCacheRenderMesh* mesh = getShape(String::format(L"FrameEllipse-%u-%.9g-%.9g-%.9g-%.9g-%.9g", segments, rx, ry, start, end, lineWidth),
+                                      [&]() { return CMeshPool::getInstance()->get3DFrameEllipse(segments, rx, ry, start, end); });
+    if (mesh != NULL) {
+        mesh->setLineWidth(lineWidth);
+    }
+    return mesh;
+}
+
 CCacheRenderMesh* CRenderMeshPool::get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit)
 {
     if (hit != NULL) {

@@ -155,6 +155,10 @@ public:
     CCacheRenderMesh* get3DSolidPrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, bool faces,
                                       ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DFramePrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DSolidEllipse(unsigned int segments, float rx, float ry, float start, float end, bool back,
+                                        ObjectPtr<CCacheMesh>* hit);
+    CCacheRenderMesh* get3DFrameEllipse(unsigned int segments, float rx, float ry, float start, float end, float lineWidth,
+                                        ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);

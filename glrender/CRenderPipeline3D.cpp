@@ -148,6 +148,20 @@ void CRenderPipeline::draw3DEntity(CRender3DEntity* entity, CRD3DRenderer* rende
         wire = true;
         break;
     }
+    case 8: {
+        const CRender3DEntity::tagEllipseParam& e = entity->getEllipseParam();
+        mesh = pool->get3DSolidEllipse(e.uiSegments, e.fRadiusX, e.fRadiusY, e.fStartDegrees, e.fEndDegrees, e.bBack, hitSlot);
+        break;
+    }
+    case 15: {
+        if (emissive) {
+            return;
+        }
+        const CRender3DEntity::tagEllipseParam& e = entity->getEllipseParam();
+        mesh = pool->get3DFrameEllipse(e.uiSegments, e.fRadiusX, e.fRadiusY, e.fStartDegrees, e.fEndDegrees, e.fLineWidth, hitSlot);
+        wire = true;
+        break;
+    }
     case 6:
         mesh = pool->get3DSolidQuad(entity->getQuadParam().vCorners, hitSlot);
         break;

@@ -227,6 +227,13 @@ public:
         unsigned int uiSides = 6, uiWidth = 1, uiHeight = 1, uiDepth = 1;
         bool bFaces = false;
     };
+    // Kinds 8 and 15: an ellipse or a sector of it (degrees); a solid one faces -z with bBack.
+    struct tagEllipseParam {
+        unsigned int uiSegments = 32;
+        float fRadiusX = 1.0f, fRadiusY = 1.0f, fStartDegrees = 0.0f, fEndDegrees = 360.0f;
+        bool bBack = false;
+        float fLineWidth = 1.0f;
+    };
     // Kinds 6 and 13, 7 and 14: the corners in order; the line width of the frames.
     struct tagQuadParam {
         C3DVector3 vCorners[4];
@@ -258,6 +265,8 @@ public:
     void setRectangleParam(const tagRectangleParam& param) { m_rectangle = param; }
     const tagPrismParam& getPrismParam() const { return m_prism; }
     void setPrismParam(const tagPrismParam& param) { m_prism = param; }
+    const tagEllipseParam& getEllipseParam() const { return m_ellipse; }
+    void setEllipseParam(const tagEllipseParam& param) { m_ellipse = param; }
     const tagQuadParam& getQuadParam() const { return m_quad; }
     void setQuadParam(const tagQuadParam& param) { m_quad = param; }
     const tagTriangleParam& getTriangleParam() const { return m_triangle; }
@@ -316,6 +325,7 @@ private:
     tagSphereParam m_sphere;
     tagRectangleParam m_rectangle;
     tagPrismParam m_prism;
+    tagEllipseParam m_ellipse;
     tagQuadParam m_quad;
     tagTriangleParam m_triangle;
     String m_strMeshFile;

@@ -79,6 +79,11 @@ public:
     // partPerFace gives each side and each end a part of its own. Frames are its edges as lines.
     CCacheMesh* get3DSolidPrism(unsigned int sides, unsigned int width, unsigned int height, unsigned int depth, bool partPerFace);
     CCacheMesh* get3DFramePrism(unsigned int sides, unsigned int width, unsigned int height, unsigned int depth);
+    // An ellipse of radii (radiusX, radiusY) in the x-y plane, or the sector of it from start to
+    // end degrees (counter-clockwise from +x), as a fan of segments triangles facing +z (-z when
+    // back). The frame is its rim as segments lines.
+    CCacheMesh* get3DSolidEllipse(unsigned int segments, float radiusX, float radiusY, float startDegrees, float endDegrees, bool back);
+    CCacheMesh* get3DFrameEllipse(unsigned int segments, float radiusX, float radiusY, float startDegrees, float endDegrees);
     // The rectangle's four edges as lines, in the x-y plane.
     CCacheMesh* get3DFrameRectangle(float width, float height);
     // The flat shapes' edges as lines, with the face normal and texture coordinates of the solids.

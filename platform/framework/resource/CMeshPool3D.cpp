@@ -399,6 +399,79 @@ CCacheMesh* CMeshPool::get3DFramePrism(unsigned int sides, unsigned int width, u
     return mesh;
 }
 
+namespace {
+
+// The rim points of an ellipse sector; false for an unreasonable one.
+bool ellipseRim(unsigned int segments, float rx, float ry, float start, float end, std::vector<C3DVector3>& rim)
+{
+    float sweep = end - start;
+    if (segments < 3 || segments > 512 || !reasonable(rx) || !reasonable(ry) || !std::isfinite(start) || !std::isfinite(sweep) ||
+        sweep == 0.0f || std::fabs(sweep) > 360.0f) {
+        return false;
+    }
+    for (unsigned int i = 0; i <= segments; ++i) {
+        float angle = (start + sweep * static_cast<float>(i) / static_cast<float>(segments)) * kPi / 180.0f;
+        rim.push_back(C3DVector3(std::cos(angle) * rx, std::sin(angle) * ry, 0.0f));
+    }
+    return true;
+}
+
+} // namespace
+
+CCacheMesh* CMeshPool::get3DSolidEllipse(unsigned int segments, float radiusX, float radiusY, float startDegrees, float endDegrees, bool back)
+{
+    std::vector<C3DVector3> rim;
+    if (!ellipseRim(segments, radiusX, radiusY, startDegrees, endDegrees, rim)) {
+        return NULL;
+    }
+    float nz = back ? -1.0f : 1.0f;
+    std::vector<tagVertex3D> vertices = {{0, 0, 0, 0, 0, nz, 0.5f, 0.5f}};
+    for (const C3DVector3& p : rim) {
+        tagVertex3D v = {p.x, p.y, 0, 0, 0, nz, p.x / (2.0f * radiusX) + 0.5f, p.y / (2.0f * radiusY) + 0.5f};
+        vertices.push_back(v);
+    }
+    // A clockwise sweep runs the fan the other way round.
+    bool flip = back != (endDegrees < startDegrees);
+    std::vector<std::vector<unsigned int>> parts(1);
+    for (unsigned int i = 1; i <= segments; ++i) {
+        parts[0].push_back(0);
+        parts[0].push_back(flip ? i + 1 : i);
+        parts[0].push_back(flip ? i : i + 1);
+    }
+    return buildSolid(vertices, parts);
+}
+
+CCacheMesh* CMeshPool::get3DFrameEllipse(unsigned int segments, float radiusX, float radiusY, float startDegrees, float endDegrees)
+{
+    std::vector<C3DVector3> rim;
+    if (!ellipseRim(segments, radiusX, radiusY, startDegrees, endDegrees, rim)) {
+        return NULL;
+    }
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, static_cast<unsigned int>(rim.size()));
+    float* out = mesh->getVertexData();
+    C3DVector3 lo(1e30f, 1e30f, 0.0f);
+    C3DVector3 hi(-1e30f, -1e30f, 0.0f);
+    std::vector<unsigned int> lines;
+    for (unsigned int i = 0; i < rim.size(); ++i) {
+        out[i * 3] = rim[i].x;
+        out[i * 3 + 1] = rim[i].y;
+        out[i * 3 + 2] = 0.0f;
+        lo = C3DVector3(std::fmin(lo.x, rim[i].x), std::fmin(lo.y, rim[i].y), 0.0f);
+        hi = C3DVector3(std::fmax(hi.x, rim[i].x), std::fmax(hi.y, rim[i].y), 0.0f);
+        if (i + 1 < rim.size()) {
+            lines.push_back(i);
+            lines.push_back(i + 1);
+        }
+    }
+    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, lines);
+    mesh->setBoundingBox(lo, hi);
+    return mesh;
+}
+
 // --- file meshes ---
 
 CCacheMesh* CMeshPool::parseFileMesh(const unsigned char* data, size_t size)

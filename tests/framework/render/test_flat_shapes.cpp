@@ -16,7 +16,7 @@ namespace {
 const C3DVector3 kQuad[4] = {C3DVector3(0, 0, 0), C3DVector3(2, 0, 0), C3DVector3(2, 1, 0), C3DVector3(0, 1, 0)};
 const C3DVector3 kTriangle[3] = {C3DVector3(0, 0, 1), C3DVector3(0, 3, 1), C3DVector3(0, 0, 4)};
 
-enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE, PRISM, PRISM_FACES, FRAME_PRISM };
+enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE, PRISM, PRISM_FACES, FRAME_PRISM, ELLIPSE, ELLIPSE_BACK, HALF_ELLIPSE, FRAME_QUARTER };
 
 CCacheMesh* build(EShape shape)
 {
@@ -37,6 +37,14 @@ CCacheMesh* build(EShape shape)
         return pool->get3DSolidPrism(4, 2, 4, 6, shape == PRISM_FACES);
     case FRAME_PRISM:
         return pool->get3DFramePrism(4, 2, 4, 6);
+    case ELLIPSE:
+    case ELLIPSE_BACK:
+        return pool->get3DSolidEllipse(4, 2.0f, 1.0f, 0.0f, 360.0f, shape == ELLIPSE_BACK);
+    case HALF_ELLIPSE:
+        // Clockwise from +x to -x: the lower half.
+        return pool->get3DSolidEllipse(8, 2.0f, 1.0f, 0.0f, -180.0f, false);
+    case FRAME_QUARTER:
+        return pool->get3DFrameEllipse(6, 2.0f, 1.0f, 90.0f, 180.0f);
     }
     return NULL;
 }
@@ -68,6 +76,10 @@ TEST(FlatShapes, VertexCountsAndBoundingBoxes)
         // Four sides of 4 vertices and two ends of 4; two triangles a side and two an end.
         {"solid prism", PRISM, 24, 36, C3DVector3(-1, -2, -3), C3DVector3(1, 2, 3)},
         {"frame prism", FRAME_PRISM, 8, 24, C3DVector3(-1, -2, -3), C3DVector3(1, 2, 3)},
+        // The centre and segments + 1 rim points (the last closing the turn).
+        {"solid ellipse", ELLIPSE, 6, 12, C3DVector3(-2, -1, 0), C3DVector3(2, 1, 0)},
+        {"half ellipse", HALF_ELLIPSE, 10, 24, C3DVector3(-2, -1, 0), C3DVector3(2, 0, 0)},
+        {"frame quarter", FRAME_QUARTER, 7, 12, C3DVector3(-2, 0, 0), C3DVector3(0, 1, 0)},
     };
     for (const tagCase& c : cases) {
         ObjectPtr<CCacheMesh> mesh(build(c.shape));
@@ -93,7 +105,8 @@ TEST(FlatShapes, TrianglesFaceTheirCounterClockwiseSide)
     const struct {
         EShape shape;
         C3DVector3 facing;
-    } cases[] = {{QUAD, C3DVector3(0, 0, 1)}, {TRIANGLE, C3DVector3(1, 0, 0)}};
+    } cases[] = {{QUAD, C3DVector3(0, 0, 1)}, {TRIANGLE, C3DVector3(1, 0, 0)}, {ELLIPSE, C3DVector3(0, 0, 1)},
+                 {ELLIPSE_BACK, C3DVector3(0, 0, -1)}, {HALF_ELLIPSE, C3DVector3(0, 0, 1)}};
     for (const auto& c : cases) {
         ObjectPtr<CCacheMesh> mesh(build(c.shape));
         ASSERT_NE(mesh.getRaw(), nullptr);
@@ -150,6 +163,9 @@ TEST(FlatShapes, DegenerateInputGivesNoMesh)
     EXPECT_EQ(pool->get3DFrameRectangle(0.0f, 1.0f), nullptr);
     EXPECT_EQ(pool->get3DSolidPrism(2, 1, 1, 1, false), nullptr);
     EXPECT_EQ(pool->get3DFramePrism(3, 1, 0, 1), nullptr);
+    EXPECT_EQ(pool->get3DSolidEllipse(8, 1.0f, 1.0f, 10.0f, 10.0f, false), nullptr);
+    EXPECT_EQ(pool->get3DFrameEllipse(8, 1.0f, 1.0f, 0.0f, 361.0f), nullptr);
+    EXPECT_EQ(pool->get3DFrameEllipse(8, 1.0f, nan, 0.0f, 90.0f), nullptr);
     CMeshPool::deleteInstance();
 }
 

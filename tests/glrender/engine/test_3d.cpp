@@ -253,7 +253,9 @@ TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
     const struct {
         int kind;
         float maxX, maxY;
-    } cases[] = {{3, 1.0f, 2.0f}, {6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {10, 1.0f, 2.0f}, {12, 2.0f, 3.0f}, {13, 2.0f, 1.0f}};
+    } cases[] = {{3, 1.0f, 2.0f}, {6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {10, 1.0f, 2.0f}, {8, 2.0f, 1.0f}, {12, 2.0f, 3.0f}, {13, 2.0f, 1.0f}, {15, 2.0f, 1.0f}};
+    CRender3DEntity::tagEllipseParam ellipse;
+    ellipse.fRadiusX = 2.0f;
     CRender3DEntity::tagPrismParam prism;
     prism.uiSides = 4;
     prism.uiWidth = 2;
@@ -266,6 +268,7 @@ TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
         entity->setTriangleParam(triangle);
         entity->setRectangleParam(rectangle);
         entity->setPrismParam(prism);
+        entity->setEllipseParam(ellipse);
         CRD3DRenderer renderer(16, 16, false);
         pipeline->draw3DEntity(entity, &renderer, true, 1.0f);
         EXPECT_NE(entity->getMesh(), nullptr) << c.kind;
@@ -296,4 +299,28 @@ TEST_F(ThreeDTest, PrismsAreCachedOnEveryParameter)
         EXPECT_NE(pool->get3DFramePrism(c[0], c[1], c[2], c[3], NULL), frame.getRaw()) << c[0] << c[1] << c[2] << c[3];
     }
     EXPECT_NE(pool->get3DSolidPrism(5, 2, 3, 4, true, NULL), solid.getRaw());
+}
+
+TEST_F(ThreeDTest, EllipsesAreCachedOnEveryParameter)
+{
+    session(8, 8);
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    ObjectPtr<CCacheRenderMesh> solid(pool->get3DSolidEllipse(8, 2.0f, 1.0f, 0.0f, 90.0f, false, NULL));
+    ObjectPtr<CCacheRenderMesh> frame(pool->get3DFrameEllipse(8, 2.0f, 1.0f, 0.0f, 90.0f, 0.5f, NULL));
+    ASSERT_NE(solid.getRaw(), nullptr);
+    ASSERT_NE(frame.getRaw(), nullptr);
+    EXPECT_EQ(pool->get3DSolidEllipse(8, 2.0f, 1.0f, 0.0f, 90.0f, false, NULL), solid.getRaw());
+    EXPECT_EQ(pool->get3DFrameEllipse(8, 2.0f, 1.0f, 0.0f, 90.0f, 0.5f, NULL), frame.getRaw());
+    EXPECT_FLOAT_EQ(frame->getLineWidth(), 0.5f);
+    const float tiny = 1e-6f;
+    const struct {
+        unsigned int segments;
+        float rx, ry, start, end;
+    } changed[] = {{9, 2, 1, 0, 90}, {8, 2 + tiny, 1, 0, 90}, {8, 2, 1 + tiny, 0, 90}, {8, 2, 1, tiny, 90}, {8, 2, 1, 0, 90 - 1e-5f}};
+    for (const auto& c : changed) {
+        EXPECT_NE(pool->get3DSolidEllipse(c.segments, c.rx, c.ry, c.start, c.end, false, NULL), solid.getRaw()) << c.segments;
+        EXPECT_NE(pool->get3DFrameEllipse(c.segments, c.rx, c.ry, c.start, c.end, 0.5f, NULL), frame.getRaw()) << c.segments;
+    }
+    EXPECT_NE(pool->get3DSolidEllipse(8, 2.0f, 1.0f, 0.0f, 90.0f, true, NULL), solid.getRaw());
+    EXPECT_NE(pool->get3DFrameEllipse(8, 2.0f, 1.0f, 0.0f, 90.0f, 0.75f, NULL), frame.getRaw());
 }
