@@ -40,14 +40,14 @@ struct Slot {
 
     void set(const Block& block)
     {
-        address.store(block.address, std::memory_order_relaxed);
-        size.store(block.size, std::memory_order_relaxed);
+        address.store(block.address, std::memory_order_release);
+        size.store(block.size, std::memory_order_release);
         entry = block.entry;
     }
     void moveFrom(Slot& other)
     {
-        address.store(other.address.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        size.store(other.size.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        address.store(other.address.load(std::memory_order_relaxed), std::memory_order_release);
+        size.store(other.size.load(std::memory_order_relaxed), std::memory_order_release);
         entry = other.entry;
     }
 };
@@ -128,9 +128,12 @@ public:
                 size_t foundSize = 0;
                 for (size_t i = slotOf(address, mask); t != NULL; i = (i + 1) & mask) {
                     const Slot& slot = t->at()[i];
-                    uintptr_t at = slot.address.load(std::memory_order_relaxed);
+                    // Acquire loads of what the writers store with release: a reader that sees
+                    // a writer's slot also sees its odd sequence, and the sequence read below
+                    // cannot move above these loads.
+                    uintptr_t at = slot.address.load(std::memory_order_acquire);
                     if (at == address) {
-                        foundSize = slot.size.load(std::memory_order_relaxed);
+                        foundSize = slot.size.load(std::memory_order_acquire);
                         found = true;
                         break;
                     }
@@ -138,7 +141,6 @@ public:
                         break;
                     }
                 }
-                std::atomic_thread_fence(std::memory_order_acquire);
                 if (m_sequence.load(std::memory_order_relaxed) == before) {
                     size = foundSize;
                     return found;
@@ -160,7 +162,6 @@ public:
             }
             std::this_thread::yield();
         }
-        std::atomic_thread_fence(std::memory_order_release);
     }
     void unlock()
     {
@@ -182,7 +183,7 @@ public:
     {
         Slots* t = m_current.load(std::memory_order_relaxed);
         size_t hole = static_cast<size_t>(slot - t->at());
-        t->at()[hole].address.store(0, std::memory_order_relaxed);
+        t->at()[hole].address.store(0, std::memory_order_release);
         for (size_t i = (hole + 1) & t->mask;; i = (i + 1) & t->mask) {
             uintptr_t at = t->at()[i].address.load(std::memory_order_relaxed);
             if (at == 0) {
@@ -193,7 +194,7 @@ public:
             bool stays = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
             if (!stays) {
                 t->at()[hole].moveFrom(t->at()[i]);
-                t->at()[i].address.store(0, std::memory_order_relaxed);
+                t->at()[i].address.store(0, std::memory_order_release);
                 hole = i;
             }
         }

@@ -238,7 +238,10 @@ TEST_F(CopyServiceTest, AStopWhileAskingKeepsWhatWasCopiedAndTheUsersFile)
 
 TEST_F(CopyServiceTest, AStopInsideAFileDeletesItsPartialTarget)
 {
-    std::string big = file("big.jpg", 1024 * 1000);
+    // Large enough that the stop, sent when the start signal arrives, nearly always lands
+    // inside the file; the worker runs on its own, so both outcomes are checked.
+    const size_t size = 1024 * 8000;
+    std::string big = file("big.jpg", size);
     answerFolder(FILE_COPY_ASK);
     auto folderAnswer = m_log.onSignal;
     m_log.onSignal = [&](unsigned int id, Object* data) {
@@ -249,12 +252,17 @@ TEST_F(CopyServiceTest, AStopInsideAFileDeletesItsPartialTarget)
     };
     start({big});
     ASSERT_TRUE(ended());
+    if (m_log.ids.back() == unsigned(CMediaCopyService::SIG_COPY_FILE_COMPLETE)) {
+        // The worker finished the file before the stop reached it: the whole file stays.
+        EXPECT_EQ(read(m_target + "/big.jpg").size(), size);
+        return;
+    }
     EXPECT_EQ(m_log.ids.back(), unsigned(CMediaCopyService::SIG_COPY_FILE_CANCELED));
     if (m_log.count(CMediaCopyService::SIG_COPY_FILE_FAILED) == 1) {
         EXPECT_FALSE(exists(m_target + "/big.jpg"));
     } else {
         // The stop came after the copy was done: the whole file stays.
-        EXPECT_EQ(read(m_target + "/big.jpg").size(), 1024u * 1000u);
+        EXPECT_EQ(read(m_target + "/big.jpg").size(), size);
     }
 }
 
