@@ -429,6 +429,15 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameEllipse(unsigned int segments, floa
     return mesh;
 }
 
+CCacheRenderMesh* CRenderMeshPool::get3DFrameSphere(unsigned int segments, float radius, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DFrameSphere(segments, radius);
+    }
+    return getShape(String::format(L"FrameSphere-%u-%.9g", segments, radius),
+                    [&]() { return CMeshPool::getInstance()->get3DFrameSphere(segments, radius); });
+}
+
 CCacheRenderMesh* CRenderMeshPool::get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit)
 {
     if (hit != NULL) {

@@ -162,6 +162,15 @@ void CRenderPipeline::draw3DEntity(CRender3DEntity* entity, CRD3DRenderer* rende
         wire = true;
         break;
     }
+    case 11: {
+        if (emissive) {
+            return;
+        }
+        const CRender3DEntity::tagSphereParam& p = entity->getSphereParam();
+        mesh = pool->get3DFrameSphere(p.uiSegments, p.fRadius, hitSlot);
+        wire = true;
+        break;
+    }
     case 6:
         mesh = pool->get3DSolidQuad(entity->getQuadParam().vCorners, hitSlot);
         break;

@@ -84,6 +84,8 @@ public:
     // back). The frame is its rim as segments lines.
     CCacheMesh* get3DSolidEllipse(unsigned int segments, float radiusX, float radiusY, float startDegrees, float endDegrees, bool back);
     CCacheMesh* get3DFrameEllipse(unsigned int segments, float radiusX, float radiusY, float startDegrees, float endDegrees);
+    // The solid sphere's grid as lines: its parallels and meridians.
+    CCacheMesh* get3DFrameSphere(unsigned int segments, float radius);
     // The rectangle's four edges as lines, in the x-y plane.
     CCacheMesh* get3DFrameRectangle(float width, float height);
     // The flat shapes' edges as lines, with the face normal and texture coordinates of the solids.

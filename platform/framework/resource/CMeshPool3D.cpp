@@ -472,6 +472,44 @@ CCacheMesh* CMeshPool::get3DFrameEllipse(unsigned int segments, float radiusX, f
     return mesh;
 }
 
+CCacheMesh* CMeshPool::get3DFrameSphere(unsigned int segments, float radius)
+{
+    if (!reasonable(radius) || segments < 3 || segments > 512) {
+        return NULL;
+    }
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    unsigned int rings = segments;
+    unsigned int sectors = segments * 2;
+    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, (rings + 1) * sectors);
+    float* out = mesh->getVertexData();
+    std::vector<unsigned int> lines;
+    for (unsigned int r = 0; r <= rings; ++r) {
+        float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
+        for (unsigned int s = 0; s < sectors; ++s) {
+            float theta = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(sectors);
+            unsigned int a = r * sectors + s;
+            out[a * 3] = std::sin(phi) * std::cos(theta) * radius;
+            out[a * 3 + 1] = std::cos(phi) * radius;
+            out[a * 3 + 2] = -std::sin(phi) * std::sin(theta) * radius;
+            // Parallels between the poles; meridians from each ring to the next.
+            if (r > 0 && r < rings) {
+                lines.push_back(a);
+                lines.push_back(r * sectors + (s + 1) % sectors);
+            }
+            if (r < rings) {
+                lines.push_back(a);
+                lines.push_back(a + sectors);
+            }
+        }
+    }
+    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, lines);
+    mesh->setBoundingBox(C3DVector3(-radius, -radius, -radius), C3DVector3(radius, radius, radius));
+    return mesh;
+}
+
 // --- file meshes ---
 
 CCacheMesh* CMeshPool::parseFileMesh(const unsigned char* data, size_t size)

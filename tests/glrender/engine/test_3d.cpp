@@ -299,6 +299,12 @@ TEST_F(ThreeDTest, PrismsAreCachedOnEveryParameter)
         EXPECT_NE(pool->get3DFramePrism(c[0], c[1], c[2], c[3], NULL), frame.getRaw()) << c[0] << c[1] << c[2] << c[3];
     }
     EXPECT_NE(pool->get3DSolidPrism(5, 2, 3, 4, true, NULL), solid.getRaw());
+
+    ObjectPtr<CCacheRenderMesh> sphere(pool->get3DFrameSphere(8, 1.0f, NULL));
+    ASSERT_NE(sphere.getRaw(), nullptr);
+    EXPECT_EQ(pool->get3DFrameSphere(8, 1.0f, NULL), sphere.getRaw());
+    EXPECT_NE(pool->get3DFrameSphere(9, 1.0f, NULL), sphere.getRaw());
+    EXPECT_NE(pool->get3DFrameSphere(8, std::nextafter(1.0f, 2.0f), NULL), sphere.getRaw());
 }
 
 TEST_F(ThreeDTest, EllipsesAreCachedOnEveryParameter)
