@@ -438,6 +438,17 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameSphere(unsigned int segments, float
                     [&]() { return CMeshPool::getInstance()->get3DFrameSphere(segments, radius); });
 }
 
+CCacheRenderMesh* CRenderMeshPool::get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum, float lineWidth)
+{
+    const C3DVector3 corners[2] = {minimum, maximum};
+    CCacheRenderMesh* mesh = getShape(pointsKey(L"FrameAABBBox", corners, 2) + String::format(L"-%.9g", lineWidth),
+                                      [&]() { return CMeshPool::getInstance()->get3DFrameAABBBox(minimum, maximum); });
+    if (mesh != NULL) {
+        mesh->setLineWidth(lineWidth);
+    }
+    return mesh;
+}
+
 CCacheRenderMesh* CRenderMeshPool::get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit)
 {
     if (hit != NULL) {

@@ -160,6 +160,8 @@ public:
     CCacheRenderMesh* get3DFrameEllipse(unsigned int segments, float rx, float ry, float start, float end, float lineWidth,
                                         ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DFrameSphere(unsigned int segments, float radius, ObjectPtr<CCacheMesh>* hit);
+    // No CPU mesh for ray tests.
+    CCacheRenderMesh* get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum, float lineWidth);
     CCacheRenderMesh* get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);

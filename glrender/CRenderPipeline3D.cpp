@@ -171,6 +171,15 @@ void CRenderPipeline::draw3DEntity(CRender3DEntity* entity, CRD3DRenderer* rende
         wire = true;
         break;
     }
+    case 17: {
+        if (emissive) {
+            return;
+        }
+        const CRender3DEntity::tagAABBBoxParam& b = entity->get3DAABBBoxParam();
+        mesh = pool->get3DFrameAABBBox(b.vMinimum, b.vMaximum, b.fLineWidth);
+        wire = true;
+        break;
+    }
     case 6:
         mesh = pool->get3DSolidQuad(entity->getQuadParam().vCorners, hitSlot);
         break;

@@ -234,6 +234,11 @@ public:
         bool bBack = false;
         float fLineWidth = 1.0f;
     };
+    // Kind 17: a box drawn as lines of fLineWidth.
+    struct tagAABBBoxParam {
+        C3DVector3 vMinimum, vMaximum;
+        float fLineWidth = 1.0f;
+    };
     // Kinds 6 and 13, 7 and 14: the corners in order; the line width of the frames.
     struct tagQuadParam {
         C3DVector3 vCorners[4];
@@ -267,6 +272,8 @@ public:
     void setPrismParam(const tagPrismParam& param) { m_prism = param; }
     const tagEllipseParam& getEllipseParam() const { return m_ellipse; }
     void setEllipseParam(const tagEllipseParam& param) { m_ellipse = param; }
+    const tagAABBBoxParam& get3DAABBBoxParam() const { return m_aabbBox; }
+    void set3DAABBBoxParam(const tagAABBBoxParam& param) { m_aabbBox = param; }
     const tagQuadParam& getQuadParam() const { return m_quad; }
     void setQuadParam(const tagQuadParam& param) { m_quad = param; }
     const tagTriangleParam& getTriangleParam() const { return m_triangle; }
@@ -326,6 +333,7 @@ private:
     tagRectangleParam m_rectangle;
     tagPrismParam m_prism;
     tagEllipseParam m_ellipse;
+    tagAABBBoxParam m_aabbBox;
     tagQuadParam m_quad;
     tagTriangleParam m_triangle;
     String m_strMeshFile;

@@ -86,6 +86,8 @@ public:
     CCacheMesh* get3DFrameEllipse(unsigned int segments, float radiusX, float radiusY, float startDegrees, float endDegrees);
     // The solid sphere's grid as lines: its parallels and meridians.
     CCacheMesh* get3DFrameSphere(unsigned int segments, float radius);
+    // The twelve edges of the box from minimum to maximum as lines; NULL unless minimum <= maximum.
+    CCacheMesh* get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum);
     // The rectangle's four edges as lines, in the x-y plane.
     CCacheMesh* get3DFrameRectangle(float width, float height);
     // The flat shapes' edges as lines, with the face normal and texture coordinates of the solids.

@@ -510,6 +510,28 @@ CCacheMesh* CMeshPool::get3DFrameSphere(unsigned int segments, float radius)
     return mesh;
 }
 
+CCacheMesh* CMeshPool::get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum)
+{
+    if (!finite(minimum) || !finite(maximum) || minimum.x > maximum.x || minimum.y > maximum.y || minimum.z > maximum.z) {
+        return NULL;
+    }
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, 8);
+    float* out = mesh->getVertexData();
+    for (unsigned int i = 0; i < 8; ++i) {
+        out[i * 3] = i & 1 ? maximum.x : minimum.x;
+        out[i * 3 + 1] = i & 2 ? maximum.y : minimum.y;
+        out[i * 3 + 2] = i & 4 ? maximum.z : minimum.z;
+    }
+    std::vector<unsigned int> edges = {0, 1, 2, 3, 4, 5, 6, 7, 0, 2, 1, 3, 4, 6, 5, 7, 0, 4, 1, 5, 2, 6, 3, 7};
+    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, edges);
+    mesh->setBoundingBox(minimum, maximum);
+    return mesh;
+}
+
 // --- file meshes ---
 
 CCacheMesh* CMeshPool::parseFileMesh(const unsigned char* data, size_t size)

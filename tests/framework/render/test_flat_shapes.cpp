@@ -16,7 +16,7 @@ namespace {
 const C3DVector3 kQuad[4] = {C3DVector3(0, 0, 0), C3DVector3(2, 0, 0), C3DVector3(2, 1, 0), C3DVector3(0, 1, 0)};
 const C3DVector3 kTriangle[3] = {C3DVector3(0, 0, 1), C3DVector3(0, 3, 1), C3DVector3(0, 0, 4)};
 
-enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE, PRISM, PRISM_FACES, FRAME_PRISM, ELLIPSE, ELLIPSE_BACK, HALF_ELLIPSE, FRAME_QUARTER, FRAME_SPHERE };
+enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE, PRISM, PRISM_FACES, FRAME_PRISM, ELLIPSE, ELLIPSE_BACK, HALF_ELLIPSE, FRAME_QUARTER, FRAME_SPHERE, AABB_BOX };
 
 CCacheMesh* build(EShape shape)
 {
@@ -43,6 +43,8 @@ CCacheMesh* build(EShape shape)
     case HALF_ELLIPSE:
         // Clockwise from +x to -x: the lower half.
         return pool->get3DSolidEllipse(8, 2.0f, 1.0f, 0.0f, -180.0f, false);
+    case AABB_BOX:
+        return pool->get3DFrameAABBBox(C3DVector3(-1, 2, 3), C3DVector3(1, 2, 5));
     case FRAME_SPHERE:
         return pool->get3DFrameSphere(3, 2.0f);
     case FRAME_QUARTER:
@@ -83,6 +85,8 @@ TEST(FlatShapes, VertexCountsAndBoundingBoxes)
         {"half ellipse", HALF_ELLIPSE, 10, 24, C3DVector3(-2, -1, 0), C3DVector3(2, 0, 0)},
         // 4 rings of 6 points; 2 parallels and 3 x 6 meridian steps of 6 lines each.
         {"frame sphere", FRAME_SPHERE, 24, 2 * (2 * 6 + 3 * 6), C3DVector3(-2, -2, -2), C3DVector3(2, 2, 2)},
+        // A flat box is still its twelve edges.
+        {"aabb box", AABB_BOX, 8, 24, C3DVector3(-1, 2, 3), C3DVector3(1, 2, 5)},
         {"frame quarter", FRAME_QUARTER, 7, 12, C3DVector3(-2, 0, 0), C3DVector3(0, 1, 0)},
     };
     for (const tagCase& c : cases) {
@@ -168,6 +172,8 @@ TEST(FlatShapes, DegenerateInputGivesNoMesh)
     EXPECT_EQ(pool->get3DSolidPrism(2, 1, 1, 1, false), nullptr);
     EXPECT_EQ(pool->get3DFramePrism(3, 1, 0, 1), nullptr);
     EXPECT_EQ(pool->get3DFrameSphere(2, 1.0f), nullptr);
+    EXPECT_EQ(pool->get3DFrameAABBBox(C3DVector3(0, 1, 0), C3DVector3(1, 0, 1)), nullptr);
+    EXPECT_EQ(pool->get3DFrameAABBBox(C3DVector3(0, 0, 0), C3DVector3(1, nan, 1)), nullptr);
     EXPECT_EQ(pool->get3DFrameSphere(8, 0.0f), nullptr);
     EXPECT_EQ(pool->get3DSolidEllipse(8, 1.0f, 1.0f, 10.0f, 10.0f, false), nullptr);
     EXPECT_EQ(pool->get3DFrameEllipse(8, 1.0f, 1.0f, 0.0f, 361.0f), nullptr);

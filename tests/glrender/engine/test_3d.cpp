@@ -253,9 +253,11 @@ TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
     const struct {
         int kind;
         float maxX, maxY;
-    } cases[] = {{3, 1.0f, 2.0f}, {6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {10, 1.0f, 2.0f}, {8, 2.0f, 1.0f}, {12, 2.0f, 3.0f}, {13, 2.0f, 1.0f}, {15, 2.0f, 1.0f}};
+    } cases[] = {{3, 1.0f, 2.0f}, {6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {10, 1.0f, 2.0f}, {8, 2.0f, 1.0f}, {12, 2.0f, 3.0f}, {13, 2.0f, 1.0f}, {15, 2.0f, 1.0f}, {17, 4.0f, 5.0f}};
     CRender3DEntity::tagEllipseParam ellipse;
     ellipse.fRadiusX = 2.0f;
+    CRender3DEntity::tagAABBBoxParam box;
+    box.vMaximum = C3DVector3(4.0f, 5.0f, 1.0f);
     CRender3DEntity::tagPrismParam prism;
     prism.uiSides = 4;
     prism.uiWidth = 2;
@@ -269,9 +271,11 @@ TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
         entity->setRectangleParam(rectangle);
         entity->setPrismParam(prism);
         entity->setEllipseParam(ellipse);
+        entity->set3DAABBBoxParam(box);
         CRD3DRenderer renderer(16, 16, false);
         pipeline->draw3DEntity(entity, &renderer, true, 1.0f);
-        EXPECT_NE(entity->getMesh(), nullptr) << c.kind;
+        // The box has no mesh for ray tests.
+        EXPECT_EQ(entity->getMesh() != nullptr, c.kind != 17) << c.kind;
         EXPECT_NEAR(entity->getAABBMaximum().x, c.maxX, 1e-5f) << c.kind;
         EXPECT_NEAR(entity->getAABBMaximum().y, c.maxY, 1e-5f) << c.kind;
     }
@@ -329,4 +333,24 @@ TEST_F(ThreeDTest, EllipsesAreCachedOnEveryParameter)
     }
     EXPECT_NE(pool->get3DSolidEllipse(8, 2.0f, 1.0f, 0.0f, 90.0f, true, NULL), solid.getRaw());
     EXPECT_NE(pool->get3DFrameEllipse(8, 2.0f, 1.0f, 0.0f, 90.0f, 0.75f, NULL), frame.getRaw());
+}
+
+TEST_F(ThreeDTest, AABBBoxesAreCachedOnEveryParameter)
+{
+    session(8, 8);
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    const C3DVector3 lo(0, 0, 0);
+    const C3DVector3 hi(1, 2, 3);
+    ObjectPtr<CCacheRenderMesh> box(pool->get3DFrameAABBBox(lo, hi, 2.0f));
+    ASSERT_NE(box.getRaw(), nullptr);
+    EXPECT_EQ(pool->get3DFrameAABBBox(lo, hi, 2.0f), box.getRaw());
+    EXPECT_FLOAT_EQ(box->getLineWidth(), 2.0f);
+    EXPECT_FLOAT_EQ(box->getMaximum().z, 3.0f);
+    for (unsigned int i = 0; i < 6; ++i) {
+        C3DVector3 ends[2] = {lo, hi};
+        float* p = &ends[i / 3].x + i % 3;
+        *p = std::nextafter(*p, 10.0f);
+        EXPECT_NE(pool->get3DFrameAABBBox(ends[0], ends[1], 2.0f), box.getRaw()) << i;
+    }
+    EXPECT_NE(pool->get3DFrameAABBBox(lo, hi, 3.0f), box.getRaw());
 }
