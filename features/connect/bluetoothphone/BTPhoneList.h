@@ -220,6 +220,42 @@ public:
         list.m_helper.clear();
     }
 
+    // The five sync signals at base .. base + 4 (start, progress, complete, failed, count
+    // update); false, nothing done, for any other id. A count update runs resized() (the
+    // caller's own clearing) before the count event.
+    template <class Row, class Resized>
+    bool onSignal(CBaseLogic* logic, const tagBTPhoneSyncEvents& events, unsigned int base, unsigned int id,
+                  Object* data, CBTPhoneList<Row>& list, Resized resized)
+    {
+        switch (id - base) {
+        case 0:
+            onStart(logic, events);
+            return true;
+        case 1:
+            onProgress(logic, events, static_cast<CData_Sig_syncProgress*>(data));
+            return true;
+        case 2:
+            onComplete(logic, events, static_cast<CData_BTPhoneCount*>(data), list);
+            return true;
+        case 3:
+            onFailed(logic, events);
+            return true;
+        case 4:
+            onCountUpdate(static_cast<CData_BTPhoneCount*>(data), list);
+            resized();
+            raiseBTPhoneEvent(logic, events.count);
+            return true;
+        default:
+            return false;
+        }
+    }
+    template <class Row>
+    bool onSignal(CBaseLogic* logic, const tagBTPhoneSyncEvents& events, unsigned int base, unsigned int id,
+                  Object* data, CBTPhoneList<Row>& list)
+    {
+        return onSignal(logic, events, base, id, data, list, [] {});
+    }
+
     int m_iSyncState;
     CData_SyncProgress m_syncProgress;
 };

@@ -110,23 +110,8 @@ void CCallHistoryManager::onDispatchEvent(Object* sender, unsigned int id, Objec
                             [](CDataCallRecord* row, CData_CallInfo* info) { row->syncCallInfo(info); });
         }
         break;
-    case 1010:
-        m_sync.onStart(m_pLogic, SYNC_EVENTS);
-        break;
-    case 1011:
-        m_sync.onProgress(m_pLogic, SYNC_EVENTS, static_cast<CData_Sig_syncProgress*>(data));
-        break;
-    case 1012:
-        m_sync.onComplete(m_pLogic, SYNC_EVENTS, static_cast<CData_BTPhoneCount*>(data), m_list);
-        break;
-    case 1013:
-        m_sync.onFailed(m_pLogic, SYNC_EVENTS);
-        break;
-    case 1014:
-        m_sync.onCountUpdate(static_cast<CData_BTPhoneCount*>(data), m_list);
-        raiseBTPhoneEvent(m_pLogic, SYNC_EVENTS.count);
-        break;
     default:
+        m_sync.onSignal(m_pLogic, SYNC_EVENTS, 1010, id, data, m_list);
         break;
     }
 }

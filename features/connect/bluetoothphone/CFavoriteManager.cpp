@@ -133,23 +133,8 @@ void CFavoriteManager::onDispatchEvent(Object* sender, unsigned int id, Object* 
                             [](CDataContact* row, CData_ContactInfo* info) { row->syncPhoneContact(info); });
         }
         break;
-    case 1030:
-        m_sync.onStart(m_pLogic, SYNC_EVENTS);
-        break;
-    case 1031:
-        m_sync.onProgress(m_pLogic, SYNC_EVENTS, static_cast<CData_Sig_syncProgress*>(data));
-        break;
-    case 1032:
-        m_sync.onComplete(m_pLogic, SYNC_EVENTS, static_cast<CData_BTPhoneCount*>(data), m_list);
-        break;
-    case 1033:
-        m_sync.onFailed(m_pLogic, SYNC_EVENTS);
-        break;
-    case 1034:
-        m_sync.onCountUpdate(static_cast<CData_BTPhoneCount*>(data), m_list);
-        raiseBTPhoneEvent(m_pLogic, SYNC_EVENTS.count);
-        break;
     default:
+        m_sync.onSignal(m_pLogic, SYNC_EVENTS, 1030, id, data, m_list);
         break;
     }
 }

@@ -266,25 +266,11 @@ void CPhoneBookManager::onDispatchEvent(Object* sender, unsigned int id, Object*
         raiseBTPhoneEvent(m_pLogic, 45);
         break;
     }
-    case 1020:
-        m_sync.onStart(m_pLogic, SYNC_EVENTS);
-        break;
-    case 1021:
-        m_sync.onProgress(m_pLogic, SYNC_EVENTS, static_cast<CData_Sig_syncProgress*>(data));
-        break;
-    case 1022:
-        m_sync.onComplete(m_pLogic, SYNC_EVENTS, static_cast<CData_BTPhoneCount*>(data), m_contacts);
-        break;
-    case 1023:
-        m_sync.onFailed(m_pLogic, SYNC_EVENTS);
-        break;
-    case 1024:
-        m_sync.onCountUpdate(static_cast<CData_BTPhoneCount*>(data), m_contacts);
-        m_searched.m_helper.clear();
-        m_searched.clearRows();
-        raiseBTPhoneEvent(m_pLogic, SYNC_EVENTS.count);
-        break;
     default:
+        m_sync.onSignal(m_pLogic, SYNC_EVENTS, 1020, id, data, m_contacts, [this] {
+            m_searched.m_helper.clear();
+            m_searched.clearRows();
+        });
         break;
     }
 }

@@ -119,22 +119,6 @@ void CSMSManager::onDispatchEvent(Object* sender, unsigned int id, Object* data)
                             [](CDataSMSItem* row, CData_SMSInfo* info) { row->syncSMS(info); });
         }
         break;
-    case 1040:
-        m_sync.onStart(m_pLogic, SYNC_EVENTS);
-        break;
-    case 1041:
-        m_sync.onProgress(m_pLogic, SYNC_EVENTS, static_cast<CData_Sig_syncProgress*>(data));
-        break;
-    case 1042:
-        m_sync.onComplete(m_pLogic, SYNC_EVENTS, static_cast<CData_BTPhoneCount*>(data), m_list);
-        break;
-    case 1043:
-        m_sync.onFailed(m_pLogic, SYNC_EVENTS);
-        break;
-    case 1044:
-        m_sync.onCountUpdate(static_cast<CData_BTPhoneCount*>(data), m_list);
-        raiseBTPhoneEvent(m_pLogic, SYNC_EVENTS.count);
-        break;
     case 1045:
         if (data != NULL) {
             String number(static_cast<CData_Sig_SMSSendStatus*>(data)->m_info.m_strPhoneNumber);
@@ -142,6 +126,7 @@ void CSMSManager::onDispatchEvent(Object* sender, unsigned int id, Object* data)
         }
         break;
     default:
+        m_sync.onSignal(m_pLogic, SYNC_EVENTS, 1040, id, data, m_list);
         break;
     }
 }
