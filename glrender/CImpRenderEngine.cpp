@@ -21,7 +21,9 @@
 #include "graphics/text/CTextLayout.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/ENV.h"
+#include "platform/framework/render/CRender3DScene.h"
 #include "platform/framework/render/CRenderCacheData.h"
+#include "platform/framework/resource/CCacheMesh.h"
 #include "platform/framework/resource/CImagePackager.h"
 #include "platform/framework/resource/CMeshPool.h"
 #include "platform/framework/resource/CShaderParser.h"
@@ -383,10 +385,12 @@ void CImpRenderEngine::buildTextLayoutInfo(CRenderText* text)
     layout.process(text, glyphs);
 }
 
-int CImpRenderEngine::subEntityHitTest(CRender3DEntity*, C3DRay&, C3DVector3&)
+int CImpRenderEngine::subEntityHitTest(CRender3DEntity* entity, C3DRay& ray, C3DVector3& hit)
 {
-    // No 3D scene is drawn yet, so no entity keeps a hit-test mesh.
-    return -1;
+    // The mesh is kept while a scene with its hit-test switch on is drawn; the ray is in the
+    // entity's own coordinates.
+    CCacheMesh* mesh = entity != NULL ? dynamic_cast<CCacheMesh*>(entity->getMesh()) : NULL;
+    return mesh != NULL ? mesh->selectIndexDataByRay(ray, hit) : -1;
 }
 
 bool CImpRenderEngine::compileShaderProgram(unsigned int shaderId, String& message)

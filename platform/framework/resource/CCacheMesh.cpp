@@ -1,7 +1,43 @@
 // CCacheMesh and CMeshModifier: vertex layout by format and the quad helpers.
 #include "platform/framework/resource/CCacheMesh.h"
 
+#include <cmath>
+
 namespace Tavrel {
+
+namespace {
+
+// Distance t along the ray to triangle (a, b, c), either face (Moller-Trumbore); false when the ray
+// misses it, runs parallel to its plane or meets it behind the origin.
+bool rayTriangle(const C3DVector3& origin, const C3DVector3& direction, const C3DVector3& a, const C3DVector3& b,
+                 const C3DVector3& c, float& t)
+{
+    const float kEdge = 1e-6f;
+    C3DVector3 e1 = b - a;
+    C3DVector3 e2 = c - a;
+    C3DVector3 p = direction.cross(e2);
+    float det = e1.dot(p);
+    // Parallel, or a degenerate triangle, relative to the sizes involved.
+    float scale = e1.getLength() * e2.getLength() * direction.getLength();
+    if (!(std::fabs(det) > 1e-7f * scale)) {
+        return false;
+    }
+    float inverse = 1.0f / det;
+    C3DVector3 s = origin - a;
+    float u = s.dot(p) * inverse;
+    if (u < -kEdge || u > 1.0f + kEdge) {
+        return false;
+    }
+    C3DVector3 q = s.cross(e1);
+    float v = direction.dot(q) * inverse;
+    if (v < -kEdge || u + v > 1.0f + kEdge) {
+        return false;
+    }
+    t = e2.dot(q) * inverse;
+    return t >= 0.0f && std::isfinite(t);
+}
+
+} // namespace
 
 unsigned int CCacheMesh::getVertexStride(unsigned int format)
 {
@@ -55,6 +91,51 @@ void CCacheMesh::addIndexData(EPrimitiveType type, const std::vector<unsigned in
         data.indices16.assign(indices.begin(), indices.end());
     }
     m_indexData.push_back(data);
+}
+
+int CCacheMesh::selectIndexDataByRay(C3DRay& ray, C3DVector3& hit) const
+{
+    const C3DVector3& origin = ray.getOrigin();
+    const C3DVector3& direction = ray.getDirection();
+    unsigned int stride = getVertexStride(m_uiFormat);
+    unsigned int vertexCount = getVertexCount();
+    if (stride == 0 || vertexCount == 0 || direction.dot(direction) == 0.0f) {
+        return -1;
+    }
+    bool flat = (m_uiFormat & FORMAT_POSITION2) != 0;
+    const float* vertices = &m_vertices[0];
+    auto position = [&](unsigned int index) {
+        const float* v = vertices + static_cast<size_t>(index) * stride;
+        return C3DVector3(v[0], v[1], flat ? 0.0f : v[2]);
+    };
+    int best = -1;
+    float nearest = 0.0f;
+    for (size_t part = 0; part < m_indexData.size(); ++part) {
+        const tagIndexData& data = m_indexData[part];
+        if (data.type != PRIMITIVE_TRIANGLES) {
+            continue;
+        }
+        unsigned int count = data.getCount();
+        for (unsigned int i = 0; i + 2 < count; i += 3) {
+            unsigned int k[3];
+            for (unsigned int j = 0; j < 3; ++j) {
+                k[j] = data.is16Bit() ? data.indices16[i + j] : data.indices32[i + j];
+            }
+            if (k[0] >= vertexCount || k[1] >= vertexCount || k[2] >= vertexCount) {
+                continue;
+            }
+            float t = 0.0f;
+            if (rayTriangle(origin, direction, position(k[0]), position(k[1]), position(k[2]), t) &&
+                (best < 0 || t < nearest)) {
+                best = static_cast<int>(part);
+                nearest = t;
+            }
+        }
+    }
+    if (best >= 0) {
+        hit = origin + direction * nearest;
+    }
+    return best;
 }
 
 void CMeshModifier::buildQuadVertexData(CCacheMesh* mesh, unsigned int format, unsigned int quads)

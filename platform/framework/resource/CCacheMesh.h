@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/framework/geometry/C3DRay.h"
 #include "platform/framework/geometry/C3DVector3.h"
 #include "platform/framework/resource/CacheObject.h"
 
@@ -70,6 +71,12 @@ public:
     // Appends an index list (32-bit when an index does not fit 16 bits).
     void addIndexData(EPrimitiveType type, const std::vector<unsigned int>& indices);
     void clearIndexData() { m_indexData.clear(); }
+
+    // The ray, in the mesh's own coordinates (not the world's), against every triangle of every
+    // triangle list, both faces. Returns the number of the index list whose triangle is hit
+    // nearest at t >= 0 and writes that point into hit; -1, hit untouched, when no triangle is hit
+    // or the direction is zero. Line lists are never hit.
+    int selectIndexDataByRay(C3DRay& ray, C3DVector3& hit) const;
 
     const C3DVector3& getMinimum() const { return m_minimum; }
     const C3DVector3& getMaximum() const { return m_maximum; }

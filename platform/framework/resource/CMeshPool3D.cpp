@@ -35,6 +35,8 @@ CCacheMesh* buildSolid(const std::vector<tagVertex3D>& vertices, const std::vect
     C3DVector3 hi(-1e30f, -1e30f, -1e30f);
     for (size_t i = 0; i < vertices.size(); ++i) {
         std::memcpy(out + i * 8, &vertices[i], sizeof(float) * 8);
+        // The builders run v upwards; a texture's top row is at v = 0.
+        out[i * 8 + 7] = 1.0f - vertices[i].v;
         lo = C3DVector3(std::fmin(lo.x, vertices[i].x), std::fmin(lo.y, vertices[i].y), std::fmin(lo.z, vertices[i].z));
         hi = C3DVector3(std::fmax(hi.x, vertices[i].x), std::fmax(hi.y, vertices[i].y), std::fmax(hi.z, vertices[i].z));
     }

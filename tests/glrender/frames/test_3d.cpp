@@ -1,7 +1,7 @@
 // 3D viewports drawn by the GL engine through the host's render side (so that the engine's depth
 // switch is on): a lit cube, brighter on the side facing the light, in front of a cube drawn after
 // it; and the emissive bloom, which lights the pixels around a glowing part only when it is on.
-#include "tests/glrender/frames/FramesFixture.h"
+#include "tests/glrender/frames/Frames3DFixture.h"
 
 #include <cmath>
 
@@ -11,51 +11,6 @@ using namespace TavrelTest;
 namespace {
 
 const char* const GL = "libPyrost.so";
-
-class Frames3DTest : public FramesTest {
-protected:
-    // A 64 x 64 viewport on a black root, its camera on the z axis looking at the origin.
-    CRenderGroup* stage(CRender3DScene*& scene)
-    {
-        CRenderGroup* root = group(0, 0, 64, 64, NULL, 0xFF000000);
-        CRender3DCamera* camera = make<CRender3DCamera>();
-        C3DMatrix4 view;
-        view.makeLookAt(C3DVector3(0.0f, 0.0f, 6.0f), C3DVector3(0.0f, 0.0f, 0.0f), C3DVector3(0.0f, 1.0f, 0.0f));
-        C3DMatrix4 projection;
-        projection.makePerspective(3.14159265f / 3.0f, 1.0f, 1.0f, 100.0f);
-        camera->setViewMatrix(view);
-        camera->setProjectionMatrix(projection);
-        camera->setViewportSize(64, 64);
-        scene = make<CRender3DScene>();
-        scene->setCamera(camera);
-        scene->setRootGroup(make<CRender3DGroup>());
-        CRender3DViewport* viewport = make<CRender3DViewport>();
-        viewport->setPosition(0, 0);
-        viewport->setSize(64, 64);
-        viewport->setScene(scene);
-        root->addChild(viewport);
-        return root;
-    }
-    CRender3DEntity* cube(CRender3DScene* scene, float size, const C3DMatrix4& world, unsigned int diffuse, bool lit)
-    {
-        CRender3DEntity* entity = make<CRender3DEntity>();
-        entity->setScene(scene);
-        entity->setShapeKind(2);
-        CRender3DEntity::tagCubeParam param;
-        param.fWidth = param.fHeight = param.fDepth = size;
-        entity->setCubeParam(param);
-        entity->setWorldMatrix(world);
-        CRender3DSubEntity* sub = make<CRender3DSubEntity>();
-        sub->setColor(diffuse);
-        sub->setMaterial(0xFF000000, diffuse, 0xFF000000, 0);
-        sub->setLighting(lit);
-        entity->addSubEntity(sub);
-        scene->getRootGroup()->addChild(entity);
-        return entity;
-    }
-    static unsigned int red(const RgbaImage& image, unsigned int x, unsigned int y) { return image.at(x, y)[0]; }
-    static unsigned int blue(const RgbaImage& image, unsigned int x, unsigned int y) { return image.at(x, y)[2]; }
-};
 
 TEST_F(Frames3DTest, LitCubeIsBrighterTowardsTheLightAndHidesWhatLiesBehind)
 {
