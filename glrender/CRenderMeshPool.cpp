@@ -449,6 +449,41 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameAABBBox(const C3DVector3& minimum, 
     return mesh;
 }
 
+CCacheRenderMesh* CRenderMeshPool::get3DFrameLine(const Array2<float>& xyzTriples, float lineWidth, bool closed, ObjectPtr<CCacheMesh>* hit)
+{
+    unsigned int floats = xyzTriples.getCount();
+    if (floats < 6) {
+        if (hit != NULL) {
+            *hit = NULL;
+        }
+        return NULL;
+    }
+    if (hit != NULL) {
+        *hit = CMeshPool::getInstance()->get3DFrameLine(xyzTriples, closed);
+    }
+    // Every coordinate goes into the key: polylines that differ anywhere are different meshes.
+    String key = String::format(L"FrameLine-%u-%d", floats, closed ? 1 : 0);
+    for (unsigned int i = 0; i < floats; ++i) {
+        key += String::format(L"-%.9g", xyzTriples.getItem(i));
+    }
+    key += String::format(L"-%.9g", lineWidth);
+    CCacheRenderMesh* mesh = getShape(key, [&]() { return CMeshPool::getInstance()->get3DFrameLine(xyzTriples, closed); });
+    if (mesh != NULL) {
+        mesh->setLineWidth(lineWidth);
+    }
+    return mesh;
+}
+
+CCacheRenderMesh* CRenderMeshPool::get3DFrameCamera(float fovDegrees, float aspect, float length, bool upMark, float lineWidth)
+{
+    CCacheRenderMesh* mesh = getShape(String::format(L"FrameCamera-%.9g-%.9g-%.9g-%d-%.9g", fovDegrees, aspect, length, upMark ? 1 : 0, lineWidth),
+                                      [&]() { return CMeshPool::getInstance()->get3DFrameCamera(fovDegrees, aspect, length, upMark); });
+    if (mesh != NULL) {
+        mesh->setLineWidth(lineWidth);
+    }
+    return mesh;
+}
+
 CCacheRenderMesh* CRenderMeshPool::get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit)
 {
     if (hit != NULL) {

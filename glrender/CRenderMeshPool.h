@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 
 #include "containers/Array.h"
+#include "containers/Array2.h"
 #include "containers/Compare.h"
 #include "glrender/CCacheGPUObject.h"
 #include "platform/framework/geometry/C3DVector3.h"
@@ -162,6 +163,10 @@ public:
     CCacheRenderMesh* get3DFrameSphere(unsigned int segments, float radius, ObjectPtr<CCacheMesh>* hit);
     // No CPU mesh for ray tests.
     CCacheRenderMesh* get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum, float lineWidth);
+    // NULL, with nothing looked up, for fewer than 6 floats. Keyed on every float exactly.
+    CCacheRenderMesh* get3DFrameLine(const Array2<float>& xyzTriples, float lineWidth, bool closed, ObjectPtr<CCacheMesh>* hit);
+    // No CPU mesh for ray tests.
+    CCacheRenderMesh* get3DFrameCamera(float fovDegrees, float aspect, float length, bool upMark, float lineWidth);
     CCacheRenderMesh* get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit);
     CCacheRenderMesh* get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);

@@ -180,6 +180,24 @@ void CRenderPipeline::draw3DEntity(CRender3DEntity* entity, CRD3DRenderer* rende
         wire = true;
         break;
     }
+    case 16: {
+        if (emissive) {
+            return;
+        }
+        const CRender3DEntity::tagLineParam& l = entity->get3DLineParam();
+        mesh = pool->get3DFrameLine(l.afPoints, l.fLineWidth, l.bClosed, hitSlot);
+        wire = true;
+        break;
+    }
+    case 18: {
+        if (emissive) {
+            return;
+        }
+        const CRender3DEntity::tagCameraParam& c = entity->get3DCameraParam();
+        mesh = pool->get3DFrameCamera(c.fFieldOfView, c.fAspect, c.fLength, c.bUpMark, c.fLineWidth);
+        wire = true;
+        break;
+    }
     case 6:
         mesh = pool->get3DSolidQuad(entity->getQuadParam().vCorners, hitSlot);
         break;

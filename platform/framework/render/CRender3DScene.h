@@ -4,6 +4,7 @@
 #pragma once
 
 #include "containers/Array.h"
+#include "containers/Array2.h"
 #include "platform/framework/base/String.h"
 #include "platform/framework/geometry/C3DMatrix4.h"
 #include "platform/framework/geometry/C3DVector3.h"
@@ -239,6 +240,20 @@ public:
         C3DVector3 vMinimum, vMaximum;
         float fLineWidth = 1.0f;
     };
+    // Kind 16: a polyline through the x, y, z triples of afPoints, joining the last point to the
+    // first when bClosed.
+    struct tagLineParam {
+        Array2<float> afPoints;
+        float fLineWidth = 1.0f;
+        bool bClosed = false;
+    };
+    // Kind 18: a camera looking down -z from the origin, its view fFieldOfView degrees high with
+    // fAspect width / height, its view rectangle fLength away; bUpMark marks the camera's up.
+    struct tagCameraParam {
+        float fFieldOfView = 60.0f, fAspect = 1.0f, fLength = 1.0f;
+        bool bUpMark = false;
+        float fLineWidth = 1.0f;
+    };
     // Kinds 6 and 13, 7 and 14: the corners in order; the line width of the frames.
     struct tagQuadParam {
         C3DVector3 vCorners[4];
@@ -274,6 +289,10 @@ public:
     void setEllipseParam(const tagEllipseParam& param) { m_ellipse = param; }
     const tagAABBBoxParam& get3DAABBBoxParam() const { return m_aabbBox; }
     void set3DAABBBoxParam(const tagAABBBoxParam& param) { m_aabbBox = param; }
+    const tagLineParam& get3DLineParam() const { return m_line; }
+    void set3DLineParam(const tagLineParam& param) { m_line = param; }
+    const tagCameraParam& get3DCameraParam() const { return m_camera; }
+    void set3DCameraParam(const tagCameraParam& param) { m_camera = param; }
     const tagQuadParam& getQuadParam() const { return m_quad; }
     void setQuadParam(const tagQuadParam& param) { m_quad = param; }
     const tagTriangleParam& getTriangleParam() const { return m_triangle; }
@@ -334,6 +353,8 @@ private:
     tagPrismParam m_prism;
     tagEllipseParam m_ellipse;
     tagAABBBoxParam m_aabbBox;
+    tagLineParam m_line;
+    tagCameraParam m_camera;
     tagQuadParam m_quad;
     tagTriangleParam m_triangle;
     String m_strMeshFile;

@@ -3,6 +3,7 @@
 // empty it or drop one name when asked to release their mesh caches.
 #pragma once
 
+#include "containers/Array2.h"
 #include "containers/Compare.h"
 #include "containers/Map2.h"
 #include "graphics/common/ObjectPtr.h"
@@ -88,6 +89,18 @@ public:
     CCacheMesh* get3DFrameSphere(unsigned int segments, float radius);
     // The twelve edges of the box from minimum to maximum as lines; NULL unless minimum <= maximum.
     CCacheMesh* get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum);
+    // A polyline through the points given as x, y, z triples: a line from each point to the next,
+    // and with closed one from the last point back to the first (for three points or more). NULL
+    // for fewer than two points, a float count that is not a multiple of 3, or a coordinate that
+    // is not finite or not below 1e6 in size.
+    CCacheMesh* get3DFrameLine(const Array2<float>& xyzTriples, bool closed);
+    // A camera gizmo: the apex at the origin looking down -z and the view rectangle at
+    // z = -length, half as high as length * tan(fovDegrees / 2) and aspect (width / height) times
+    // as wide; the lines from the apex to its four corners and its four edges. With upMark a
+    // triangle stands on the rectangle's top edge pointing +y, showing the camera's up. NULL
+    // unless 0 < fovDegrees < 180 and the aspect, the length and the rectangle's sizes are finite,
+    // above 0 and below 1e6.
+    CCacheMesh* get3DFrameCamera(float fovDegrees, float aspect, float length, bool upMark);
     // The rectangle's four edges as lines, in the x-y plane.
     CCacheMesh* get3DFrameRectangle(float width, float height);
     // The flat shapes' edges as lines, with the face normal and texture coordinates of the solids.

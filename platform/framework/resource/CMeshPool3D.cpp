@@ -534,6 +534,91 @@ CCacheMesh* CMeshPool::get3DFrameAABBBox(const C3DVector3& minimum, const C3DVec
     return mesh;
 }
 
+namespace {
+
+// A POSITION3 mesh of the points and the lines between them, with the points' bounding box.
+CCacheMesh* buildLines(const std::vector<C3DVector3>& points, const std::vector<unsigned int>& lines)
+{
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, static_cast<unsigned int>(points.size()));
+    float* out = mesh->getVertexData();
+    C3DVector3 lo(1e30f, 1e30f, 1e30f);
+    C3DVector3 hi(-1e30f, -1e30f, -1e30f);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const C3DVector3& p = points[i];
+        out[i * 3] = p.x;
+        out[i * 3 + 1] = p.y;
+        out[i * 3 + 2] = p.z;
+        lo = C3DVector3(std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z));
+        hi = C3DVector3(std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z));
+    }
+    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, lines);
+    mesh->setBoundingBox(lo, hi);
+    return mesh;
+}
+
+} // namespace
+
+CCacheMesh* CMeshPool::get3DFrameLine(const Array2<float>& xyzTriples, bool closed)
+{
+    unsigned int floats = xyzTriples.getCount();
+    if (floats < 6 || floats % 3 != 0) {
+        return NULL;
+    }
+    unsigned int count = floats / 3;
+    std::vector<C3DVector3> points;
+    points.reserve(count);
+    for (unsigned int i = 0; i < count; ++i) {
+        C3DVector3 p(xyzTriples.getItem(i * 3), xyzTriples.getItem(i * 3 + 1), xyzTriples.getItem(i * 3 + 2));
+        if (!finite(p)) {
+            return NULL;
+        }
+        points.push_back(p);
+    }
+    std::vector<unsigned int> lines;
+    lines.reserve(size_t(count) * 2);
+    for (unsigned int i = 0; i + 1 < count; ++i) {
+        lines.push_back(i);
+        lines.push_back(i + 1);
+    }
+    // Two points are one line already.
+    if (closed && count > 2) {
+        lines.push_back(count - 1);
+        lines.push_back(0);
+    }
+    return buildLines(points, lines);
+}
+
+CCacheMesh* CMeshPool::get3DFrameCamera(float fovDegrees, float aspect, float length, bool upMark)
+{
+    if (!std::isfinite(fovDegrees) || fovDegrees <= 0.0f || fovDegrees >= 180.0f || !reasonable(aspect) || !reasonable(length)) {
+        return NULL;
+    }
+    float h = length * std::tan(fovDegrees * 0.5f * kPi / 180.0f);
+    float w = h * aspect;
+    if (!reasonable(h) || !reasonable(w)) {
+        return NULL;
+    }
+    float z = -length;
+    // The apex, then the corners counter-clockwise from the lower left.
+    std::vector<C3DVector3> points = {C3DVector3(0, 0, 0), C3DVector3(-w, -h, z), C3DVector3(w, -h, z), C3DVector3(w, h, z),
+                                      C3DVector3(-w, h, z)};
+    std::vector<unsigned int> lines = {0, 1, 0, 2, 0, 3, 0, 4, 1, 2, 2, 3, 3, 4, 4, 1};
+    if (upMark) {
+        // On the middle of the top edge: as wide as the smaller half size of the view, half as high.
+        float s = 0.5f * std::fmin(w, h);
+        points.push_back(C3DVector3(-s, h, z));
+        points.push_back(C3DVector3(s, h, z));
+        points.push_back(C3DVector3(0, h + s, z));
+        const unsigned int mark[6] = {5, 6, 6, 7, 7, 5};
+        lines.insert(lines.end(), mark, mark + 6);
+    }
+    return buildLines(points, lines);
+}
+
 // --- file meshes ---
 
 CCacheMesh* CMeshPool::parseFileMesh(const unsigned char* data, size_t size)

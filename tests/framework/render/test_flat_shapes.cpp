@@ -1,10 +1,15 @@
-// The flat 3D shapes and the prism: vertex counts and bounding boxes for given parameters, faces
-// towards their outside, and no mesh for degenerate input.
+// The flat 3D shapes, the prism and the line frames: vertex counts and bounding boxes for given
+// parameters, faces towards their outside, the lines of a polyline and a camera, and no mesh for
+// degenerate input.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
+#include <vector>
 
+#include "containers/Array2.h"
 #include "graphics/common/ObjectPtr.h"
 #include "platform/framework/resource/CMeshPool.h"
 #include "tests/support/LeakCheck.h"
@@ -16,7 +21,22 @@ namespace {
 const C3DVector3 kQuad[4] = {C3DVector3(0, 0, 0), C3DVector3(2, 0, 0), C3DVector3(2, 1, 0), C3DVector3(0, 1, 0)};
 const C3DVector3 kTriangle[3] = {C3DVector3(0, 0, 1), C3DVector3(0, 3, 1), C3DVector3(0, 0, 4)};
 
-enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE, PRISM, PRISM_FACES, FRAME_PRISM, ELLIPSE, ELLIPSE_BACK, HALF_ELLIPSE, FRAME_QUARTER, FRAME_SPHERE, AABB_BOX };
+Array2<float> floats(std::initializer_list<float> values)
+{
+    Array2<float> out;
+    for (float v : values) {
+        out.addItem(v);
+    }
+    return out;
+}
+
+// Four points of a polyline in 3D.
+Array2<float> polyline()
+{
+    return floats({0, 0, 0, 2, 0, 0, 2, 1, -1, 0, 3, 1});
+}
+
+enum EShape { QUAD, TRIANGLE, FRAME_RECT, FRAME_QUAD, FRAME_TRIANGLE, PRISM, PRISM_FACES, FRAME_PRISM, ELLIPSE, ELLIPSE_BACK, HALF_ELLIPSE, FRAME_QUARTER, FRAME_SPHERE, AABB_BOX, LINE_OPEN, LINE_CLOSED, LINE_TWO_CLOSED, CAMERA, CAMERA_UP };
 
 CCacheMesh* build(EShape shape)
 {
@@ -47,6 +67,15 @@ CCacheMesh* build(EShape shape)
         return pool->get3DFrameAABBBox(C3DVector3(-1, 2, 3), C3DVector3(1, 2, 5));
     case FRAME_SPHERE:
         return pool->get3DFrameSphere(3, 2.0f);
+    case LINE_OPEN:
+    case LINE_CLOSED:
+        return pool->get3DFrameLine(polyline(), shape == LINE_CLOSED);
+    case LINE_TWO_CLOSED:
+        return pool->get3DFrameLine(floats({1, 2, 3, -1, -2, -3}), true);
+    case CAMERA:
+    case CAMERA_UP:
+        // Half height 3 * tan(45 degrees), half width twice that.
+        return pool->get3DFrameCamera(90.0f, 2.0f, 3.0f, shape == CAMERA_UP);
     case FRAME_QUARTER:
         return pool->get3DFrameEllipse(6, 2.0f, 1.0f, 90.0f, 180.0f);
     }
@@ -88,6 +117,15 @@ TEST(FlatShapes, VertexCountsAndBoundingBoxes)
         // A flat box is still its twelve edges.
         {"aabb box", AABB_BOX, 8, 24, C3DVector3(-1, 2, 3), C3DVector3(1, 2, 5)},
         {"frame quarter", FRAME_QUARTER, 7, 12, C3DVector3(-2, 0, 0), C3DVector3(0, 1, 0)},
+        // Three lines between four points; closed adds the fourth.
+        {"open line", LINE_OPEN, 4, 6, C3DVector3(0, 0, -1), C3DVector3(2, 3, 1)},
+        {"closed line", LINE_CLOSED, 4, 8, C3DVector3(0, 0, -1), C3DVector3(2, 3, 1)},
+        // Closing two points would draw their line twice.
+        {"closed two points", LINE_TWO_CLOSED, 2, 2, C3DVector3(-1, -2, -3), C3DVector3(1, 2, 3)},
+        // The apex and four corners; four lines from the apex, four edges.
+        {"camera", CAMERA, 5, 16, C3DVector3(-6, -3, -3), C3DVector3(6, 3, 0)},
+        // The up mark adds a triangle 1.5 high above the top edge.
+        {"camera with up", CAMERA_UP, 8, 22, C3DVector3(-6, -3, -3), C3DVector3(6, 4.5f, 0)},
     };
     for (const tagCase& c : cases) {
         ObjectPtr<CCacheMesh> mesh(build(c.shape));
@@ -178,6 +216,90 @@ TEST(FlatShapes, DegenerateInputGivesNoMesh)
     EXPECT_EQ(pool->get3DSolidEllipse(8, 1.0f, 1.0f, 10.0f, 10.0f, false), nullptr);
     EXPECT_EQ(pool->get3DFrameEllipse(8, 1.0f, 1.0f, 0.0f, 361.0f), nullptr);
     EXPECT_EQ(pool->get3DFrameEllipse(8, 1.0f, nan, 0.0f, 90.0f), nullptr);
+    EXPECT_EQ(pool->get3DFrameLine(floats({0, 0, 0, 1, 1}), false), nullptr);
+    EXPECT_EQ(pool->get3DFrameLine(floats({0, 0, 0, 1, 1, 1, 2}), false), nullptr);
+    EXPECT_EQ(pool->get3DFrameLine(floats({0, 0, 0, 1, nan, 1}), true), nullptr);
+    EXPECT_EQ(pool->get3DFrameLine(floats({0, 0, 0, 1, 1, 2.0e6f}), true), nullptr);
+    EXPECT_EQ(pool->get3DFrameCamera(0.0f, 1.0f, 1.0f, false), nullptr);
+    EXPECT_EQ(pool->get3DFrameCamera(180.0f, 1.0f, 1.0f, false), nullptr);
+    EXPECT_EQ(pool->get3DFrameCamera(nan, 1.0f, 1.0f, false), nullptr);
+    EXPECT_EQ(pool->get3DFrameCamera(60.0f, 0.0f, 1.0f, false), nullptr);
+    EXPECT_EQ(pool->get3DFrameCamera(60.0f, 1.0f, -1.0f, true), nullptr);
+    CMeshPool::deleteInstance();
+}
+
+// The segments of a line mesh as (from, to) points, in index order.
+std::vector<std::pair<C3DVector3, C3DVector3>> segments(const CCacheMesh* mesh)
+{
+    std::vector<std::pair<C3DVector3, C3DVector3>> out;
+    const float* v = mesh->getVertexData();
+    const CCacheMesh::tagIndexData* part = mesh->getIndexData(0);
+    EXPECT_EQ(part->type, CCacheMesh::PRIMITIVE_LINES);
+    for (unsigned int i = 0; i + 1 < part->getCount(); i += 2) {
+        const float* a = v + part->indices16[i] * 3;
+        const float* b = v + part->indices16[i + 1] * 3;
+        out.push_back(std::make_pair(C3DVector3(a[0], a[1], a[2]), C3DVector3(b[0], b[1], b[2])));
+    }
+    return out;
+}
+
+bool same(const C3DVector3& a, const C3DVector3& b)
+{
+    return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
+}
+
+TEST(FlatShapes, LineJoinsEachPointToTheNextAndClosedBackToTheFirst)
+{
+    TavrelTest::MemoryScope scope;
+    const C3DVector3 points[4] = {C3DVector3(0, 0, 0), C3DVector3(2, 0, 0), C3DVector3(2, 1, -1), C3DVector3(0, 3, 1)};
+    for (bool closed : {false, true}) {
+        ObjectPtr<CCacheMesh> mesh(build(closed ? LINE_CLOSED : LINE_OPEN));
+        ASSERT_NE(mesh.getRaw(), nullptr);
+        std::vector<std::pair<C3DVector3, C3DVector3>> lines = segments(mesh.getRaw());
+        ASSERT_EQ(lines.size(), closed ? 4u : 3u);
+        for (unsigned int i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(same(lines[i].first, points[i])) << "closed " << closed << " line " << i;
+            EXPECT_TRUE(same(lines[i].second, points[(i + 1) % 4])) << "closed " << closed << " line " << i;
+        }
+    }
+    CMeshPool::deleteInstance();
+}
+
+TEST(FlatShapes, CameraRunsFromItsApexToTheViewRectangleAndMarksItsUp)
+{
+    TavrelTest::MemoryScope scope;
+    ObjectPtr<CCacheMesh> mesh(build(CAMERA_UP));
+    ASSERT_NE(mesh.getRaw(), nullptr);
+    const C3DVector3 apex(0, 0, 0);
+    const C3DVector3 corners[4] = {C3DVector3(-6, -3, -3), C3DVector3(6, -3, -3), C3DVector3(6, 3, -3), C3DVector3(-6, 3, -3)};
+    unsigned int fromApex[4] = {0, 0, 0, 0};
+    unsigned int edges = 0;
+    unsigned int mark = 0;
+    for (const auto& line : segments(mesh.getRaw())) {
+        int a = -1, b = -1;
+        for (int k = 0; k < 4; ++k) {
+            a = same(line.first, corners[k]) ? k : a;
+            b = same(line.second, corners[k]) ? k : b;
+        }
+        if (same(line.first, apex) && b >= 0) {
+            ++fromApex[b];
+        } else if (a >= 0 && b >= 0 && (a + 1) % 4 == b) {
+            ++edges;
+        } else {
+            // The up mark: in the rectangle's plane, on or above its top edge, within its width.
+            for (const C3DVector3& p : {line.first, line.second}) {
+                EXPECT_NEAR(p.z, -3.0f, 1e-5f);
+                EXPECT_GE(p.y, 3.0f - 1e-5f);
+                EXPECT_LE(std::fabs(p.x), 6.0f);
+            }
+            ++mark;
+        }
+    }
+    for (unsigned int k = 0; k < 4; ++k) {
+        EXPECT_EQ(fromApex[k], 1u) << "corner " << k;
+    }
+    EXPECT_EQ(edges, 4u);
+    EXPECT_EQ(mark, 3u);
     CMeshPool::deleteInstance();
 }
 

@@ -4,6 +4,7 @@
 #include "tests/glrender/engine/GLEngineFixture.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "glrender/CRD3DRenderer.h"
 #include "glrender/CRenderMeshPool.h"
@@ -253,11 +254,19 @@ TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
     const struct {
         int kind;
         float maxX, maxY;
-    } cases[] = {{3, 1.0f, 2.0f}, {6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {10, 1.0f, 2.0f}, {8, 2.0f, 1.0f}, {12, 2.0f, 3.0f}, {13, 2.0f, 1.0f}, {15, 2.0f, 1.0f}, {17, 4.0f, 5.0f}};
+    } cases[] = {{3, 1.0f, 2.0f}, {6, 2.0f, 1.0f}, {7, 3.0f, 2.0f}, {10, 1.0f, 2.0f}, {8, 2.0f, 1.0f}, {12, 2.0f, 3.0f}, {13, 2.0f, 1.0f}, {15, 2.0f, 1.0f}, {16, 3.0f, 4.0f}, {17, 4.0f, 5.0f}, {18, 2.0f, 1.0f}};
     CRender3DEntity::tagEllipseParam ellipse;
     ellipse.fRadiusX = 2.0f;
     CRender3DEntity::tagAABBBoxParam box;
     box.vMaximum = C3DVector3(4.0f, 5.0f, 1.0f);
+    CRender3DEntity::tagLineParam line;
+    for (float v : {0.0f, 0.0f, 0.0f, 3.0f, 4.0f, 0.0f}) {
+        line.afPoints.addItem(v);
+    }
+    // A 90 degree view of aspect 2 at length 1: half sizes 2 and 1.
+    CRender3DEntity::tagCameraParam camera;
+    camera.fFieldOfView = 90.0f;
+    camera.fAspect = 2.0f;
     CRender3DEntity::tagPrismParam prism;
     prism.uiSides = 4;
     prism.uiWidth = 2;
@@ -272,10 +281,12 @@ TEST_F(ThreeDTest, FlatShapeKindsSetTheEntitysMeshAndBox)
         entity->setPrismParam(prism);
         entity->setEllipseParam(ellipse);
         entity->set3DAABBBoxParam(box);
+        entity->set3DLineParam(line);
+        entity->set3DCameraParam(camera);
         CRD3DRenderer renderer(16, 16, false);
         pipeline->draw3DEntity(entity, &renderer, true, 1.0f);
-        // The box has no mesh for ray tests.
-        EXPECT_EQ(entity->getMesh() != nullptr, c.kind != 17) << c.kind;
+        // The box and the camera have no mesh for ray tests.
+        EXPECT_EQ(entity->getMesh() != nullptr, c.kind != 17 && c.kind != 18) << c.kind;
         EXPECT_NEAR(entity->getAABBMaximum().x, c.maxX, 1e-5f) << c.kind;
         EXPECT_NEAR(entity->getAABBMaximum().y, c.maxY, 1e-5f) << c.kind;
     }
@@ -353,4 +364,81 @@ TEST_F(ThreeDTest, AABBBoxesAreCachedOnEveryParameter)
         EXPECT_NE(pool->get3DFrameAABBBox(ends[0], ends[1], 2.0f), box.getRaw()) << i;
     }
     EXPECT_NE(pool->get3DFrameAABBBox(lo, hi, 3.0f), box.getRaw());
+}
+
+namespace {
+
+Array2<float> floats(std::initializer_list<float> values)
+{
+    Array2<float> out;
+    for (float v : values) {
+        out.addItem(v);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ThreeDTest, LinesAreCachedOnEveryFloatAndTheirWidth)
+{
+    session(8, 8);
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    const Array2<float> points = floats({0, 0, 0, 1, 2, 3, 4, 0, 0});
+    ObjectPtr<CCacheRenderMesh> open(pool->get3DFrameLine(points, 2.0f, false, NULL));
+    ASSERT_NE(open.getRaw(), nullptr);
+    EXPECT_EQ(pool->get3DFrameLine(points, 2.0f, false, NULL), open.getRaw());
+    EXPECT_FLOAT_EQ(open->getLineWidth(), 2.0f);
+    EXPECT_FLOAT_EQ(open->getMaximum().x, 4.0f);
+    // Same float count, sum and first point, another polyline.
+    const Array2<float> other = floats({0, 0, 0, 4, 2, 0, 1, 0, 3});
+    ObjectPtr<CCacheRenderMesh> second(pool->get3DFrameLine(other, 2.0f, false, NULL));
+    ASSERT_NE(second.getRaw(), nullptr);
+    EXPECT_NE(second.getRaw(), open.getRaw());
+    EXPECT_FLOAT_EQ(second->getMaximum().z, 3.0f);
+    for (unsigned int i = 0; i < points.getCount(); ++i) {
+        Array2<float> nudged;
+        for (unsigned int j = 0; j < points.getCount(); ++j) {
+            nudged.addItem(j == i ? std::nextafter(points.getItem(j), 10.0f) : points.getItem(j));
+        }
+        EXPECT_NE(pool->get3DFrameLine(nudged, 2.0f, false, NULL), open.getRaw()) << i;
+    }
+    EXPECT_NE(pool->get3DFrameLine(points, 2.0f, true, NULL), open.getRaw());
+    // Two entities of one polyline with other widths draw two meshes, each of its own width.
+    ObjectPtr<CCacheRenderMesh> wide(pool->get3DFrameLine(points, 3.0f, false, NULL));
+    EXPECT_NE(wide.getRaw(), open.getRaw());
+    EXPECT_FLOAT_EQ(open->getLineWidth(), 2.0f);
+    EXPECT_FLOAT_EQ(wide->getLineWidth(), 3.0f);
+
+    // Fewer than 6 floats: nothing, and nothing cached.
+    unsigned int cached = pool->getCache().getLevelOne().getCount();
+    ObjectPtr<CCacheMesh> hit;
+    EXPECT_EQ(pool->get3DFrameLine(floats({0, 0, 0, 1, 1}), 2.0f, false, &hit), nullptr);
+    EXPECT_EQ(hit.getRaw(), nullptr);
+    EXPECT_EQ(pool->getCache().getLevelOne().getCount(), cached);
+}
+
+TEST_F(ThreeDTest, CamerasAreCachedOnEveryParameter)
+{
+    session(8, 8);
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    ObjectPtr<CCacheRenderMesh> camera(pool->get3DFrameCamera(60.0f, 1.5f, 2.0f, false, 1.5f));
+    ASSERT_NE(camera.getRaw(), nullptr);
+    EXPECT_EQ(pool->get3DFrameCamera(60.0f, 1.5f, 2.0f, false, 1.5f), camera.getRaw());
+    EXPECT_FLOAT_EQ(camera->getLineWidth(), 1.5f);
+    EXPECT_FLOAT_EQ(camera->getMinimum().z, -2.0f);
+    const struct {
+        float fov, aspect, length;
+        bool up;
+        float width;
+    } changed[] = {{std::nextafter(60.0f, 90.0f), 1.5f, 2.0f, false, 1.5f},
+                   {60.0f, std::nextafter(1.5f, 2.0f), 2.0f, false, 1.5f},
+                   {60.0f, 1.5f, std::nextafter(2.0f, 3.0f), false, 1.5f},
+                   {60.0f, 1.5f, 2.0f, true, 1.5f},
+                   {60.0f, 1.5f, 2.0f, false, 2.5f}};
+    for (const auto& c : changed) {
+        EXPECT_NE(pool->get3DFrameCamera(c.fov, c.aspect, c.length, c.up, c.width), camera.getRaw())
+            << c.fov << " " << c.aspect << " " << c.length << " " << c.up << " " << c.width;
+    }
+    EXPECT_FLOAT_EQ(camera->getLineWidth(), 1.5f);
+    EXPECT_EQ(pool->get3DFrameCamera(180.0f, 1.5f, 2.0f, false, 1.5f), nullptr);
 }
