@@ -47,6 +47,30 @@ CCacheMesh* buildSolid(const std::vector<tagVertex3D>& vertices, const std::vect
     return mesh;
 }
 
+// A POSITION3 mesh of the points and the lines between them, with the points' bounding box.
+CCacheMesh* buildLines(const std::vector<C3DVector3>& points, const std::vector<unsigned int>& lines)
+{
+    CCacheMesh* mesh = new CCacheMesh;
+    if (mesh == NULL) {
+        return NULL;
+    }
+    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, static_cast<unsigned int>(points.size()));
+    float* out = mesh->getVertexData();
+    C3DVector3 lo(1e30f, 1e30f, 1e30f);
+    C3DVector3 hi(-1e30f, -1e30f, -1e30f);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const C3DVector3& p = points[i];
+        out[i * 3] = p.x;
+        out[i * 3 + 1] = p.y;
+        out[i * 3 + 2] = p.z;
+        lo = C3DVector3(std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z));
+        hi = C3DVector3(std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z));
+    }
+    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, lines);
+    mesh->setBoundingBox(lo, hi);
+    return mesh;
+}
+
 // Face f of a cube of half sizes (a, b, c): normal axis and sign, and the two in-plane axes chosen
 // so that the corners run counter-clockwise seen from outside.
 void cubeFace(int f, float a, float b, float c, std::vector<tagVertex3D>& out)
@@ -244,21 +268,8 @@ CCacheMesh* CMeshPool::get3DFrameCube(float width, float height, float depth)
     if (!reasonable(width) || !reasonable(height) || !reasonable(depth)) {
         return NULL;
     }
-    CCacheMesh* mesh = new CCacheMesh;
-    if (mesh == NULL) {
-        return NULL;
-    }
-    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, 8);
-    float* out = mesh->getVertexData();
-    for (unsigned int i = 0; i < 8; ++i) {
-        out[i * 3] = (i & 1 ? 0.5f : -0.5f) * width;
-        out[i * 3 + 1] = (i & 2 ? 0.5f : -0.5f) * height;
-        out[i * 3 + 2] = (i & 4 ? 0.5f : -0.5f) * depth;
-    }
-    std::vector<unsigned int> edges = {0, 1, 2, 3, 4, 5, 6, 7, 0, 2, 1, 3, 4, 6, 5, 7, 0, 4, 1, 5, 2, 6, 3, 7};
-    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, edges);
-    mesh->setBoundingBox(C3DVector3(-0.5f * width, -0.5f * height, -0.5f * depth), C3DVector3(0.5f * width, 0.5f * height, 0.5f * depth));
-    return mesh;
+    const C3DVector3 half(0.5f * width, 0.5f * height, 0.5f * depth);
+    return get3DFrameAABBBox(C3DVector3(-half.x, -half.y, -half.z), half);
 }
 
 CCacheMesh* CMeshPool::get3DSolidQuad(const C3DVector3 corners[4])
@@ -369,36 +380,20 @@ CCacheMesh* CMeshPool::get3DFramePrism(unsigned int sides, unsigned int width, u
     if (!prismShape(sides, width, height, depth)) {
         return NULL;
     }
-    CCacheMesh* mesh = new CCacheMesh;
-    if (mesh == NULL) {
-        return NULL;
-    }
     float a = static_cast<float>(width) * 0.5f;
     float b = static_cast<float>(height) * 0.5f;
     float c = static_cast<float>(depth) * 0.5f;
-    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, sides * 2);
-    float* out = mesh->getVertexData();
-    C3DVector3 lo(1e30f, 1e30f, 1e30f);
-    C3DVector3 hi(-1e30f, -1e30f, -1e30f);
+    std::vector<C3DVector3> points;
     std::vector<unsigned int> edges;
     // Vertex 2k is corner k of the bottom, 2k + 1 the one above it.
     for (unsigned int k = 0; k < sides; ++k) {
-        for (int top = 0; top < 2; ++top) {
-            C3DVector3 p = prismCorner(k, sides, a, top ? b : -b, c);
-            float* q = out + (k * 2 + top) * 3;
-            q[0] = p.x;
-            q[1] = p.y;
-            q[2] = p.z;
-            lo = C3DVector3(std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z));
-            hi = C3DVector3(std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z));
-        }
+        points.push_back(prismCorner(k, sides, a, -b, c));
+        points.push_back(prismCorner(k, sides, a, b, c));
         unsigned int next = (k + 1) % sides;
         const unsigned int lines[6] = {k * 2, next * 2, k * 2 + 1, next * 2 + 1, k * 2, k * 2 + 1};
         edges.insert(edges.end(), lines, lines + 6);
     }
-    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, edges);
-    mesh->setBoundingBox(lo, hi);
-    return mesh;
+    return buildLines(points, edges);
 }
 
 namespace {
@@ -449,29 +444,12 @@ CCacheMesh* CMeshPool::get3DFrameEllipse(unsigned int segments, float radiusX, f
     if (!ellipseRim(segments, radiusX, radiusY, startDegrees, endDegrees, rim)) {
         return NULL;
     }
-    CCacheMesh* mesh = new CCacheMesh;
-    if (mesh == NULL) {
-        return NULL;
-    }
-    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, static_cast<unsigned int>(rim.size()));
-    float* out = mesh->getVertexData();
-    C3DVector3 lo(1e30f, 1e30f, 0.0f);
-    C3DVector3 hi(-1e30f, -1e30f, 0.0f);
     std::vector<unsigned int> lines;
-    for (unsigned int i = 0; i < rim.size(); ++i) {
-        out[i * 3] = rim[i].x;
-        out[i * 3 + 1] = rim[i].y;
-        out[i * 3 + 2] = 0.0f;
-        lo = C3DVector3(std::fmin(lo.x, rim[i].x), std::fmin(lo.y, rim[i].y), 0.0f);
-        hi = C3DVector3(std::fmax(hi.x, rim[i].x), std::fmax(hi.y, rim[i].y), 0.0f);
-        if (i + 1 < rim.size()) {
-            lines.push_back(i);
-            lines.push_back(i + 1);
-        }
+    for (unsigned int i = 0; i + 1 < rim.size(); ++i) {
+        lines.push_back(i);
+        lines.push_back(i + 1);
     }
-    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, lines);
-    mesh->setBoundingBox(lo, hi);
-    return mesh;
+    return buildLines(rim, lines);
 }
 
 CCacheMesh* CMeshPool::get3DFrameSphere(unsigned int segments, float radius)
@@ -533,34 +511,6 @@ CCacheMesh* CMeshPool::get3DFrameAABBBox(const C3DVector3& minimum, const C3DVec
     mesh->setBoundingBox(minimum, maximum);
     return mesh;
 }
-
-namespace {
-
-// A POSITION3 mesh of the points and the lines between them, with the points' bounding box.
-CCacheMesh* buildLines(const std::vector<C3DVector3>& points, const std::vector<unsigned int>& lines)
-{
-    CCacheMesh* mesh = new CCacheMesh;
-    if (mesh == NULL) {
-        return NULL;
-    }
-    mesh->setVertexData(CCacheMesh::FORMAT_POSITION3, static_cast<unsigned int>(points.size()));
-    float* out = mesh->getVertexData();
-    C3DVector3 lo(1e30f, 1e30f, 1e30f);
-    C3DVector3 hi(-1e30f, -1e30f, -1e30f);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const C3DVector3& p = points[i];
-        out[i * 3] = p.x;
-        out[i * 3 + 1] = p.y;
-        out[i * 3 + 2] = p.z;
-        lo = C3DVector3(std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z));
-        hi = C3DVector3(std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z));
-    }
-    mesh->addIndexData(CCacheMesh::PRIMITIVE_LINES, lines);
-    mesh->setBoundingBox(lo, hi);
-    return mesh;
-}
-
-} // namespace
 
 CCacheMesh* CMeshPool::get3DFrameLine(const Array2<float>& xyzTriples, bool closed)
 {
