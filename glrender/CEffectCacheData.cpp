@@ -250,7 +250,8 @@ void CRenderViewportCacheData::flush(CRenderViewport* viewport, C2DRenderer* cur
         break;
     case CRenderViewport::CONTENT_WAVER:
         addWaver(viewport);
-        if (m_effect.getRaw() == NULL) {
+        // A cut-out's effect clears what it covers: the sheet needs one of its own.
+        if (m_effect.getRaw() == NULL || m_effect->getPass() == NULL || m_effect->getPass()->getType() != F::PT_TEXTURE) {
             m_effect = newEffect(CRenderPassFactory::createRenderPass(F::PT_TEXTURE));
         }
         if (m_effect.getRaw() != NULL && m_waverRenderer.getRaw() != NULL) {
@@ -316,10 +317,15 @@ void CRenderViewportCacheData::addWaver(CRenderViewport* viewport)
     m_waverPass->setParam(F::UNI_EFFECT_WAVE_AMP, 5, waves.fAmp, CCacheProgram::UNIFORM_1FV);
     m_waverPass->setParam(F::UNI_EFFECT_WAVE_PHASE, 5, waves.fPhase, CCacheProgram::UNIFORM_1FV);
     m_waverPass->setParam(F::UNI_EFFECT_WAVE_DIR, 5, waves.vDir, CCacheProgram::UNIFORM_2FV);
-    if (m_waverMesh.getRaw() == NULL) {
+    // The grid is built again when the record changes (a content change).
+    if (m_waverMesh.getRaw() == NULL || m_bContent) {
         ObjectPtr<CCacheMesh> mesh(CMeshPool::getInstance()->getWaverMesh(waver->uiColumns, waver->uiRows, waver->uiWidth, waver->uiHeight));
-        if (mesh.getRaw() != NULL) {
-            m_waverMesh = new CCacheRenderMesh;
+        if (mesh.getRaw() == NULL) {
+            m_waverMesh = NULL;
+        } else {
+            if (m_waverMesh.getRaw() == NULL) {
+                m_waverMesh = new CCacheRenderMesh;
+            }
             if (m_waverMesh.getRaw() != NULL) {
                 m_waverMesh->fillMeshData(mesh.getRaw(), GL_STATIC_DRAW);
             }

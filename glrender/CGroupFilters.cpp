@@ -109,6 +109,7 @@ void CRenderGroupCacheData::flushFiltersAndRenderData(CRenderGroup* group, List2
         flushFilters(renderers);
     }
     flushRenderData(group, renderers);
+    m_shown = renderers.getCount() != 0 ? renderers.getLast() : ObjectPtr<C2DRenderer>();
     m_bMerge = false;
     m_bContent = false;
     m_bCacheValid = true;

@@ -511,6 +511,11 @@ C2DRenderer* CRenderGroupCacheData::flushRenderer(CRenderGroup* group)
         return NULL;
     }
     if (!(group->isKeepContent() && m_bCacheValid)) {
+        // A target renders only when it holds objects: new content that draws nothing must not
+        // leave the last picture behind.
+        if (m_bContent) {
+            m_renderer->clearRenderBuffer();
+        }
         m_renderer->clearRenderData();
     }
     m_renderer->setBufferDirty();
@@ -519,6 +524,11 @@ C2DRenderer* CRenderGroupCacheData::flushRenderer(CRenderGroup* group)
 
 void CRenderGroupCacheData::littleFlush(CRenderGroup* group)
 {
+    // The picture of the last pass; filters that did not run then (an empty group) keep older ones.
+    if (m_shown.getRaw() != NULL) {
+        flushRenderData(group, m_shown.getRaw());
+        return;
+    }
     C2DRenderer* shown = m_renderer.getRaw();
     for (unsigned int i = m_filters.getCount(); i-- > 0;) {
         CBaseFilter* filter = m_filters.getItem(i).getRaw();

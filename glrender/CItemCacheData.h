@@ -149,8 +149,8 @@ public:
     bool canUseCacheData() const;
     bool isCacheValid() const { return m_bCacheValid; }
     void setCacheValid(bool valid) { m_bCacheValid = valid; }
-    // Re-places the result from the last picture (the last filter's output, else the own one)
-    // without drawing the children again.
+    // Re-places the result from the picture the last pass showed (the last filter's output, else
+    // the own one) without drawing the children again.
     void littleFlush(CRenderGroup* group);
     // Prepares the group's own off-screen renderer; it is cleared for new content.
     C2DRenderer* flushRenderer(CRenderGroup* group);
@@ -181,6 +181,7 @@ private:
     Array2<ObjectPtr<CBaseFilter>> m_filters;
     ObjectPtr<CRDEffect> m_result;
     ObjectPtr<C2DRenderer> m_renderer;
+    ObjectPtr<C2DRenderer> m_shown;  // the renderer whose picture the last pass showed
 };
 
 } // namespace Tavrel

@@ -1,10 +1,12 @@
 // Groups drawn off screen and run through their filters, read back after endDraw: mask, rectangle
-// anti-aliasing, reflection, glass, colour ripple, two filters in a row; scale and rotation of the
-// result; which records make no filter object.
+// anti-aliasing, reflection with and without its gradient, glass with its overlay, colour ripple,
+// two filters in a row; scale and rotation of the result; which records make no filter object;
+// the switches that keep a group's picture, and a group whose children all go.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "glrender/CFilters.h"
 #include "glrender/CItemCacheData.h"
@@ -39,6 +41,18 @@ unsigned int alpha(uint32_t argb)
 uint32_t leftOpaque(unsigned int x, unsigned int)
 {
     return x < 4 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+}
+
+// Left half opaque green, right half clear.
+uint32_t leftGreen(unsigned int x, unsigned int)
+{
+    return x < 4 ? 0xFF00FF00u : 0x0000FF00u;
+}
+
+// Top three rows opaque green, the rest clear.
+uint32_t topGreen(unsigned int, unsigned int y)
+{
+    return y < 3 ? 0xFF00FF00u : 0x0000FF00u;
 }
 
 class FiltersTest : public GLEngineTest {
@@ -156,6 +170,38 @@ TEST_F(FiltersTest, ReflectionMirrorsTheBottomRowsBelowTheGap)
     EXPECT_EQ(argb(out, 6, 18), 0u);
 }
 
+TEST_F(FiltersTest, ReflectionGradientFadesTheStrip)
+{
+    ASSERT_TRUE(writePicture(picture("gradient.png"), 8, 6, topGreen));
+    // The strip of the test above (rows 12 to 17: four blue, two red), with a gradient over it.
+    struct {
+        const char* name;
+        bool program;
+        uint32_t top;     // row 12
+        uint32_t bottom;  // row 17
+    } cases[] = {
+        // The program takes the strip's alpha from the gradient stretched over it.
+        {"program", true, kBlue, 0u},
+        // Else the gradient picture is drawn over the strip.
+        {"picture over the strip", false, 0xFF00FF00u, kRed},
+    };
+    for (const auto& c : cases) {
+        IRenderSession* s = session(16, 24);
+        CRenderGroup* root = group(0, 0, 16, 24);
+        CRenderGroup* g = twoTone(root, 4, 2, 8, 8);
+        CRenderFltReflection* reflection = make<CRenderFltReflection>();
+        reflection->setReflectionHeight(6);
+        reflection->setGap(2);
+        reflection->setImage(String::convertFromMBCS(picture("gradient.png").c_str()), -1);
+        reflection->setProgram(c.program);
+        g->addFilter(reflection);
+        RgbaImage out = frame(s, root);
+        EXPECT_TRUE(near(argb(out, 6, 2), kRed, 2)) << c.name << ": " << std::hex << argb(out, 6, 2);
+        EXPECT_TRUE(near(argb(out, 6, 12), c.top, 2)) << c.name << ": " << std::hex << argb(out, 6, 12);
+        EXPECT_TRUE(near(argb(out, 6, 17), c.bottom, 2)) << c.name << ": " << std::hex << argb(out, 6, 17);
+    }
+}
+
 TEST_F(FiltersTest, ReflectionThenMaskCoversTheGroupAndItsReflection)
 {
     // Mask 8 x 12 (the output of the reflection): left half opaque.
@@ -202,6 +248,28 @@ TEST_F(FiltersTest, GlassBlursAcrossTheSeamAtHalfWidth)
     EXPECT_GT(seam & 0xFF, 20u) << std::hex << seam;
     EXPECT_EQ(alpha(seam), 255u);
     EXPECT_EQ(argb(out, 20, 5), 0u);
+}
+
+TEST_F(FiltersTest, GlassOverlayLiesOverTheBlurredPicture)
+{
+    ASSERT_TRUE(writePicture(picture("overlay.png"), 8, 8, leftGreen));
+    IRenderSession* s = session(16, 16);
+    CRenderGroup* root = group(0, 0, 16, 16);
+    CRenderGroup* g = twoTone(root, 4, 4, 8, 8);
+    CRenderFltGlass* glass = make<CRenderFltGlass>();
+    glass->setBlurStrength(10);
+    glass->setImage(String::convertFromMBCS(picture("overlay.png").c_str()), -1);
+    g->addFilter(glass);
+    RgbaImage out = frame(s, root);
+    EXPECT_TRUE(near(argb(out, 5, 5), 0xFF00FF00u, 2)) << std::hex << argb(out, 5, 5);
+    EXPECT_TRUE(near(argb(out, 5, 10), 0xFF00FF00u, 2)) << std::hex << argb(out, 5, 10);
+    // Where the overlay is clear, the blurred group: red above, blue below.
+    uint32_t top = argb(out, 10, 5);
+    uint32_t bottom = argb(out, 10, 10);
+    EXPECT_GT((top >> 16) & 0xFF, 128u) << std::hex << top;
+    EXPECT_EQ((top >> 8) & 0xFF, 0u) << std::hex << top;
+    EXPECT_GT(bottom & 0xFF, 128u) << std::hex << bottom;
+    EXPECT_EQ((bottom >> 8) & 0xFF, 0u) << std::hex << bottom;
 }
 
 TEST_F(FiltersTest, ColourRippleOnPaintsItsCircleAndOffLeavesTheGroup)
@@ -307,6 +375,66 @@ TEST_F(FiltersTest, FilteredGroupIsReusedUntilAFilterRecordChanges)
     RgbaImage out = frame(s, root);
     EXPECT_TRUE(dataOf(g)->canUseCacheData());
     EXPECT_TRUE(near(argb(out, 6, 8), kBlue, 2));
+}
+
+TEST_F(FiltersTest, SwitchesDecideWhetherAChangedChildIsDrawnAgain)
+{
+    struct {
+        const char* name;
+        void (*set)(CRenderGroup*);
+        uint32_t shown;  // after the child turned from red to blue
+    } cases[] = {
+        {"keep result", [](CRenderGroup* g) { g->setKeepResult(true); }, kRed},
+        {"keep content", [](CRenderGroup* g) { g->setKeepContent(true); }, kRed},
+        {"cache", [](CRenderGroup* g) { g->setCacheRequest(true); g->setCache(true); }, kBlue},
+    };
+    for (const auto& c : cases) {
+        IRenderSession* s = session(16, 16);
+        CRenderGroup* root = group(0, 0, 16, 16);
+        CRenderGroup* g = group(4, 4, 8, 8, root);
+        c.set(g);
+        CRenderGroup* child = group(0, 0, 8, 8, g);
+        child->setBackgroundColor(kRed);
+        RgbaImage first = frame(s, root);
+        EXPECT_TRUE(near(argb(first, 8, 8), kRed, 2)) << c.name;
+        RgbaImage again = frame(s, root);
+        EXPECT_TRUE(near(argb(again, 8, 8), kRed, 2)) << c.name;
+        child->setBackgroundColor(kBlue);
+        RgbaImage changed = frame(s, root);
+        EXPECT_TRUE(near(argb(changed, 8, 8), c.shown, 2)) << c.name << ": " << std::hex << argb(changed, 8, 8);
+    }
+}
+
+TEST_F(FiltersTest, GroupWhoseChildrenAllGoShowsNothing)
+{
+    struct {
+        const char* name;
+        std::function<void(CRenderGroup*)> set;
+    } cases[] = {
+        {"half transparent", [](CRenderGroup* g) { g->setOpacity(128); }},
+        // Drawn again for the change, then shown from its cache.
+        {"cached, with a glass",
+         [this](CRenderGroup* g) {
+             g->setCacheRequest(true);
+             g->setCache(true);
+             g->addFilter(make<CRenderFltGlass>());
+         }},
+    };
+    for (const auto& c : cases) {
+        IRenderSession* s = session(16, 16);
+        CRenderGroup* root = group(0, 0, 16, 16);
+        CRenderGroup* g = group(4, 4, 8, 8, root);
+        c.set(g);
+        CRenderGroup* child = group(0, 0, 8, 8, g);
+        child->setBackgroundColor(kRed);
+        RgbaImage before = frame(s, root);
+        EXPECT_NE(argb(before, 8, 8), 0u) << c.name;
+        ASSERT_TRUE(g->removeChild(child));
+        for (int i = 0; i < 2; ++i) {
+            RgbaImage after = frame(s, root);
+            EXPECT_EQ(argb(after, 8, 8), 0u) << c.name << ", frame " << i << ": " << std::hex << argb(after, 8, 8);
+        }
+    }
 }
 
 } // namespace

@@ -97,6 +97,21 @@ TEST_F(WaterRippleTest, WavesSpreadLoseASeventhAndComeToRest)
     EXPECT_GT(record->atRest, 400u);
 }
 
+TEST_F(WaterRippleTest, DampingDivisorComesFromTheRecord)
+{
+    session(8, 8);
+    const int dampings[] = {2, 16};
+    for (int damping : dampings) {
+        tagCountingRipple* record = make<tagCountingRipple>();
+        record->setDamping(damping);
+        ObjectPtr<CFilterWaterRipple> f = ripple(record);
+        f->drop(40.0f, 24.0f, 1.0f);
+        f->updateRipple();
+        // A neighbour of the -512 centre gets half of it, less a damping-th.
+        EXPECT_NEAR(f->getHeight(25, 42), -256.0f * (1.0f - 1.0f / float(damping)), 0.01f) << damping;
+    }
+}
+
 TEST_F(WaterRippleTest, TextureDisplacementIsBoundedAndZeroAtRest)
 {
     session(8, 8);
