@@ -340,6 +340,33 @@ TEST_F(EffectsTest, ViewportWhoseContentChangesDrawsItsNewContent)
     }
 }
 
+TEST_F(EffectsTest, WaverTargetFollowsTheViewportSize)
+{
+    ASSERT_TRUE(writePicture(picture("red.png"), 4, 4, solidRed));
+    IRenderSession* s = session(32, 32);
+    CRenderGroup* root = group(0, 0, 32, 32);
+    CRenderViewport* view = viewport(root, 0, 0, 32, 32);
+    CRenderViewport::tagWaver record;
+    record.strImageName = String::convertFromMBCS(picture("red.png").c_str());
+    record.uiColumns = 16;
+    record.uiRows = 16;
+    record.uiWidth = 40;
+    record.uiHeight = 40;
+    view->setWaver(record);
+    const unsigned int sizes[][2] = {{32, 32}, {16, 24}};
+    for (const auto& size : sizes) {
+        view->setSize(size[0], size[1]);
+        frame(s, root);
+        CRenderViewportCacheData* data = dynamic_cast<CRenderViewportCacheData*>(view->getCacheData());
+        ASSERT_NE(data, nullptr);
+        ASSERT_NE(data->getWaverRenderer(), nullptr);
+        const CTextureTarget* target = data->getWaverRenderer()->getRenderTarget();
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->getWidth(), size[0]);
+        EXPECT_EQ(target->getHeight(), size[1]);
+    }
+}
+
 TEST_F(EffectsTest, WaverRendersOffScreenBeforeTheTargetThatShowsIt)
 {
     ASSERT_TRUE(writePicture(picture("red.png"), 4, 4, solidRed));
