@@ -59,7 +59,8 @@ public:
     void flushData(unsigned int width, unsigned int height);
     void clearRenderBuffer() {}
     void clearRenderItem();
-    // Items of an entity with a mirror part go to the accept-reflection list only.
+    // Each item lands in one list: reflection copies among the reflections, mirrors and the
+    // other parts of an entity with a mirror among the accepting items, the rest among the items.
     void addRenderItem(C3DRenderItem* item);
     void addReflectionRenderItem(C3DRenderItem* item);
     void addAcceptReflectionItem(C3DRenderItem* item);
