@@ -197,7 +197,7 @@ TEST_F(ThreeDTest, BloomInsertsTheEmissiveChainOnlyAboveTheThreshold)
 
 namespace {
 
-TEST_F(ThreeDTest, BloomSwitchedOnLaterHasItsEmissiveRendererAndDrawsOnce)
+TEST_F(ThreeDTest, BloomSwitchedOnOrOffLaterIsFollowedWithoutAChangeReported)
 {
     IRenderSession* s = session(32, 32);
     CRender3DCamera* camera = make<CRender3DCamera>();
@@ -222,6 +222,21 @@ TEST_F(ThreeDTest, BloomSwitchedOnLaterHasItsEmissiveRendererAndDrawsOnce)
     EXPECT_EQ(data.getEmissiveTarget()->getRenderObjectSize(), 1u);
     EXPECT_EQ(g_pRenderPipleline->getRenderers().getItem(1).getRaw(), data.getEmissiveTarget());
     s->endDraw(String(), 0, 0, false);
+    CRenderPass* result = data.getResult()->getPass();
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->findUniform(F::UNI_3D_ENABLE_EMISSIVE_EFFECT), nullptr);
+    EXPECT_EQ(result->findUniform(F::UNI_3D_ENABLE_EMISSIVE_EFFECT)->value.getInt(), 1);
+    // Off again, still without a change reported: no bloom target, and the result adds none.
+    scene->setBloomIntensity(0.0f);
+    s->beginDraw();
+    data.flush(viewport, g_pRenderPipleline, g_pRenderPipleline->getRenderers());
+    EXPECT_FALSE(data.isBloom());
+    for (unsigned int i = 0; i < g_pRenderPipleline->getRenderers().getCount(); ++i) {
+        EXPECT_NE(g_pRenderPipleline->getRenderers().getItem(i).getRaw(), data.getEmissiveTarget()) << i;
+    }
+    s->endDraw(String(), 0, 0, false);
+    EXPECT_EQ(result->findUniform(F::UNI_3D_ENABLE_EMISSIVE_EFFECT)->value.getInt(), 0);
+    EXPECT_FLOAT_EQ(result->findUniform(F::UNI_3D_BLOOM_INTENSITY)->value.getFloat(), 0.0f);
 }
 
 } // namespace
