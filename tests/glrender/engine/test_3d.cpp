@@ -106,13 +106,15 @@ TEST_F(ThreeDTest, ReflectionCopiesAreDrawnOnlyWithAMirrorOrInTheEmissivePass)
         const char* name;
         bool emissive;
         bool mirror;          // an accepting item present
+        bool pass;            // the ordinary item has its pass
         unsigned int draws;   // the ordinary item, the copy, the mirror
         unsigned int fronts;  // front-face changes around the copies
     };
     const tagCase cases[] = {
-        {"no mirror", false, false, 1, 0},
-        {"mirror", false, true, 3, 2},
-        {"emissive, no mirror", true, false, 2, 2},
+        {"no mirror", false, false, true, 1, 0},
+        {"mirror", false, true, true, 3, 2},
+        {"emissive, no mirror", true, false, true, 2, 2},
+        {"item without a pass", false, false, false, 0, 0},
     };
     session(8, 8);
     CCacheRenderMesh* cube = CRenderMeshPool::getInstance()->get3DSolidCube(1.0f, 1.0f, 1.0f, false, NULL);
@@ -126,6 +128,9 @@ TEST_F(ThreeDTest, ReflectionCopiesAreDrawnOnlyWithAMirrorOrInTheEmissivePass)
             items[i] = new C3DRenderItem;
             items[i]->setRenderMesh(cube, 0);
             items[i]->m_pass = CRenderPassFactory::createRenderPass(F::PT_3D_COLOR);
+        }
+        if (!c.pass) {
+            items[0]->m_pass = NULL;
         }
         items[1]->m_bReflection = true;
         items[2]->m_bMirror = true;

@@ -161,9 +161,12 @@ TEST_F(ThreeDSceneTest, EachPartGetsThePassOfItsSwitchesAndTheAlphaOfItsTree)
         CRender3DSubEntity* fragment = part(e, true);
         fragment->setColor(0xFF00FF00);
         fragment->setPerFragment(true);
+        // Unlit and both colours clear: no pass, but still an item.
+        part(e, false)->setColor(0x00FFFFFF);
         CRD3DRenderer renderer(32, 32, false);
         g_pRenderPipleline->draw3DScene(s, &renderer);
-        ASSERT_EQ(renderer.getRenderItemCount(), 3u) << c.perPixel << c.lights;
+        ASSERT_EQ(renderer.getRenderItemCount(), 4u) << c.perPixel << c.lights;
+        EXPECT_EQ(renderer.getRenderItem(3)->m_pass.getRaw(), nullptr);
         for (unsigned int i = 0; i < 3; ++i) {
             const CRenderPass* pass = renderer.getRenderItem(i)->m_pass.getRaw();
             ASSERT_NE(pass, nullptr) << i;
