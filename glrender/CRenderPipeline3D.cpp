@@ -389,6 +389,7 @@ void CRenderPipeline::draw3DEmissiveEffect(CRender3DScene* scene)
     }
     unsigned int w = scene->getCamera()->getViewportWidth();
     unsigned int h = scene->getCamera()->getViewportHeight();
+    // The half-size targets need a pixel each way.
     if (w < 2 || h < 2) {
         return;
     }
