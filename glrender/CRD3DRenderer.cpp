@@ -74,7 +74,7 @@ void CRD3DRenderer::clearRenderItem()
 
 void CRD3DRenderer::addRenderItem(C3DRenderItem* item)
 {
-    if (item != NULL && !item->m_bHasMirror) {
+    if (item != NULL && !item->m_bReflection && !item->m_bMirror && !item->m_bHasMirror) {
         m_items.addItem(ObjectPtr<C3DRenderItem>(item));
     }
 }
@@ -88,7 +88,7 @@ void CRD3DRenderer::addReflectionRenderItem(C3DRenderItem* item)
 
 void CRD3DRenderer::addAcceptReflectionItem(C3DRenderItem* item)
 {
-    if (item != NULL && item->m_bHasMirror) {
+    if (item != NULL && (item->m_bMirror || item->m_bHasMirror)) {
         m_accepting.addItem(ObjectPtr<C3DRenderItem>(item));
     }
 }

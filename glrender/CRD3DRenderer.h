@@ -57,9 +57,12 @@ public:
 
     // A new depth texture only when the size changes.
     void flushData(unsigned int width, unsigned int height);
+    // Nothing to clear ahead: render clears the depth before it draws.
     void clearRenderBuffer() {}
+    // The depth texture is held by its target alone, so no holder needs to hear it changed.
     void clearRenderItem();
-    // Items of an entity with a mirror part go to the accept-reflection list only.
+    // Each item lands in one list: reflection copies among the reflections, mirrors and the
+    // other parts of an entity with a mirror among the accepting items, the rest among the items.
     void addRenderItem(C3DRenderItem* item);
     void addReflectionRenderItem(C3DRenderItem* item);
     void addAcceptReflectionItem(C3DRenderItem* item);

@@ -72,8 +72,10 @@ void CRender3DViewportCacheData::flush(CRender3DViewport* viewport, CRenderPipel
     }
     CRectangle rect(viewport->getX(), viewport->getY(), viewport->getWidth(), viewport->getHeight());
     CRender3DScene* scene = viewport->getScene();
-    bool redraw = m_bSize || m_bContent;
+    bool wasBloom = m_bBloom;
     m_bBloom = scene != NULL && scene->getBloomIntensity() >= kBloomEpsilon && scene->getEmissiveBlurSize() >= kBloomEpsilon;
+    // A bloom switched on or off since the last draw changes what the result adds.
+    bool redraw = m_bSize || m_bContent || m_bBloom != wasBloom;
     prepareTarget(m_sceneTarget, m_sceneRenderer, rect, m_bSize, m_bContent, false);
     if (m_bBloom) {
         if (m_down.getRaw() == NULL) {
@@ -81,7 +83,6 @@ void CRender3DViewportCacheData::flush(CRender3DViewport* viewport, CRenderPipel
             m_blurH = newEffect(F::PT_3D_EMISSIVE_BLUR);
             m_blurV = newEffect(F::PT_3D_EMISSIVE_BLUR);
         }
-        // A bloom switched on after the first draw needs its scene drawn once.
         redraw = redraw || m_emissiveTarget.getRaw() == NULL;
         prepareTarget(m_emissiveTarget, m_emissiveRenderer, rect, m_bSize, m_bContent, true);
     }

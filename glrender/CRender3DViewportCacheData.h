@@ -1,6 +1,7 @@
 // CRender3DViewportCacheData: a 3D viewport's scene rendered off screen through 3D renderers,
 // optionally with its emissive parts drawn again, shrunk and blurred (bloom), shown as one quad
-// that adds the bloom over the scene. The scene is drawn again only on a size or content change.
+// that adds the bloom over the scene. The scene is drawn again only on a size or content change,
+// or when its bloom is switched on or off.
 // Render thread only.
 #pragma once
 

@@ -33,10 +33,10 @@ CBuffer::~CBuffer()
     m_uiName = 0;
 }
 
-void CBuffer::ensureBufferSize(unsigned int bytes)
+bool CBuffer::ensureBufferSize(unsigned int bytes)
 {
     if (m_uiAllocated >= bytes && m_uiName != 0) {
-        return;
+        return true;
     }
     CRenderMeshPool* pool = CRenderMeshPool::getInstance();
     if (m_uiName != 0) {
@@ -49,26 +49,34 @@ void CBuffer::ensureBufferSize(unsigned int bytes)
     gl::GenBuffers(1, &m_uiName);
     gl::BindBuffer(m_eTarget, m_uiName);
     gl::BufferData(m_eTarget, bytes, NULL, m_eUsage);
+    bool allocated = true;
     if (gl::GetError() == GL_OUT_OF_MEMORY) {
         CLog::warning2(TAG, L"GLERROR Out of Memory, trying to free cached texture data.");
         CTexturePool::getInstance()->clear();
-        for (unsigned int i = 0; i < kOutOfMemoryRetries; ++i) {
+        allocated = false;
+        for (unsigned int i = 0; i < kOutOfMemoryRetries && !allocated; ++i) {
             gl::BufferData(m_eTarget, bytes, NULL, m_eUsage);
             GLenum error = gl::GetError();
-            if (error == GL_NO_ERROR) {
-                break;
-            }
+            allocated = error == GL_NO_ERROR;
             if (error == GL_OUT_OF_MEMORY) {
                 CLog::error2(TAG, L"%ls", outOfMemoryText());
             }
         }
     }
+    if (!allocated) {
+        // Nothing was allocated: nothing counted, and the next data tries again.
+        m_uiAllocated = 0;
+        return false;
+    }
     pool->onBufferCreate(this);
+    return true;
 }
 
 void CBuffer::addData(const void* data, unsigned int bytes)
 {
-    ensureBufferSize(m_uiUsed + bytes);
+    if (!ensureBufferSize(m_uiUsed + bytes)) {
+        return;
+    }
     gl::BindBuffer(m_eTarget, m_uiName);
     if (bytes > 0 && data != NULL) {
         gl::BufferSubData(m_eTarget, m_uiUsed, bytes, data);

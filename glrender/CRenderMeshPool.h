@@ -31,8 +31,9 @@ public:
 
     // Used size back to 0.
     virtual void reset() { m_uiUsed = 0; }
-    // At least bytes allocated; a buffer that grows loses its content.
-    void ensureBufferSize(unsigned int bytes);
+    // At least bytes allocated; a buffer that grows loses its content. False when GL could not
+    // allocate them even after the texture pool was cleared: then nothing is allocated or counted.
+    bool ensureBufferSize(unsigned int bytes);
 
     void setUsage(EBufferUsage usage) { m_eUsage = usage; }
     GLuint getName() const { return m_uiName; }
@@ -40,7 +41,7 @@ public:
     unsigned int getUsedSize() const { return m_uiUsed; }
 
 protected:
-    // Appends bytes at the used size.
+    // Appends bytes at the used size; nothing when they cannot be allocated.
     void addData(const void* data, unsigned int bytes);
     virtual const wchar_t* outOfMemoryText() const = 0;
 

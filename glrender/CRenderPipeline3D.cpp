@@ -372,12 +372,13 @@ void CRenderPipeline::draw3DSubEntityWithLight(CRenderPass* pass, const CRender3
             specularColours[i * 4 + k] = sv[k];
         }
     }
+    // The array forms take the number of scalars: four slots of one, three or four.
     pass->setParam(F::UNI_LIGHT_SWITCH, 4, on, CCacheProgram::UNIFORM_1IV);
     pass->setParam(F::UNI_LIGHT_TYPE, 4, type, CCacheProgram::UNIFORM_1IV);
-    pass->setParam(F::UNI_LIGHT_DIR_POS, 4, dirPos, CCacheProgram::UNIFORM_3FV);
-    pass->setParam(F::UNI_LIGHT_DIFFUSE_COLOR, 4, diffuseColours, CCacheProgram::UNIFORM_4FV);
-    pass->setParam(F::UNI_LIGHT_SPECULAR_COLOR, 4, specularColours, CCacheProgram::UNIFORM_4FV);
-    pass->setParam(F::UNI_LIGHT_ATTENUATION, 4, attenuation, CCacheProgram::UNIFORM_4FV);
+    pass->setParam(F::UNI_LIGHT_DIR_POS, 12, dirPos, CCacheProgram::UNIFORM_3FV);
+    pass->setParam(F::UNI_LIGHT_DIFFUSE_COLOR, 16, diffuseColours, CCacheProgram::UNIFORM_4FV);
+    pass->setParam(F::UNI_LIGHT_SPECULAR_COLOR, 16, specularColours, CCacheProgram::UNIFORM_4FV);
+    pass->setParam(F::UNI_LIGHT_ATTENUATION, 16, attenuation, CCacheProgram::UNIFORM_4FV);
 }
 
 void CRenderPipeline::draw3DEmissiveEffect(CRender3DScene* scene)
@@ -388,6 +389,7 @@ void CRenderPipeline::draw3DEmissiveEffect(CRender3DScene* scene)
     }
     unsigned int w = scene->getCamera()->getViewportWidth();
     unsigned int h = scene->getCamera()->getViewportHeight();
+    // The half-size targets need a pixel each way.
     if (w < 2 || h < 2) {
         return;
     }

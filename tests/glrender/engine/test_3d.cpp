@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "glrender/C2DRenderer.h"
 #include "glrender/CRD3DRenderer.h"
 #include "glrender/CRenderMeshPool.h"
 #include "glrender/CRender3DViewportCacheData.h"
@@ -51,6 +52,7 @@ TEST_F(ThreeDTest, MirrorReflectsThroughItsPlaneAndItemsLandByTheirFlags)
 {
     session(8, 8);
     CRD3DRenderer renderer(16, 16, false);
+    EXPECT_FLOAT_EQ(renderer.getAttenuationDistance(), 100.0f);
     C3DMatrix4 world;
     world.makeTrans(0.0f, -5.0f, 0.0f);
     renderer.updateReflectInfo(30.0f, world, C3DVector3(0.0f, 1.0f, 0.0f));
@@ -68,18 +70,25 @@ TEST_F(ThreeDTest, MirrorReflectsThroughItsPlaneAndItemsLandByTheirFlags)
     ObjectPtr<C3DRenderItem> plain(new C3DRenderItem);
     ObjectPtr<C3DRenderItem> mirrorPart(new C3DRenderItem);
     mirrorPart->m_bHasMirror = true;
+    ObjectPtr<C3DRenderItem> mirror(new C3DRenderItem);
+    mirror->m_bMirror = true;
     ObjectPtr<C3DRenderItem> copy(new C3DRenderItem);
     copy->m_bReflection = true;
-    for (C3DRenderItem* item : {plain.getRaw(), mirrorPart.getRaw(), copy.getRaw()}) {
+    for (C3DRenderItem* item : {plain.getRaw(), mirrorPart.getRaw(), mirror.getRaw(), copy.getRaw()}) {
         renderer.addRenderItem(item);
         renderer.addReflectionRenderItem(item);
         renderer.addAcceptReflectionItem(item);
     }
     renderer.addRenderItem(NULL);
-    // The mirror entity's item only among the accepting items; the copy only among reflections.
-    EXPECT_EQ(renderer.getRenderItemCount(), 2u);
-    EXPECT_EQ(renderer.getAcceptReflectionItemCount(), 1u);
+    renderer.addReflectionRenderItem(NULL);
+    renderer.addAcceptReflectionItem(NULL);
+    // Each item in one list: the mirror and the mirror entity's part among the accepting items,
+    // the copy among the reflections, the plain item alone among the items.
+    EXPECT_EQ(renderer.getRenderItemCount(), 1u);
+    EXPECT_EQ(renderer.getRenderItem(0), plain.getRaw());
+    EXPECT_EQ(renderer.getAcceptReflectionItemCount(), 2u);
     EXPECT_EQ(renderer.getAcceptReflectionItem(0), mirrorPart.getRaw());
+    EXPECT_EQ(renderer.getAcceptReflectionItem(1), mirror.getRaw());
     EXPECT_EQ(renderer.getReflectionItemCount(), 1u);
 
     CTextureTarget* depth = renderer.getDepthTarget();
@@ -89,6 +98,56 @@ TEST_F(ThreeDTest, MirrorReflectsThroughItsPlaneAndItemsLandByTheirFlags)
     renderer.flushData(32, 16);
     EXPECT_NE(renderer.getDepthTarget(), depth);
     EXPECT_EQ(renderer.getDepthTarget()->getWidth(), 32u);
+}
+
+TEST_F(ThreeDTest, ReflectionCopiesAreDrawnOnlyWithAMirrorOrInTheEmissivePass)
+{
+    struct tagCase {
+        const char* name;
+        bool emissive;
+        bool mirror;          // an accepting item present
+        bool pass;            // the ordinary item has its pass
+        unsigned int draws;   // the ordinary item, the copy, the mirror
+        unsigned int fronts;  // front-face changes around the copies
+    };
+    const tagCase cases[] = {
+        {"no mirror", false, false, true, 1, 0},
+        {"mirror", false, true, true, 3, 2},
+        {"emissive, no mirror", true, false, true, 2, 2},
+        {"item without a pass", false, false, false, 0, 0},
+    };
+    session(8, 8);
+    CCacheRenderMesh* cube = CRenderMeshPool::getInstance()->get3DSolidCube(1.0f, 1.0f, 1.0f, false, NULL);
+    ASSERT_NE(cube, nullptr);
+    ASSERT_EQ(cube->getIndexBufferCount(), 1u);
+    for (const tagCase& c : cases) {
+        ObjectPtr<C2DRenderer> target(new C2DRenderer(0, 0, 16, 16, true));
+        ObjectPtr<CRD3DRenderer> renderer(new CRD3DRenderer(16, 16, c.emissive));
+        ObjectPtr<C3DRenderItem> items[3];
+        for (int i = 0; i < 3; ++i) {
+            items[i] = new C3DRenderItem;
+            items[i]->setRenderMesh(cube, 0);
+            items[i]->m_pass = CRenderPassFactory::createRenderPass(F::PT_3D_COLOR);
+        }
+        if (!c.pass) {
+            items[0]->m_pass = NULL;
+        }
+        items[1]->m_bReflection = true;
+        items[2]->m_bMirror = true;
+        items[2]->m_bHasMirror = true;
+        for (int i = 0; i < (c.mirror ? 3 : 2); ++i) {
+            renderer->addRenderItem(items[i].getRaw());
+            renderer->addReflectionRenderItem(items[i].getRaw());
+            renderer->addAcceptReflectionItem(items[i].getRaw());
+        }
+        target->addRenderData(renderer.getRaw());
+        unsigned long long draws = hooks().glCalls[PYROST_GL_DrawElements];
+        unsigned long long fronts = hooks().glCalls[PYROST_GL_FrontFace];
+        target->render();
+        EXPECT_EQ(hooks().glCalls[PYROST_GL_DrawElements] - draws, c.draws) << c.name;
+        // The depth target's bind sets the front face once; the copies turn it and back.
+        EXPECT_EQ(hooks().glCalls[PYROST_GL_FrontFace] - fronts, 1 + c.fronts) << c.name;
+    }
 }
 
 TEST_F(ThreeDTest, BloomInsertsTheEmissiveChainOnlyAboveTheThreshold)
@@ -143,7 +202,7 @@ TEST_F(ThreeDTest, BloomInsertsTheEmissiveChainOnlyAboveTheThreshold)
 
 namespace {
 
-TEST_F(ThreeDTest, BloomSwitchedOnLaterHasItsEmissiveRendererAndDrawsOnce)
+TEST_F(ThreeDTest, BloomSwitchedOnOrOffLaterIsFollowedWithoutAChangeReported)
 {
     IRenderSession* s = session(32, 32);
     CRender3DCamera* camera = make<CRender3DCamera>();
@@ -168,6 +227,21 @@ TEST_F(ThreeDTest, BloomSwitchedOnLaterHasItsEmissiveRendererAndDrawsOnce)
     EXPECT_EQ(data.getEmissiveTarget()->getRenderObjectSize(), 1u);
     EXPECT_EQ(g_pRenderPipleline->getRenderers().getItem(1).getRaw(), data.getEmissiveTarget());
     s->endDraw(String(), 0, 0, false);
+    CRenderPass* result = data.getResult()->getPass();
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result->findUniform(F::UNI_3D_ENABLE_EMISSIVE_EFFECT), nullptr);
+    EXPECT_EQ(result->findUniform(F::UNI_3D_ENABLE_EMISSIVE_EFFECT)->value.getInt(), 1);
+    // Off again, still without a change reported: no bloom target, and the result adds none.
+    scene->setBloomIntensity(0.0f);
+    s->beginDraw();
+    data.flush(viewport, g_pRenderPipleline, g_pRenderPipleline->getRenderers());
+    EXPECT_FALSE(data.isBloom());
+    for (unsigned int i = 0; i < g_pRenderPipleline->getRenderers().getCount(); ++i) {
+        EXPECT_NE(g_pRenderPipleline->getRenderers().getItem(i).getRaw(), data.getEmissiveTarget()) << i;
+    }
+    s->endDraw(String(), 0, 0, false);
+    EXPECT_EQ(result->findUniform(F::UNI_3D_ENABLE_EMISSIVE_EFFECT)->value.getInt(), 0);
+    EXPECT_FLOAT_EQ(result->findUniform(F::UNI_3D_BLOOM_INTENSITY)->value.getFloat(), 0.0f);
 }
 
 } // namespace

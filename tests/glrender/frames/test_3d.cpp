@@ -42,6 +42,38 @@ TEST_F(Frames3DTest, LitCubeIsBrighterTowardsTheLightAndHidesWhatLiesBehind)
     EXPECT_GT(right, left + 40) << "left " << left << " right " << right;
 }
 
+TEST_F(Frames3DTest, EachOfTheFirstFourLightsReachesTheProgram)
+{
+    // Lights towards the left face, and at slot `right` one towards the right face; a fifth
+    // light is not uploaded.
+    struct tagCase {
+        unsigned int lights;
+        int right;  // -1: none
+        bool rightLit;
+    };
+    const tagCase cases[] = {{1, -1, false}, {2, 1, true}, {4, 3, true}, {5, 4, false}};
+    for (const tagCase& c : cases) {
+        CRender3DScene* scene = NULL;
+        CRenderGroup* root = stage(scene);
+        C3DMatrix4 turn;
+        turn.rotateY(3.14159265f / 4.0f);
+        cube(scene, 2.0f, turn, 0xFFFF0000, true);
+        for (unsigned int i = 0; i < c.lights; ++i) {
+            CRender3DLight* light = make<CRender3DLight>();
+            light->setDirection(static_cast<int>(i) == c.right ? C3DVector3(1.0f, 0.0f, 0.3f) : C3DVector3(-1.0f, 0.0f, 0.3f));
+            scene->addLight(light);
+        }
+        RgbaImage out = drawWith(GL, root, 64, 64);
+        ASSERT_EQ(out.width, 64u);
+        EXPECT_GT(red(out, 24, 32), 150u) << c.lights << " lights";
+        if (c.rightLit) {
+            EXPECT_GT(red(out, 40, 32), 150u) << c.lights << " lights, slot " << c.right;
+        } else {
+            EXPECT_LT(red(out, 40, 32), 40u) << c.lights << " lights";
+        }
+    }
+}
+
 TEST_F(Frames3DTest, BloomLightsTheSurroundOfAGlowingPartOnlyWhenOn)
 {
     unsigned int around[2] = {0, 0};

@@ -1,0 +1,121 @@
+// GPU buffers and render meshes: what the GPU byte count holds when GL runs out of memory, the
+// vertex format check, which GL calls each part of a mesh draw makes, and shapes uploaded once.
+#include "tests/glrender/engine/GLEngineFixture.h"
+
+#include "glrender/CRenderMeshPool.h"
+#include "platform/framework/base/CLog.h"
+
+using namespace Tavrel;
+using namespace TavrelTest;
+
+namespace {
+
+class BuffersTest : public GLEngineTest {};
+
+TEST_F(BuffersTest, AllocationThatFailsForGoodCountsNothingAndIsTriedAgain)
+{
+    session(8, 8);
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    const float vertices[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    unsigned int before = pool->getGPUMemorySize();
+    {
+        CVertexBuffer buffer;
+        // The first try and its five retries fail.
+        hooks().glFailCall = PYROST_GL_BufferData;
+        hooks().glFailError = GL_OUT_OF_MEMORY;
+        hooks().glFailTimes = 6;
+        CLog::startCapture();
+        buffer.addVertexData(vertices, sizeof(vertices), CCacheMesh::FORMAT_POSITION2 | CCacheMesh::FORMAT_TEXCOORD);
+        CLog::stopCapture();
+        hooks().glFailCall = -1;
+        EXPECT_EQ(buffer.getAllocatedSize(), 0u);
+        EXPECT_EQ(buffer.getUsedSize(), 0u);
+        EXPECT_EQ(pool->getGPUMemorySize(), before);
+        unsigned long long copies = hooks().glCalls[PYROST_GL_BufferSubData];
+        // The next data allocates again, and counts.
+        buffer.addVertexData(vertices, sizeof(vertices), CCacheMesh::FORMAT_POSITION2 | CCacheMesh::FORMAT_TEXCOORD);
+        EXPECT_EQ(buffer.getAllocatedSize(), sizeof(vertices));
+        EXPECT_EQ(buffer.getUsedSize(), sizeof(vertices));
+        EXPECT_EQ(pool->getGPUMemorySize(), before + sizeof(vertices));
+        EXPECT_EQ(hooks().glCalls[PYROST_GL_BufferSubData] - copies, 1u);
+    }
+    EXPECT_EQ(pool->getGPUMemorySize(), before);
+}
+
+TEST_F(BuffersTest, VerticesOfAnotherFormatAreLoggedAndAddedUnderTheFirst)
+{
+    session(8, 8);
+    CVertexBuffer buffer;
+    const float vertices[12] = {0};
+    const unsigned int textured = CCacheMesh::FORMAT_POSITION3 | CCacheMesh::FORMAT_TEXCOORD;
+    const unsigned int lit = textured | CCacheMesh::FORMAT_NORMAL;
+    CLog::startCapture();
+    buffer.addVertexData(vertices, 5 * sizeof(float), textured);
+    buffer.addVertexData(vertices, 5 * sizeof(float), textured);
+    std::vector<CLog::tagEntry> same = CLog::stopCapture();
+    CLog::startCapture();
+    buffer.addVertexData(vertices, 8 * sizeof(float), lit);
+    std::vector<CLog::tagEntry> other = CLog::stopCapture();
+    EXPECT_TRUE(same.empty());
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].text, std::wstring(L"CVertexBuffer::addVertexData: Vertex format is not consistent."));
+    EXPECT_EQ(buffer.getFormat(), textured);
+    EXPECT_EQ(buffer.getUsedSize(), 18 * sizeof(float));
+}
+
+TEST_F(BuffersTest, MeshPartsBindTheVerticesFirstAndReleaseThemAfterTheLast)
+{
+    session(8, 8);
+    // One part per face: six index buffers over one vertex buffer of position, normal, texture.
+    CCacheRenderMesh* cube = CRenderMeshPool::getInstance()->get3DSolidCube(1.0f, 1.0f, 1.0f, true, NULL);
+    ASSERT_NE(cube, nullptr);
+    ASSERT_EQ(cube->getIndexBufferCount(), 6u);
+    struct tagCase {
+        const char* name;
+        unsigned int first, last;  // drawn: first to last - 1
+        bool drawIt;
+        unsigned int draws, enabled, disabled;
+    };
+    const tagCase cases[] = {
+        {"all parts", 0, 6, true, 6, 3, 3},
+        {"bound only", 0, 6, false, 0, 3, 3},
+        {"middle part alone", 2, 3, true, 1, 0, 0},
+        {"past the parts", 6, 7, true, 0, 0, 0},
+    };
+    for (const tagCase& c : cases) {
+        unsigned long long draws = hooks().glCalls[PYROST_GL_DrawElements];
+        unsigned long long enabled = hooks().glCalls[PYROST_GL_EnableVertexAttribArray];
+        unsigned long long disabled = hooks().glCalls[PYROST_GL_DisableVertexAttribArray];
+        unsigned long long binds = hooks().glCalls[PYROST_GL_BindBuffer];
+        for (unsigned int i = c.first; i < c.last; ++i) {
+            cube->draw(i, c.drawIt);
+        }
+        EXPECT_EQ(hooks().glCalls[PYROST_GL_DrawElements] - draws, c.draws) << c.name;
+        EXPECT_EQ(hooks().glCalls[PYROST_GL_EnableVertexAttribArray] - enabled, c.enabled) << c.name;
+        EXPECT_EQ(hooks().glCalls[PYROST_GL_DisableVertexAttribArray] - disabled, c.disabled) << c.name;
+        if (c.first >= 6) {
+            EXPECT_EQ(hooks().glCalls[PYROST_GL_BindBuffer], binds) << c.name;
+        }
+    }
+}
+
+TEST_F(BuffersTest, OutlineShapesAreUploadedOncePerKey)
+{
+    session(8, 8);
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    unsigned long long uploads = hooks().glCalls[PYROST_GL_BufferData];
+    CCacheRenderMesh* rectangle = pool->getRectangleMesh(100, 50, true);
+    ASSERT_NE(rectangle, nullptr);
+    unsigned long long once = hooks().glCalls[PYROST_GL_BufferData];
+    EXPECT_GT(once, uploads);
+    EXPECT_EQ(pool->getRectangleMesh(100, 50, true), rectangle);
+    EXPECT_EQ(hooks().glCalls[PYROST_GL_BufferData], once);
+    EXPECT_EQ(pool->getCache().getLevelOne().getValueByKey(String(L"Rect-100-50-1")).getRaw(), rectangle);
+    EXPECT_NE(pool->getRectangleMesh(100, 50, false), rectangle);
+    // An empty shape makes no mesh and caches nothing.
+    unsigned int cached = pool->getCache().getLevelOne().getCount();
+    EXPECT_EQ(pool->getRectangleMesh(0, 50, true), nullptr);
+    EXPECT_EQ(pool->getCache().getLevelOne().getCount(), cached);
+}
+
+} // namespace
