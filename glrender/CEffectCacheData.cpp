@@ -316,7 +316,8 @@ void CRenderViewportCacheData::addWaver(CRenderViewport* viewport)
     m_waverPass->setParam(F::UNI_EFFECT_WAVE_FREQ, 5, waves.fFreq, CCacheProgram::UNIFORM_1FV);
     m_waverPass->setParam(F::UNI_EFFECT_WAVE_AMP, 5, waves.fAmp, CCacheProgram::UNIFORM_1FV);
     m_waverPass->setParam(F::UNI_EFFECT_WAVE_PHASE, 5, waves.fPhase, CCacheProgram::UNIFORM_1FV);
-    m_waverPass->setParam(F::UNI_EFFECT_WAVE_DIR, 5, waves.vDir, CCacheProgram::UNIFORM_2FV);
+    // Array counts are in scalars: five two-component directions are ten floats.
+    m_waverPass->setParam(F::UNI_EFFECT_WAVE_DIR, 10, waves.vDir, CCacheProgram::UNIFORM_2FV);
     // The grid is built again when the record changes (a content change).
     if (m_waverMesh.getRaw() == NULL || m_bContent) {
         ObjectPtr<CCacheMesh> mesh(CMeshPool::getInstance()->getWaverMesh(waver->uiColumns, waver->uiRows, waver->uiWidth, waver->uiHeight));

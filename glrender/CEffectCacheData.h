@@ -55,6 +55,7 @@ public:
     bool isEmpty(CRenderViewport* viewport) const;
     CRDEffect* getEffect() const { return m_effect.getRaw(); }
     C2DRenderer* getWaverRenderer() const { return m_waverRenderer.getRaw(); }
+    const CRenderPass* getWaverPass() const { return m_waverPass.getRaw(); }
 
     TAVREL_DECLARE_ALLOCATOR("CRenderViewportCacheData")
 

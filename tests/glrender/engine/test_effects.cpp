@@ -328,8 +328,10 @@ TEST_F(EffectsTest, ViewportWhoseContentChangesDrawsItsNewContent)
         RgbaImage out = frame(s, root);
         uint32_t middle = argb(out, 16, 16);
         uint32_t side = argb(out, 2, 16);
-        EXPECT_EQ(red(middle) > 32, step.middle) << step.name << ": " << std::hex << middle;
-        EXPECT_EQ(red(side) > 32, step.side) << step.name << ": " << std::hex << side;
+        // The sheet shows its image dimmed by the water's reflectance (about a tenth seen head-on,
+        // changing with the waves over time).
+        EXPECT_EQ(red(middle) > 8, step.middle) << step.name << ": " << std::hex << middle;
+        EXPECT_EQ(red(side) > 8, step.side) << step.name << ": " << std::hex << side;
         if (!step.middle) {
             // The cut-out clears the blue beneath.
             EXPECT_EQ(middle, 0u) << step.name;
@@ -367,6 +369,44 @@ TEST_F(EffectsTest, WaverTargetFollowsTheViewportSize)
     }
 }
 
+TEST_F(EffectsTest, WaverHandsEveryWaveToItsProgram)
+{
+    ASSERT_TRUE(writePicture(picture("red.png"), 4, 4, solidRed));
+    IRenderSession* s = session(32, 32);
+    CRenderGroup* root = group(0, 0, 32, 32);
+    CRenderViewport* view = viewport(root, 0, 0, 32, 32);
+    CRenderViewport::tagWaver record;
+    record.strImageName = String::convertFromMBCS(picture("red.png").c_str());
+    record.uiColumns = 16;
+    record.uiRows = 16;
+    record.uiWidth = 40;
+    record.uiHeight = 40;
+    view->setWaver(record);
+    frame(s, root);
+    CRenderViewportCacheData* data = dynamic_cast<CRenderViewportCacheData*>(view->getCacheData());
+    ASSERT_NE(data, nullptr);
+    const CRenderPass* pass = data->getWaverPass();
+    ASSERT_NE(pass, nullptr);
+    // Five waves: five frequencies, amplitudes and phases, and five (x, y) directions.
+    const CRenderViewportCacheData::tagWaveStruct waves;
+    const struct {
+        const char* name;
+        unsigned int scalars;
+        const float* values;
+    } arrays[] = {{CProgramFactory::UNI_EFFECT_WAVE_FREQ, 5, waves.fFreq},
+                  {CProgramFactory::UNI_EFFECT_WAVE_AMP, 5, waves.fAmp},
+                  {CProgramFactory::UNI_EFFECT_WAVE_PHASE, 5, waves.fPhase},
+                  {CProgramFactory::UNI_EFFECT_WAVE_DIR, 10, waves.vDir}};
+    for (const auto& a : arrays) {
+        const CRenderPass::tagUniformValue* value = pass->findUniform(a.name);
+        ASSERT_NE(value, nullptr) << a.name;
+        ASSERT_EQ(value->value.getCount(), a.scalars) << a.name;
+        for (unsigned int i = 0; i < a.scalars; ++i) {
+            EXPECT_FLOAT_EQ(value->value.getFloatArray()[i], a.values[i]) << a.name << " " << i;
+        }
+    }
+}
+
 TEST_F(EffectsTest, WaverRendersOffScreenBeforeTheTargetThatShowsIt)
 {
     ASSERT_TRUE(writePicture(picture("red.png"), 4, 4, solidRed));
@@ -388,9 +428,9 @@ TEST_F(EffectsTest, WaverRendersOffScreenBeforeTheTargetThatShowsIt)
     ASSERT_NE(data, nullptr);
     ASSERT_NE(data->getWaverRenderer(), nullptr);
     EXPECT_EQ(data->getWaverRenderer()->getRenderObjectSize(), 1u);
-    // The sheet fills the middle of the view with the image.
+    // The sheet fills the middle of the view with the image, dimmed by the water's reflectance.
     uint32_t middle = argb(out, 16, 16);
-    EXPECT_GT((middle >> 16) & 0xFF, 64u) << std::hex << middle;
+    EXPECT_GT((middle >> 16) & 0xFF, 8u) << std::hex << middle;
     EXPECT_EQ(middle & 0xFFFF, 0u) << std::hex << middle;
 }
 
