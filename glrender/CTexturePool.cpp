@@ -149,19 +149,20 @@ void CCacheTexture::createTexture(unsigned int width, unsigned int height, const
         CLog::warning2(TAG, L"GLERROR Out of Memory, trying to free cached texture data");
         CTexturePool::getInstance()->clear();
         gl::BindTexture(GL_TEXTURE_2D, m_uiTexId);
-        for (unsigned int i = 0; i < kOutOfMemoryRetries; ++i) {
+        for (unsigned int i = 0; i < kOutOfMemoryRetries && error != GL_NO_ERROR; ++i) {
             gl::TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(m_eGLFormat), static_cast<GLsizei>(width),
                            static_cast<GLsizei>(height), 0, m_eGLFormat, m_eGLType, data);
-            GLenum retry = gl::GetError();
-            if (retry == GL_NO_ERROR) {
-                break;
-            }
-            if (retry == GL_OUT_OF_MEMORY) {
+            error = gl::GetError();
+            if (error == GL_OUT_OF_MEMORY) {
                 CLog::error2(TAG, L"CCacheTexture::createTexture: GLERROR Out of Memory CCacheTexture generate");
             }
         }
     } else if (error != GL_NO_ERROR) {
         CLog::error2(TAG, L"CCacheTexture::createTexture: GLERROR other error CCacheTexture generate");
+    }
+    // A texture GL could not store holds no memory, so it adds nothing to the pool's count.
+    if (error != GL_NO_ERROR) {
+        m_uiByteSize = 0;
     }
     applyTextureParameters();
     CTexturePool::getInstance()->onTextureCreate(this);

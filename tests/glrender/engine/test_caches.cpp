@@ -121,6 +121,41 @@ TEST_F(CachesTest, OutOfMemoryClearsTheTexturePoolAndRetriesAtMostFiveTimes)
     }
 }
 
+TEST_F(CachesTest, TextureThatGLCouldNotStoreCountsNoBytes)
+{
+    session(8, 8);
+    CTexturePool* pool = CTexturePool::getInstance();
+    const struct {
+        const char* name;
+        GLenum error;
+        unsigned int failures;
+        bool counted;
+    } cases[] = {
+        {"stored", GL_NO_ERROR, 0, true},
+        {"stored on a retry", GL_OUT_OF_MEMORY, 3, true},
+        {"out of memory on every retry", GL_OUT_OF_MEMORY, 6, false},
+        {"another error", GL_INVALID_VALUE, 1, false},
+    };
+    for (const auto& c : cases) {
+        unsigned int before = pool->getGPUMemorySize();
+        hooks().glFailCall = c.failures > 0 ? PYROST_GL_TexImage2D : -1;
+        hooks().glFailError = c.error;
+        hooks().glFailTimes = c.failures;
+        CLog::startCapture();
+        {
+            ObjectPtr<CCacheTexture> texture = pool->getTexture(8, 4, CCacheTexture::FORMAT_RGBA);
+            ASSERT_NE(texture.getRaw(), nullptr) << c.name;
+            EXPECT_EQ(pool->getGPUMemorySize() - before, c.counted ? 8u * 4u * 4u : 0u) << c.name;
+        }
+        CLog::stopCapture();
+        hooks().glFailCall = -1;
+        hooks().glFailTimes = 0;
+        hooks().glPendingError = 0;
+        // Deleting it takes away what it added, and no more.
+        EXPECT_EQ(pool->getGPUMemorySize(), before) << c.name;
+    }
+}
+
 struct tagShaderCase {
     const char* name;
     bool registered;
