@@ -322,6 +322,17 @@ CCacheRenderMesh* CRenderMeshPool::getShape(const String& key, Build build)
     return render;
 }
 
+template <class Build>
+CCacheRenderMesh* CRenderMeshPool::getShape(const String& key, Build build, ObjectPtr<CCacheMesh>* hit)
+{
+    if (hit == NULL) {
+        return getShape(key, build);
+    }
+    // One build serves both: the CPU mesh handed out, and the upload on a miss.
+    *hit = build();
+    return getShape(key, [hit]() { return hit->getRaw(); });
+}
+
 CCacheRenderMesh* CRenderMeshPool::getRectangleMesh(unsigned int w, unsigned int h, bool dashed)
 {
     return getShape(String::format(L"Rect-%u-%u-%d", w, h, dashed ? 1 : 0),
@@ -348,36 +359,24 @@ CCacheRenderMesh* CRenderMeshPool::getCircleMesh(unsigned int radius, bool dashe
 
 CCacheRenderMesh* CRenderMeshPool::get3DSolidCube(float w, float h, float d, bool faces, ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DSolidCube(w, h, d, faces);
-    }
     return getShape(String::format(L"SolidCube-%f-%f-%f-%d", w, h, d, faces ? 1 : 0),
-                    [&]() { return CMeshPool::getInstance()->get3DSolidCube(w, h, d, faces); });
+                    [&]() { return CMeshPool::getInstance()->get3DSolidCube(w, h, d, faces); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DSolidSphere(unsigned int segments, float radius, bool inside, ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DSolidSphere(segments, radius, inside);
-    }
     return getShape(String::format(L"SolidSphere-%u-%f-%d", segments, radius, inside ? 1 : 0),
-                    [&]() { return CMeshPool::getInstance()->get3DSolidSphere(segments, radius, inside); });
+                    [&]() { return CMeshPool::getInstance()->get3DSolidSphere(segments, radius, inside); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DSolidRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DSolidRectangle(w, h);
-    }
-    return getShape(String::format(L"SolidRect-%f-%f", w, h), [&]() { return CMeshPool::getInstance()->get3DSolidRectangle(w, h); });
+    return getShape(String::format(L"SolidRect-%f-%f", w, h), [&]() { return CMeshPool::getInstance()->get3DSolidRectangle(w, h); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DFrameCube(float w, float h, float d, ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFrameCube(w, h, d);
-    }
-    return getShape(String::format(L"FrameCube-%f-%f-%f", w, h, d), [&]() { return CMeshPool::getInstance()->get3DFrameCube(w, h, d); });
+    return getShape(String::format(L"FrameCube-%f-%f-%f", w, h, d), [&]() { return CMeshPool::getInstance()->get3DFrameCube(w, h, d); }, hit);
 }
 
 namespace {
@@ -397,40 +396,28 @@ String pointsKey(const wchar_t* kind, const C3DVector3* points, unsigned int cou
 CCacheRenderMesh* CRenderMeshPool::get3DSolidPrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, bool faces,
                                                    ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DSolidPrism(sides, w, h, d, faces);
-    }
     return getShape(String::format(L"SolidPrism-%u-%u-%u-%u-%d", sides, w, h, d, faces ? 1 : 0),
-                    [&]() { return CMeshPool::getInstance()->get3DSolidPrism(sides, w, h, d, faces); });
+                    [&]() { return CMeshPool::getInstance()->get3DSolidPrism(sides, w, h, d, faces); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DFramePrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFramePrism(sides, w, h, d);
-    }
     return getShape(String::format(L"FramePrism-%u-%u-%u-%u", sides, w, h, d),
-                    [&]() { return CMeshPool::getInstance()->get3DFramePrism(sides, w, h, d); });
+                    [&]() { return CMeshPool::getInstance()->get3DFramePrism(sides, w, h, d); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DSolidEllipse(unsigned int segments, float rx, float ry, float start, float end, bool back,
                                                      ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DSolidEllipse(segments, rx, ry, start, end, back);
-    }
     return getShape(String::format(L"SolidEllipse-%u-%.9g-%.9g-%.9g-%.9g-%d", segments, rx, ry, start, end, back ? 1 : 0),
-                    [&]() { return CMeshPool::getInstance()->get3DSolidEllipse(segments, rx, ry, start, end, back); });
+                    [&]() { return CMeshPool::getInstance()->get3DSolidEllipse(segments, rx, ry, start, end, back); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DFrameEllipse(unsigned int segments, float rx, float ry, float start, float end, float lineWidth,
                                                      ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFrameEllipse(segments, rx, ry, start, end);
-    }
     CCacheRenderMesh* mesh = getShape(String::format(L"FrameEllipse-%u-%.9g-%.9g-%.9g-%.9g-%.9g", segments, rx, ry, start, end, lineWidth),
-                                      [&]() { return CMeshPool::getInstance()->get3DFrameEllipse(segments, rx, ry, start, end); });
+                                      [&]() { return CMeshPool::getInstance()->get3DFrameEllipse(segments, rx, ry, start, end); }, hit);
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }
@@ -439,11 +426,8 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameEllipse(unsigned int segments, floa
 
 CCacheRenderMesh* CRenderMeshPool::get3DFrameSphere(unsigned int segments, float radius, ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFrameSphere(segments, radius);
-    }
     return getShape(String::format(L"FrameSphere-%u-%.9g", segments, radius),
-                    [&]() { return CMeshPool::getInstance()->get3DFrameSphere(segments, radius); });
+                    [&]() { return CMeshPool::getInstance()->get3DFrameSphere(segments, radius); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum, float lineWidth)
@@ -466,16 +450,13 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameLine(const Array2<float>& xyzTriple
         }
         return NULL;
     }
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFrameLine(xyzTriples, closed);
-    }
     // Every coordinate goes into the key: polylines that differ anywhere are different meshes.
     String key = String::format(L"FrameLine-%u-%d", floats, closed ? 1 : 0);
     for (unsigned int i = 0; i < floats; ++i) {
         key += String::format(L"-%.9g", xyzTriples.getItem(i));
     }
     key += String::format(L"-%.9g", lineWidth);
-    CCacheRenderMesh* mesh = getShape(key, [&]() { return CMeshPool::getInstance()->get3DFrameLine(xyzTriples, closed); });
+    CCacheRenderMesh* mesh = getShape(key, [&]() { return CMeshPool::getInstance()->get3DFrameLine(xyzTriples, closed); }, hit);
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }
@@ -494,36 +475,24 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameCamera(float fovDegrees, float aspe
 
 CCacheRenderMesh* CRenderMeshPool::get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DSolidQuad(corners);
-    }
-    return getShape(pointsKey(L"SolidQuad", corners, 4), [&]() { return CMeshPool::getInstance()->get3DSolidQuad(corners); });
+    return getShape(pointsKey(L"SolidQuad", corners, 4), [&]() { return CMeshPool::getInstance()->get3DSolidQuad(corners); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DSolidTriangle(corners);
-    }
-    return getShape(pointsKey(L"SolidTriangle", corners, 3), [&]() { return CMeshPool::getInstance()->get3DSolidTriangle(corners); });
+    return getShape(pointsKey(L"SolidTriangle", corners, 3), [&]() { return CMeshPool::getInstance()->get3DSolidTriangle(corners); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFrameRectangle(w, h);
-    }
-    return getShape(String::format(L"FrameRect-%.9g-%.9g", w, h), [&]() { return CMeshPool::getInstance()->get3DFrameRectangle(w, h); });
+    return getShape(String::format(L"FrameRect-%.9g-%.9g", w, h), [&]() { return CMeshPool::getInstance()->get3DFrameRectangle(w, h); }, hit);
 }
 
 CCacheRenderMesh* CRenderMeshPool::get3DFrameQuad(const C3DVector3 corners[4], float lineWidth, ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFrameQuad(corners);
-    }
     // The width is part of the key, so a mesh keeps the width it was made with.
     CCacheRenderMesh* mesh = getShape(pointsKey(L"FrameQuad", corners, 4) + String::format(L"-%.9g", lineWidth),
-                                      [&]() { return CMeshPool::getInstance()->get3DFrameQuad(corners); });
+                                      [&]() { return CMeshPool::getInstance()->get3DFrameQuad(corners); }, hit);
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }
@@ -532,12 +501,9 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameQuad(const C3DVector3 corners[4], f
 
 CCacheRenderMesh* CRenderMeshPool::get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth, ObjectPtr<CCacheMesh>* hit)
 {
-    if (hit != NULL) {
-        *hit = CMeshPool::getInstance()->get3DFrameTriangle(corners);
-    }
     // The width is part of the key, so a mesh keeps the width it was made with.
     CCacheRenderMesh* mesh = getShape(pointsKey(L"FrameTriangle", corners, 3) + String::format(L"-%.9g", lineWidth),
-                                      [&]() { return CMeshPool::getInstance()->get3DFrameTriangle(corners); });
+                                      [&]() { return CMeshPool::getInstance()->get3DFrameTriangle(corners); }, hit);
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }

@@ -192,6 +192,9 @@ private:
     // Cached mesh of key, or the upload of what build makes (then released).
     template <class Build>
     CCacheRenderMesh* getShape(const String& key, Build build);
+    // The same, handing the CPU mesh out through hit when it is given (built once per call).
+    template <class Build>
+    CCacheRenderMesh* getShape(const String& key, Build build, ObjectPtr<CCacheMesh>* hit);
 
     static CRenderMeshPool* s_pInstance;
 
