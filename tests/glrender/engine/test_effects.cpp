@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "glrender/CCacheProgram.h"
 #include "glrender/CEffectCacheData.h"
@@ -47,6 +48,35 @@ uint32_t solidGreen(unsigned int, unsigned int)
 unsigned int red(uint32_t argb)
 {
     return (argb >> 16) & 0xFF;
+}
+
+// A half ring from 9 o'clock over the top to 3 o'clock, radius 14, 4 thick, about (16, 16), at 50 %.
+CRenderEffect::tagArcProgressBar halfRing()
+{
+    CRenderEffect::tagArcProgressBar arc;
+    arc.iCenterX = 16;
+    arc.iCenterY = 16;
+    arc.uiRadius = 14;
+    arc.uiThickness = 4;
+    arc.fStartAngle = 180.0f;
+    arc.fEndAngle = 360.0f;
+    arc.iMinimum = 0;
+    arc.iMaximum = 100;
+    arc.bClockwise = true;
+    arc.iValue = 50;
+    return arc;
+}
+
+// A 16 x 16 grid, 40 x 40 wide, showing the picture.
+CRenderViewport::tagWaver waverOf(const std::string& picture)
+{
+    CRenderViewport::tagWaver record;
+    record.strImageName = String::convertFromMBCS(picture.c_str());
+    record.uiColumns = 16;
+    record.uiRows = 16;
+    record.uiWidth = 40;
+    record.uiHeight = 40;
+    return record;
 }
 
 class EffectsTest : public GLEngineTest {
@@ -97,18 +127,7 @@ TEST_F(EffectsTest, ArcProgressBarIsColouredUpToItsValue)
     IRenderSession* s = session(40, 40);
     CRenderGroup* root = group(0, 0, 40, 40);
     CRenderEffect* bar = effect(root, 4, 4, 32, 32);
-    // A half ring from 9 o'clock over the top to 3 o'clock, radius 14, 4 thick, about (16, 16).
-    CRenderEffect::tagArcProgressBar arc;
-    arc.iCenterX = 16;
-    arc.iCenterY = 16;
-    arc.uiRadius = 14;
-    arc.uiThickness = 4;
-    arc.fStartAngle = 180.0f;
-    arc.fEndAngle = 360.0f;
-    arc.iMinimum = 0;
-    arc.iMaximum = 100;
-    arc.bClockwise = true;
-    arc.iValue = 50;
+    CRenderEffect::tagArcProgressBar arc = halfRing();
     arc.uiBarColor = 0xFF00FF00;
     bar->setArcProgressBar(arc);
     RgbaImage half = frame(s, root);
@@ -130,18 +149,8 @@ TEST_F(EffectsTest, TexturedArcProgressBarShowsItsTextureUpToItsValue)
     IRenderSession* s = session(40, 40);
     CRenderGroup* root = group(0, 0, 40, 40);
     CRenderEffect* bar = effect(root, 4, 4, 32, 32);
-    // The half ring of the coloured test; the bar colour adds nothing, so only the texture shows.
-    CRenderEffect::tagArcProgressBar arc;
-    arc.iCenterX = 16;
-    arc.iCenterY = 16;
-    arc.uiRadius = 14;
-    arc.uiThickness = 4;
-    arc.fStartAngle = 180.0f;
-    arc.fEndAngle = 360.0f;
-    arc.iMinimum = 0;
-    arc.iMaximum = 100;
-    arc.bClockwise = true;
-    arc.iValue = 50;
+    // The bar colour adds nothing, so only the texture shows.
+    CRenderEffect::tagArcProgressBar arc = halfRing();
     arc.uiBarColor = 0;
     arc.strTextureName = String::convertFromMBCS(picture("green.png").c_str());
     bar->setArcProgressBar(arc);
@@ -304,12 +313,7 @@ TEST_F(EffectsTest, ViewportWhoseContentChangesDrawsItsNewContent)
     CRenderGroup* root = group(0, 0, 32, 32);
     group(0, 0, 32, 32, root)->setBackgroundColor(0xFF0000FF);
     CRenderViewport* view = viewport(root, 0, 0, 32, 32);
-    CRenderViewport::tagWaver wide;
-    wide.strImageName = String::convertFromMBCS(picture("red.png").c_str());
-    wide.uiColumns = 16;
-    wide.uiRows = 16;
-    wide.uiWidth = 40;
-    wide.uiHeight = 40;
+    CRenderViewport::tagWaver wide = waverOf(picture("red.png"));
     // A sheet a tenth as wide leaves the sides of the view to what lies beneath.
     CRenderViewport::tagWaver narrow = wide;
     narrow.uiWidth = 4;
@@ -348,12 +352,7 @@ TEST_F(EffectsTest, WaverTargetFollowsTheViewportSize)
     IRenderSession* s = session(32, 32);
     CRenderGroup* root = group(0, 0, 32, 32);
     CRenderViewport* view = viewport(root, 0, 0, 32, 32);
-    CRenderViewport::tagWaver record;
-    record.strImageName = String::convertFromMBCS(picture("red.png").c_str());
-    record.uiColumns = 16;
-    record.uiRows = 16;
-    record.uiWidth = 40;
-    record.uiHeight = 40;
+    CRenderViewport::tagWaver record = waverOf(picture("red.png"));
     view->setWaver(record);
     const unsigned int sizes[][2] = {{32, 32}, {16, 24}};
     for (const auto& size : sizes) {
@@ -375,12 +374,7 @@ TEST_F(EffectsTest, WaverHandsEveryWaveToItsProgram)
     IRenderSession* s = session(32, 32);
     CRenderGroup* root = group(0, 0, 32, 32);
     CRenderViewport* view = viewport(root, 0, 0, 32, 32);
-    CRenderViewport::tagWaver record;
-    record.strImageName = String::convertFromMBCS(picture("red.png").c_str());
-    record.uiColumns = 16;
-    record.uiRows = 16;
-    record.uiWidth = 40;
-    record.uiHeight = 40;
+    CRenderViewport::tagWaver record = waverOf(picture("red.png"));
     view->setWaver(record);
     frame(s, root);
     CRenderViewportCacheData* data = dynamic_cast<CRenderViewportCacheData*>(view->getCacheData());
@@ -415,12 +409,7 @@ TEST_F(EffectsTest, WaverRendersOffScreenBeforeTheTargetThatShowsIt)
     CRenderViewport* waver = make<CRenderViewport>();
     waver->setPosition(0, 0);
     waver->setSize(32, 32);
-    CRenderViewport::tagWaver record;
-    record.strImageName = String::convertFromMBCS(picture("red.png").c_str());
-    record.uiColumns = 16;
-    record.uiRows = 16;
-    record.uiWidth = 40;
-    record.uiHeight = 40;
+    CRenderViewport::tagWaver record = waverOf(picture("red.png"));
     waver->setWaver(record);
     root->addChild(waver);
     RgbaImage out = frame(s, root);
