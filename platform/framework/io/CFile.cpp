@@ -1,8 +1,11 @@
 // CFile on POSIX descriptors: reads and writes loop over partial transfers and EINTR.
 #include "platform/framework/io/CFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cwchar>
+#include <random>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -17,6 +20,20 @@ namespace {
 
 const wchar_t* const TAG = L"Tavrel";
 
+std::atomic<unsigned int> s_uiFailWrite(0);
+
+// True when this call is the one the test seam asked to fail.
+bool takeWriteFault()
+{
+    unsigned int left = s_uiFailWrite.load();
+    while (left != 0) {
+        if (s_uiFailWrite.compare_exchange_weak(left, left - 1)) {
+            return left == 1;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 CFile::CFile() : m_iFd(-1)
@@ -30,25 +47,73 @@ CFile::~CFile()
 
 bool CFile::open(const String& path, bool read)
 {
+    return openNative(path, read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC), L"CFile::open");
+}
+
+bool CFile::createNew(const String& path)
+{
+    return openNative(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, L"CFile::createNew");
+}
+
+bool CFile::createTemporary(const String& finalPath, String& temporaryPath)
+{
     close();
-    std::string native;
-    if (!IoInternal::toNativePath(path, native, L"CFile::open")) {
+    if (finalPath.isEmpty()) {
+        CLog::error2(TAG, L"CFile::createTemporary: empty path");
         return false;
     }
-    int flags = read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
+    static std::atomic<unsigned int> s_uiSequence(0);
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned int salt = entropy() ^ (s_uiSequence.fetch_add(1) * 2654435761u);
+        wchar_t suffix[24];
+        std::swprintf(suffix, sizeof(suffix) / sizeof(suffix[0]), L".%08x.tmp", salt);
+        String candidate = finalPath + suffix;
+        std::string native;
+        if (!IoInternal::toNativePath(candidate, native, L"CFile::createTemporary")) {
+            return false;
+        }
+        int fd;
+        do {
+            fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            m_iFd = fd;
+            temporaryPath = candidate;
+            return true;
+        }
+        if (errno != EEXIST) {
+            int error = errno;
+            CLog::debug2(TAG, L"CFile::createTemporary: cannot create %s (%s)",
+                         candidate.getBuffer(), IoInternal::errorText(error).getBuffer());
+            return false;
+        }
+    }
+    CLog::error2(TAG, L"CFile::createTemporary: no free temporary name beside %s",
+                 finalPath.getBuffer());
+    return false;
+}
+
+bool CFile::openNative(const String& path, int flags, const wchar_t* caller)
+{
+    close();
+    std::string native;
+    if (!IoInternal::toNativePath(path, native, caller)) {
+        return false;
+    }
     int fd;
     do {
         fd = ::open(native.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         int error = errno;
-        CLog::debug2(TAG, L"CFile::open: cannot open %s (%s)", path.getBuffer(),
+        CLog::debug2(TAG, L"%ls: cannot open %s (%s)", caller, path.getBuffer(),
                      IoInternal::errorText(error).getBuffer());
         return false;
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        CLog::debug2(TAG, L"CFile::open: %s is a folder", path.getBuffer());
+        CLog::debug2(TAG, L"%ls: %s is a folder", caller, path.getBuffer());
         ::close(fd);
         return false;
     }
@@ -106,6 +171,10 @@ bool CFile::writeData(const void* buffer, unsigned int n)
         CLog::error2(TAG, L"CFile::writeData: %s", m_iFd < 0 ? L"no file open" : L"no buffer");
         return false;
     }
+    if (takeWriteFault()) {
+        CLog::error2(TAG, L"CFile::writeData: %s", IoInternal::errorText(ENOSPC).getBuffer());
+        return false;
+    }
     const unsigned char* in = static_cast<const unsigned char*>(buffer);
     unsigned int done = 0;
     while (done < n) {
@@ -155,6 +224,38 @@ bool CFile::isExist(const String& path)
     }
     struct stat info;
     return stat(native.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool CFile::isLink(const String& path)
+{
+    std::string native;
+    if (path.isEmpty() || !IoInternal::toNativePath(path, native, L"CFile::isLink")) {
+        return false;
+    }
+    struct stat info;
+    return lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool CFile::renameFile(const String& from, const String& to)
+{
+    std::string nativeFrom;
+    std::string nativeTo;
+    if (!IoInternal::toNativePath(from, nativeFrom, L"CFile::renameFile") ||
+        !IoInternal::toNativePath(to, nativeTo, L"CFile::renameFile")) {
+        return false;
+    }
+    if (::rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) {
+        int error = errno;
+        CLog::error2(TAG, L"CFile::renameFile: cannot move %s to %s (%s)", from.getBuffer(),
+                     to.getBuffer(), IoInternal::errorText(error).getBuffer());
+        return false;
+    }
+    return true;
+}
+
+void CFile::failWrite(unsigned int nth)
+{
+    s_uiFailWrite.store(nth);
 }
 
 bool CFile::deleteFile(const String& path)

@@ -19,6 +19,13 @@ public:
     // to empty. A file already open here is closed first. False when the path cannot be opened
     // or names a folder.
     bool open(const String& path, bool read);
+    // A new file for writing, created exclusively: false when anything is already at the path
+    // (a file, a folder, a link, dangling or not). Never follows a link.
+    bool createNew(const String& path);
+    // A new file for writing beside finalPath ("<finalPath>.<random>.tmp", created exclusively
+    // and never through a link); its name goes to temporaryPath. Write it, close it and
+    // renameFile it onto finalPath, so nothing half-written is ever under the real name.
+    bool createTemporary(const String& finalPath, String& temporaryPath);
     // Does nothing when nothing is open.
     void close();
     bool isOpen() const { return m_iFd >= 0; }
@@ -37,14 +44,26 @@ public:
 
     // Whether something other than a folder exists at the path.
     static bool isExist(const String& path);
+    // Whether the path itself is a symbolic link (dangling or not); the link is not followed.
+    static bool isLink(const String& path);
+    // Moves from onto to in one step (rename(2)): whatever was at to, a link included, is
+    // replaced, never written through. Both must lie in one file system.
+    static bool renameFile(const String& from, const String& to);
     // Removes the file (not a folder). False when it does not exist or cannot be removed.
     static bool deleteFile(const String& path);
     // Last modification in seconds since 1970-01-01 UTC; 0 for a missing file.
     static long long getLastModifyTime(const String& path);
 
+    // --- test seam ---
+    // Makes the n-th next writeData call fail as a full disk would (1 = the very next);
+    // 0 switches the fault off.
+    static void failWrite(unsigned int nth);
+
     TAVREL_DECLARE_ALLOCATOR("CFile")
 
 private:
+    bool openNative(const String& path, int flags, const wchar_t* caller);
+
     int m_iFd;
 };
 

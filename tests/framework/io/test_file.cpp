@@ -172,3 +172,82 @@ TEST_F(CFileTest, SizeAbove31BitsIsRefusedByTheNarrowGetter)
     EXPECT_EQ(in.getFileSize(), -1);
     EXPECT_EQ(countLevel(CLog::stopCapture(), CLog::LEVEL_ERROR), 1u);
 }
+
+// The no-follow writers: nothing is ever written through a link planted at the path.
+TEST_F(CFileTest, CreateNewRefusesEveryExistingEntryAndNeverFollowsALink)
+{
+    writeNative("outside.txt", "keep");
+    ASSERT_EQ(symlink(native("outside.txt").c_str(), native("link.txt").c_str()), 0);
+    ASSERT_EQ(symlink(native("nowhere.txt").c_str(), native("dangling.txt").c_str()), 0);
+    writeNative("plain.txt", "old");
+    ASSERT_EQ(mkdir(native("folder").c_str(), 0700), 0);
+
+    struct Row {
+        const char* name;
+        bool created;
+    } rows[] = {{"link.txt", false}, {"dangling.txt", false}, {"plain.txt", false},
+                {"folder", false},   {"fresh.txt", true}};
+    for (const Row& row : rows) {
+        CFile out;
+        EXPECT_EQ(out.createNew(path(row.name)), row.created) << row.name;
+        EXPECT_EQ(out.isOpen(), row.created) << row.name;
+    }
+    struct stat info;
+    EXPECT_NE(lstat(native("nowhere.txt").c_str(), &info), 0); // the dangling target stays absent
+    std::ifstream outside(native("outside.txt"));
+    std::string text((std::istreambuf_iterator<char>(outside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep");
+    EXPECT_TRUE(CFile::isLink(path("link.txt")));
+    EXPECT_TRUE(CFile::isLink(path("dangling.txt")));
+    EXPECT_FALSE(CFile::isLink(path("plain.txt")));
+    EXPECT_FALSE(CFile::isLink(path("missing.txt")));
+}
+
+TEST_F(CFileTest, TemporaryThenRenameReplacesALinkWithoutWritingThroughIt)
+{
+    TavrelTest::MemoryScope scope;
+    writeNative("victim.txt", "victim");
+    ASSERT_EQ(symlink(native("victim.txt").c_str(), native("state.xml").c_str()), 0);
+
+    CFile out;
+    String temporary;
+    ASSERT_TRUE(out.createTemporary(path("state.xml"), temporary));
+    String prefix = path("state.xml") + L".";
+    EXPECT_EQ(temporary.subString(0, prefix.length()), prefix);
+    EXPECT_TRUE(out.writeData("new", 3));
+    out.close();
+    ASSERT_TRUE(CFile::renameFile(temporary, path("state.xml")));
+
+    EXPECT_FALSE(CFile::isLink(path("state.xml")));
+    EXPECT_FALSE(CFile::isExist(temporary));
+    std::ifstream victim(native("victim.txt"));
+    std::string text((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "victim");
+    std::ifstream state(native("state.xml"));
+    std::string written((std::istreambuf_iterator<char>(state)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "new");
+
+    // Two temporaries of one name never share a file.
+    CFile a;
+    CFile b;
+    String nameA;
+    String nameB;
+    ASSERT_TRUE(a.createTemporary(path("x"), nameA));
+    ASSERT_TRUE(b.createTemporary(path("x"), nameB));
+    EXPECT_NE(nameA, nameB);
+    EXPECT_FALSE(CFile::renameFile(path("absent"), path("x")));
+}
+
+TEST_F(CFileTest, TheWriteFaultFailsExactlyTheNthWrite)
+{
+    CFile out;
+    ASSERT_TRUE(out.open(path("fault.bin"), false));
+    CFile::failWrite(2);
+    EXPECT_TRUE(out.writeData("a", 1));
+    EXPECT_FALSE(out.writeData("b", 1));
+    EXPECT_TRUE(out.writeData("c", 1)); // the fault is spent
+    EXPECT_EQ(out.getFileSize(), 2);
+    CFile::failWrite(1);
+    CFile::failWrite(0); // switched off before it fired
+    EXPECT_TRUE(out.writeData("d", 1));
+}
