@@ -284,10 +284,9 @@ void CMediaCopyService::run()
     } else {
         sendTypeSignal(SIG_COPY_FILE_CANCELED);
         CLog::info(TAG, L"CMediaCopyService: Copy file canceled.");
-        // Only a target this run opened for writing and did not finish goes; a file that was
-        // there before (a failed open of an overwrite) stays.
+        // The unfinished copy of the last file is already gone (copyFile removes it); the file
+        // under the target's name, if any, was there before the run and stays.
         if ((last == FILE_FAILED || last == FILE_INTERRUPTED) && lastWrote) {
-            CFile::deleteFile(lastTarget);
             CLog::info(TAG, L"CMediaCopyService: Delete the last not complete file (%ls).", lastTarget.getBuffer());
         }
     }
@@ -295,11 +294,45 @@ void CMediaCopyService::run()
     m_bCoverFile = true;
 }
 
+namespace {
+
+// The copy being written under a temporary name beside its target; removed unless kept.
+class CPartialCopy {
+public:
+    CPartialCopy() : m_strPath(), m_bKeep(false) {}
+    ~CPartialCopy()
+    {
+        if (!m_strPath.isEmpty() && !m_bKeep) {
+            m_file.close();
+            CFile::deleteFile(m_strPath);
+        }
+    }
+    bool create(const String& target) { return m_file.createTemporary(target, m_strPath); }
+    CFile& file() { return m_file; }
+    // Closes the copy and renames it onto target; on failure it is removed.
+    bool moveTo(const String& target)
+    {
+        m_file.close();
+        m_bKeep = CFile::renameFile(m_strPath, target);
+        return m_bKeep;
+    }
+
+private:
+    CFile m_file;
+    String m_strPath;
+    bool m_bKeep;
+};
+
+} // namespace
+
 CMediaCopyService::EFileResult CMediaCopyService::copyFile(const String& source, const String& target,
                                                            unsigned long long& copied, bool& wroteTarget)
 {
     wroteTarget = false;
-    if (CFile::isExist(target)) {
+    // A link at the target name, dangling or not, is an existing file that is never replaced
+    // nor written through: the target folder may have been prepared by anyone.
+    bool link = CFile::isLink(target);
+    if (link || CFile::isExist(target)) {
         bool overwrite;
         if (m_eSkipMode == FILE_COPY_ASK) {
             CData_Sig_copyorSkipFile* question = new CData_Sig_copyorSkipFile();
@@ -325,6 +358,10 @@ CMediaCopyService::EFileResult CMediaCopyService::copyFile(const String& source,
             }
             return FILE_SKIPPED;
         }
+        if (link) {
+            CLog::warning2(TAG, L"CMediaCopyService: Copy file FAILED, the target is a link. (%ls)", target.getBuffer());
+            return FILE_FAILED;
+        }
     }
 
     CFile src;
@@ -332,8 +369,11 @@ CMediaCopyService::EFileResult CMediaCopyService::copyFile(const String& source,
         CLog::warning2(TAG, L"CMediaCopyService: Copy file FAILED, open src file error. (%ls)", source.getBuffer());
         return FILE_FAILED;
     }
-    CFile dst;
-    if (!dst.open(target, false)) {
+    // The copy goes to a new file beside the target and is renamed onto it when whole: an
+    // unfinished copy never stands under the target's name, and an overwritten file is only
+    // replaced once its successor is complete.
+    CPartialCopy dst;
+    if (!dst.create(target)) {
         CLog::warning2(TAG, L"CMediaCopyService: Copy file FAILED, open dst file error. (%ls)", target.getBuffer());
         return FILE_FAILED;
     }
@@ -349,7 +389,7 @@ CMediaCopyService::EFileResult CMediaCopyService::copyFile(const String& source,
     unsigned int sinceReport = 0;
     for (unsigned long long b = 0; b < blocks; ++b) {
         std::memset(buffer, 0, sizeof(buffer));
-        if (!src.readData(buffer, BLOCK_SIZE) || !dst.writeData(buffer, BLOCK_SIZE)) {
+        if (!src.readData(buffer, BLOCK_SIZE) || !dst.file().writeData(buffer, BLOCK_SIZE)) {
             return FILE_FAILED;
         }
         copied += BLOCK_SIZE;
@@ -366,11 +406,16 @@ CMediaCopyService::EFileResult CMediaCopyService::copyFile(const String& source,
     }
     if (rest > 0) {
         std::memset(buffer, 0, sizeof(buffer));
-        if (!src.readData(buffer, rest) || !dst.writeData(buffer, rest)) {
+        if (!src.readData(buffer, rest) || !dst.file().writeData(buffer, rest)) {
             return FILE_FAILED;
         }
         copied += rest;
         sendProgress(source, copied);
+    }
+    if (!dst.moveTo(target)) {
+        CLog::warning2(TAG, L"CMediaCopyService: Copy file FAILED, the copy cannot take the target's name. (%ls)",
+                       target.getBuffer());
+        return FILE_FAILED;
     }
     return FILE_COPIED;
 }

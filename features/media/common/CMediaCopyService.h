@@ -133,7 +133,8 @@ private:
     bool waitForAnswer();
     void closeQuestion();
     void answer(EWaiting question, const String* folder, EFileCopySkipMode mode, bool cover);
-    // One file; wroteTarget tells whether this run opened the target for writing.
+    // One file, written under a temporary name and renamed onto target when complete; a copy
+    // that does not complete is removed. wroteTarget tells whether such a copy was begun.
     EFileResult copyFile(const String& source, const String& target, unsigned long long& copied, bool& wroteTarget);
     void sendProgress(const String& source, unsigned long long copied);
     void sendPathSignal(unsigned int id, const String& path);

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -80,6 +82,24 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+    // The names in a folder, sorted (links are listed, not followed).
+    static std::vector<std::string> entries(const std::string& path)
+    {
+        std::vector<std::string> names;
+        DIR* dir = opendir(path.c_str());
+        if (dir == nullptr) {
+            return names;
+        }
+        while (struct dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     // Pumps the queue until done() holds; false when it does not within a generous bound (a
     // hung worker fails the test instead of hanging it).

@@ -1,6 +1,6 @@
 // The "MediaCopy" worker over real files: progress per size, the free-space check, skip,
 // overwrite and ask, answers that come early, late or twice, cancelling between and inside
-// files, a target that fills up, and what is deleted at the end.
+// files, a target that fills up, links planted in the target, and what is deleted at the end.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include "features/media/audio/CAudioBrowser.h"
 #include "features/media/common/CMediaCopyService.h"
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFile.h"
 #include "tests/features/mediaworkers/WorkerFixture.h"
 #include "tests/support/LeakCheck.h"
 
@@ -259,31 +260,129 @@ TEST_F(CopyServiceTest, AStopInsideAFileDeletesItsPartialTarget)
     }
     EXPECT_EQ(m_log.ids.back(), unsigned(CMediaCopyService::SIG_COPY_FILE_CANCELED));
     if (m_log.count(CMediaCopyService::SIG_COPY_FILE_FAILED) == 1) {
-        EXPECT_FALSE(exists(m_target + "/big.jpg"));
+        EXPECT_TRUE(entries(m_target).empty()); // no partial copy under any name
     } else {
         // The stop came after the copy was done: the whole file stays.
         EXPECT_EQ(read(m_target + "/big.jpg").size(), size);
     }
 }
 
+struct FullCase {
+    const char* name;
+    unsigned int failingWrite; // a.jpg and b.jpg are 4 blocks each: writes 1-4 and 5-8
+    int userB;                 // size of a b.jpg already in the target, -1 none
+    size_t failed;             // 2004 signals
+    unsigned int end;          // the end signal
+    std::vector<std::string> after; // the target folder's entries, sorted
+    int sizeB;                 // b.jpg's size afterwards, -1 absent
+};
+
 TEST_F(CopyServiceTest, AFullTargetFailsTheFileAndLeavesNoPartialCopy)
 {
-    if (access("/dev/full", W_OK) != 0) {
-        GTEST_SKIP() << "no /dev/full";
-    }
+    const FullCase cases[] = {
+        {"last_file", 6, -1, 1, CMediaCopyService::SIG_COPY_FILE_CANCELED, {"a.jpg"}, -1},
+        {"first_file", 2, -1, 1, CMediaCopyService::SIG_COPY_FILE_COMPLETE, {"b.jpg"}, 4096},
+        // An overwrite that fails leaves the file it was to replace as it was.
+        {"overwrite", 7, 5, 1, CMediaCopyService::SIG_COPY_FILE_CANCELED, {"a.jpg", "b.jpg"}, 5},
+        {"no_fault", 0, 5, 0, CMediaCopyService::SIG_COPY_FILE_COMPLETE, {"a.jpg", "b.jpg"}, 4096},
+    };
     std::string a = file("a.jpg", 4096);
     std::string b = file("b.jpg", 4096);
-    folder("target");
-    // b's target is a device that is always full.
-    ASSERT_EQ(symlink("/dev/full", (m_target + "/b.jpg").c_str()), 0);
-    answerFolder(FILE_COPY_OVERWRITE);
-    start({a, b});
-    ASSERT_TRUE(ended());
-    EXPECT_EQ(m_log.count(CMediaCopyService::SIG_COPY_FILE_FAILED), 1u);
-    // The last file failed: the run ends canceled and removes what it wrote of it.
-    EXPECT_EQ(m_log.ids.back(), unsigned(CMediaCopyService::SIG_COPY_FILE_CANCELED));
-    EXPECT_EQ(read(m_target + "/a.jpg").size(), 4096u);
-    EXPECT_EQ(m_service->m_aryCopiedFile.getCount(), 1u);
+    for (const FullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string command = "rm -rf '" + m_target + "'";
+        ASSERT_EQ(system(command.c_str()), 0);
+        folder("target");
+        if (c.userB >= 0) {
+            file("target/b.jpg", static_cast<size_t>(c.userB));
+        }
+        m_log.ids.clear();
+        answerFolder(FILE_COPY_OVERWRITE);
+        CFile::failWrite(c.failingWrite);
+        start({a, b});
+        ASSERT_TRUE(ended());
+        CFile::failWrite(0);
+        EXPECT_EQ(m_log.count(CMediaCopyService::SIG_COPY_FILE_FAILED), c.failed);
+        EXPECT_EQ(m_log.ids.back(), c.end);
+        EXPECT_EQ(entries(m_target), c.after);
+        EXPECT_EQ(exists(m_target + "/b.jpg") ? static_cast<int>(read(m_target + "/b.jpg").size()) : -1, c.sizeB);
+        if (exists(m_target + "/a.jpg")) {
+            EXPECT_TRUE(read(m_target + "/a.jpg") == read(a));
+        }
+    }
+}
+
+struct LinkCase {
+    const char* name;
+    bool dangling;          // the link leads to outside/new (missing), else to outside/victim
+    EFileCopySkipMode mode;
+    int answer;             // in ask mode: 0 skip, 1 cover
+    bool linkLast;          // the link's file is the last of the list
+    size_t copiedFiles;     // m_aryCopiedFile
+    unsigned int end;
+};
+
+// A copy never writes through a link planted in the target folder: the link is an existing file
+// that cannot be replaced. Skip skips it; overwrite fails that file and leaves the link as it is.
+TEST_F(CopyServiceTest, ALinkInTheTargetIsNeverWrittenThroughNorReplaced)
+{
+    const LinkCase cases[] = {
+        {"dangling_skip", true, FILE_COPY_SKIP, -1, true, 2, CMediaCopyService::SIG_COPY_FILE_COMPLETE},
+        {"dangling_overwrite", true, FILE_COPY_OVERWRITE, -1, true, 1, CMediaCopyService::SIG_COPY_FILE_CANCELED},
+        {"victim_skip", false, FILE_COPY_SKIP, -1, false, 2, CMediaCopyService::SIG_COPY_FILE_COMPLETE},
+        {"victim_overwrite", false, FILE_COPY_OVERWRITE, -1, true, 1, CMediaCopyService::SIG_COPY_FILE_CANCELED},
+        {"victim_overwrite_first", false, FILE_COPY_OVERWRITE, -1, false, 1, CMediaCopyService::SIG_COPY_FILE_COMPLETE},
+        {"dangling_ask_cover", true, FILE_COPY_ASK, 1, false, 1, CMediaCopyService::SIG_COPY_FILE_COMPLETE},
+        {"victim_ask_skip", false, FILE_COPY_ASK, 0, true, 2, CMediaCopyService::SIG_COPY_FILE_COMPLETE},
+    };
+    std::string plain = file("plain.jpg", 1500);
+    std::string linked = file("linked.jpg", 2500);
+    std::string outside = folder("outside");
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string command = "rm -rf '" + m_target + "' '" + outside + "'";
+        ASSERT_EQ(system(command.c_str()), 0);
+        folder("target");
+        folder("outside");
+        file("outside/victim", 9);
+        std::string pointsTo = outside + (c.dangling ? "/new" : "/victim");
+        std::string link = m_target + "/linked.jpg";
+        ASSERT_EQ(symlink(pointsTo.c_str(), link.c_str()), 0);
+        m_log.ids.clear();
+        std::string asked;
+        m_log.onSignal = [&, c](unsigned int id, Object* data) {
+            if (id == CMediaCopyService::SIG_COPY_FILE_NOTIFY_FILE_SIZE) {
+                m_service->setTargetFolder(String::convertFromMBCS(m_target.c_str()), c.mode);
+            } else if (id == CMediaCopyService::SIG_COPY_OR_SKIP_FILE) {
+                asked = static_cast<CData_Sig_copyorSkipFile*>(data)->m_strFilePath.toUTF8();
+                if (c.answer == 1) {
+                    m_service->coverFile();
+                } else {
+                    m_service->skipFile();
+                }
+            }
+        };
+        if (c.linkLast) {
+            start({plain, linked});
+        } else {
+            start({linked, plain});
+        }
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(asked, c.mode == FILE_COPY_ASK ? link : std::string());
+        EXPECT_EQ(m_log.count(CMediaCopyService::SIG_COPY_FILE_FAILED), 2 - c.copiedFiles);
+        EXPECT_EQ(m_log.ids.back(), c.end);
+        EXPECT_EQ(m_service->m_aryCopiedFile.getCount(), c.copiedFiles);
+        // The other file is copied, the link stays where it pointed, and nothing else appears.
+        EXPECT_TRUE(read(m_target + "/plain.jpg") == read(plain));
+        EXPECT_EQ(entries(m_target), (std::vector<std::string>{"linked.jpg", "plain.jpg"}));
+        char buffer[4096];
+        ssize_t n = readlink(link.c_str(), buffer, sizeof(buffer));
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), pointsTo);
+        // Nothing outside the target folder is created or changed.
+        EXPECT_EQ(entries(outside), std::vector<std::string>{"victim"});
+        EXPECT_EQ(read(outside + "/victim").size(), 9u);
+    }
 }
 
 TEST_F(CopyServiceTest, ATargetThisRunDidNotWriteIsNeverDeleted)
@@ -364,6 +463,9 @@ TEST_F(CopyServiceTest, ACancelRacingTheEndGivesOneEndAndNoPartialFile)
             if (exists(t)) {
                 EXPECT_EQ(read(t).size(), size_t(64 * 1024 + i)) << t;
             }
+        }
+        for (const std::string& name : entries(target)) {
+            EXPECT_TRUE(name.size() == 6 && name.compare(0, 1, "f") == 0) << name; // f<i>.jpg only
         }
     }
 }
