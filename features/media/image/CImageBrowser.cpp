@@ -8,7 +8,11 @@
 
 namespace Tavrel {
 
-CImageBrowser::CImageBrowser() : CMediaBrowser(), IEventListener(), m_pThumbnailService(new CImageThumbnailService()) {}
+CImageBrowser::CImageBrowser()
+    : CMediaBrowser(), IEventListener(), m_pThumbnailService(new CImageThumbnailService()), m_aryDeletingPaths(),
+      m_aryDeletingTimes()
+{
+}
 
 CImageBrowser::~CImageBrowser()
 {
@@ -151,17 +155,33 @@ void CImageBrowser::_preDeleteSelectedItemsFromDisk(CDataMediaItem* parent, EMed
         Metatype<unsigned int> media(MEDIA_TYPE_IMAGE); // valid during the dispatch
         raise(37, &media);
     }
+    // The thumbnails go once the base has said which files it deleted: it keeps a selected file
+    // that lies outside the media root, and that file keeps its thumbnail.
+    m_aryDeletingPaths.clear();
+    m_aryDeletingTimes.clear();
     for (unsigned int i = 0; parent != NULL && i < parent->getChildSize(); ++i) {
         CDataMediaItem* child = parent->getChildByIndex(i);
         if (child != NULL && child->getSelected() && child->getType() == MEDIA_ITEM_IMAGE_FILE) {
             CDataImageFile* image = static_cast<CDataImageFile*>(child);
-            m_pThumbnailService->clearThumbnail(image->getImagePath(), image->getLastModifyTime());
+            m_aryDeletingPaths.addItem(image->getImagePath());
+            m_aryDeletingTimes.addItem(image->getLastModifyTime());
         }
     }
 }
 
 void CImageBrowser::_deleteSelectedItemsFromDisk(Array2<String>& deletedPaths, EMediaType type)
 {
+    for (unsigned int i = 0; i < m_aryDeletingPaths.getCount(); ++i) {
+        String path = m_aryDeletingPaths.getItem(i);
+        for (unsigned int k = 0; k < deletedPaths.getCount(); ++k) {
+            if (deletedPaths.getItem(k) == path) {
+                m_pThumbnailService->clearThumbnail(path, m_aryDeletingTimes.getItem(i));
+                break;
+            }
+        }
+    }
+    m_aryDeletingPaths.clear();
+    m_aryDeletingTimes.clear();
     if (type != MEDIA_TYPE_IMAGE) {
         return;
     }

@@ -64,6 +64,10 @@ private:
     static bool isImage(Object* copyRecord);
 
     CImageThumbnailService* m_pThumbnailService; // owned
+    // The selected image files of a delete in progress, with their modification times; their
+    // thumbnails are cleared for those the base reports deleted.
+    Array2<String> m_aryDeletingPaths;
+    Array2<long long> m_aryDeletingTimes;
 };
 
 } // namespace Tavrel

@@ -1,8 +1,13 @@
 // The media logics against recording stand-in services: the audio and video players' guards and
-// their play signals, the audio favourites, the video thumbnail signal, the image slide show, and
-// what the proxies pack (clones, never the caller's item).
+// their play signals, the audio favourites, the video thumbnail signal, the image slide show, the
+// thumbnails a delete of images clears, and what the proxies pack (clones, never the caller's item).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -344,6 +349,69 @@ TEST_F(ImageLogicTest, WithoutAThumbnailFolderNothingIsQueued)
     EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{3, 4, 6}));
     EXPECT_EQ(browser.getThumbnailService()->getConvertTaskCount(), 0u);
     EXPECT_FALSE(browser.getThumbnailService()->isRunning());
+}
+
+// The browser keeps a selected image that lies outside the media root (or whose link leads out),
+// and that image keeps its thumbnail; the deleted image's thumbnail goes.
+TEST_F(ImageLogicTest, DeletingImagesClearsOnlyTheThumbnailsOfTheFilesDeleted)
+{
+    char pattern[] = "/tmp/tavrel-imagedelete-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    for (const char* folder : {"/media", "/other", "/thumbs"}) {
+        ASSERT_EQ(mkdir((dir + folder).c_str(), 0755), 0);
+    }
+    auto touch = [&](const std::string& relative) {
+        std::ofstream(dir + relative) << "x";
+        return dir + relative;
+    };
+    ASSERT_EQ(symlink(touch("/other/d.jpg").c_str(), (dir + "/media/link.jpg").c_str()), 0);
+    struct Row {
+        std::string path;
+        bool selected;
+        const char* thumbnail;
+        bool deleted;
+    } rows[] = {
+        {touch("/media/a.jpg"), true, "ta", true},
+        {touch("/media/b.jpg"), false, "tb", false},
+        {touch("/other/c.jpg"), true, "tc", false},
+        {dir + "/media/link.jpg", true, "td", false},
+        {touch("/media/e.jpg"), true, "te", true},
+    };
+    CImageBrowser& browser = m_pLogic->getBrowser();
+    browser.setMediaRoot(String::convertFromMBCS((dir + "/media").c_str()));
+    browser.setThumbnailTargetFolder(String::convertFromMBCS((dir + "/thumbs").c_str()));
+    CImageThumbnailService* thumbnails = browser.getThumbnailService();
+    CDataMediaItem* root = browser.getRootItem(MEDIA_ITEM_ROOT_IMAGE_FOLDER, 0);
+    root->initChildren(5);
+    for (unsigned int i = 0; i < 5; ++i) {
+        CDataImageFile* image = static_cast<CDataImageFile*>(root->createChild(MEDIA_ITEM_IMAGE_FILE, i));
+        image->setImagePath(String::convertFromMBCS(rows[i].path.c_str()));
+        image->setSelected(rows[i].selected);
+        touch(std::string("/thumbs/") + rows[i].thumbnail);
+        thumbnails->addThumbnailRecord(image->getImagePath(), image->getLastModifyTime(),
+                                       String::convertFromMBCS(rows[i].thumbnail), 0, 10);
+        thumbnails->addThumbnailUsedSize(10);
+    }
+
+    browser.deleteSelectedItemsFromDisk(root, MEDIA_TYPE_IMAGE);
+
+    Array2<String> kept;
+    thumbnails->getThumbnailRecords(kept);
+    std::vector<std::string> keptNames;
+    for (unsigned int i = 0; i < kept.getCount(); ++i) {
+        keptNames.push_back(kept.getItem(i).toUTF8());
+    }
+    EXPECT_EQ(keptNames, (std::vector<std::string>{"tb", "tc", "td"}));
+    EXPECT_EQ(thumbnails->getThumbnailUsedSize(), 30u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(access((dir + "/thumbs/" + row.thumbnail).c_str(), F_OK) == 0, !row.deleted);
+        EXPECT_EQ(access(row.path.c_str(), F_OK) == 0, !row.deleted);
+    }
+    EXPECT_EQ(root->getChildSize(), 3u);
+    EXPECT_EQ(access((dir + "/other/d.jpg").c_str(), F_OK), 0);
+    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 } // namespace
