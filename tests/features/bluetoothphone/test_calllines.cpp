@@ -123,6 +123,8 @@ TEST_F(CallLinesTest, StatusMachine)
         {"a dialled line is found by its number while its id is unknown, not a known line of that number",
          {status(200, "777", 6), op(tagStep::DIAL, 0, "777")}, {status(201, "777", 1), status(201, "777", 7)},
          "200:777:6 201:777:7", 2, {}, {3, 3}},
+        {"a status of another number leaves the dialled line alone", {op(tagStep::DIAL, 0, "555")},
+         {status(300, "999", 7)}, "4294967295:555:1 300:999:7", 1, {}, {3}},
         {"an id nobody holds is no line of its number", {status(200, "777", 6)},
          {status(300, "777", 9), status(300, "777", 8)}, "200:777:6", 1, {}, {}},
         {"status 1 or 8 for an unknown call: nothing", {}, {status(5, "1", 1), status(6, "2", 8)}, "", 0, {}, {}},
