@@ -114,6 +114,24 @@ CDataCall* CCallManager::lineWithStatus(unsigned int callId, EBTPhoneCallStatus 
     return line != NULL && line->getCallInfo().m_eCallStatus == status ? line : NULL;
 }
 
+// Two lines may share a number (two calls of one caller): the number names a line only while
+// the service has not given it an id.
+CDataCall* CCallManager::lineOfStatus(const CData_CallInfo& info) const
+{
+    CDataCall* line = getCallLineByID(info.m_uiID);
+    if (line != NULL || info.m_strPhoneNumber.isEmpty()) {
+        return line;
+    }
+    for (unsigned int i = 0; i < m_aryCallLines.getCount(); ++i) {
+        line = m_aryCallLines.getItem(i);
+        if (line != NULL && line->getCallInfo().m_uiID == BTPHONE_CALL_ID_NONE &&
+            line->getCallInfo().m_strPhoneNumber == info.m_strPhoneNumber) {
+            return line;
+        }
+    }
+    return NULL;
+}
+
 // A new line appended to the lines; NULL (nothing kept) when memory runs out.
 CDataCall* CCallManager::addLine()
 {
@@ -253,10 +271,7 @@ void CCallManager::onCallStatus(CData_Sig_callStatus* record)
         return;
     }
     const CData_CallInfo& info = record->m_info;
-    CDataCall* line = getCallLineByPhoneNumber(info.m_strPhoneNumber);
-    if (line == NULL) {
-        line = getCallLineByID(info.m_uiID);
-    }
+    CDataCall* line = lineOfStatus(info);
     CTime now = CTime::getCurrentTime();
     switch (info.m_eCallStatus) {
     case BTPHONE_CALL_STATUS_DIALING:

@@ -91,6 +91,9 @@ public:
 private:
     void raise(unsigned int id, Object* payload);
     CDataCall* lineWithStatus(unsigned int callId, EBTPhoneCallStatus status) const;
+    // The line a status signal is about: the one with its call id, else a dialled line of its
+    // number whose id is still unknown.
+    CDataCall* lineOfStatus(const CData_CallInfo& info) const;
     CDataCall* addLine();
     void onCallStatus(CData_Sig_callStatus* record);
     void onConference(CData_SIG_conferenceCall* record);

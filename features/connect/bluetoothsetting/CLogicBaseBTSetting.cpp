@@ -1,8 +1,6 @@
 // The Bluetooth settings logic.
 #include "features/connect/bluetoothsetting/CLogicBaseBTSetting.h"
 
-#include "platform/framework/config/CSXMLElement.h"
-
 namespace Tavrel {
 
 TAVREL_DEFINE_LOGIC_NAME(BTSetting)
@@ -15,8 +13,6 @@ ISvcBaseBTSetting* service()
 {
     return CAbstSvcBaseBTSetting::getService();
 }
-
-const wchar_t* const DEVICE_ELEMENT = L"PairedDevice";
 
 } // namespace
 
@@ -88,56 +84,10 @@ void CLogicBaseBTSetting::loadLogicConfig(CINIParser* ini)
     m_ringtoneManager.loadLogicConfig(ini);
 }
 
-void CLogicBaseBTSetting::loadLogicData(CSXMLElement* element)
-{
-    if (element == NULL) {
-        return;
-    }
-    for (unsigned int i = 0; i < element->getChildCount(); ++i) {
-        CSXMLElement* child = element->getChild(i);
-        if (child == NULL || child->getName() != DEVICE_ELEMENT) {
-            continue;
-        }
-        String address = child->getAttributeString(L"address");
-        if (address.isEmpty() || getOutDeviceByAddress(address, true) != NULL) {
-            continue;
-        }
-        CDataBTOutDevice* device = createOutDevice(static_cast<EBTDeviceType>(child->getAttributeInt(L"type")));
-        if (device == NULL) {
-            return;
-        }
-        device->getInfo().m_eDeviceType = static_cast<EBTDeviceType>(child->getAttributeInt(L"type"));
-        device->getInfo().m_strAddress = address;
-        device->getInfo().m_strName = child->getAttributeString(L"name");
-        device->getInfo().m_bConnectable = child->getAttributeBool(L"connectable");
-        device->getInfo().m_iPairStatus = device->getInfo().m_bConnectable ? 0 : BT_PAIR_STATUS_PAIRED;
-        if (!m_aryPairedDevices.addItem(device)) {
-            delete device;
-            return;
-        }
-    }
-}
+// The service's paired list is the source of truth: nothing is kept between runs.
+void CLogicBaseBTSetting::loadLogicData(CSXMLElement*) {}
 
-void CLogicBaseBTSetting::saveLogicData(CSXMLElement* element)
-{
-    if (element == NULL) {
-        return;
-    }
-    for (unsigned int i = 0; i < m_aryPairedDevices.getCount(); ++i) {
-        CDataBTOutDevice* device = m_aryPairedDevices.getItem(i);
-        if (device == NULL || device->getAddress().isEmpty()) {
-            continue;
-        }
-        CSXMLElement* child = element->addChild(DEVICE_ELEMENT);
-        if (child == NULL) {
-            return;
-        }
-        child->setAttributeString(L"address", device->getAddress());
-        child->setAttributeString(L"name", device->getName());
-        child->setAttributeInt(L"type", device->getDeviceType());
-        child->setAttributeBool(L"connectable", device->getInfo().m_bConnectable);
-    }
-}
+void CLogicBaseBTSetting::saveLogicData(CSXMLElement*) {}
 
 void CLogicBaseBTSetting::outputLogicLogData(CSXMLElement*) {}
 
@@ -387,7 +337,7 @@ void CLogicBaseBTSetting::onSigOutDeviceInfo(CData_Sig_updateBTOutDeviceInfo* re
     }
     CDataBTOutPhoneDevice* phone = dynamic_cast<CDataBTOutPhoneDevice*>(device);
     if (phone == NULL) {
-        return; // a device restored as another kind keeps no phone state
+        return; // a device made as another kind keeps no phone state
     }
     phone->syncSignalAvailable(record->m_bSignalAvailable);
     phone->syncSignalStrength(record->m_uiSignalStrength);

@@ -46,7 +46,7 @@ public:
     virtual bool isReady() override;
     // The ringtones.
     virtual void loadLogicConfig(CINIParser* ini) override;
-    // The paired devices of the last run (address, name, type; never a code).
+    // Nothing is loaded or saved.
     virtual void loadLogicData(CSXMLElement* element) override;
     virtual void saveLogicData(CSXMLElement* element) override;
     virtual void outputLogicLogData(CSXMLElement* element) override;

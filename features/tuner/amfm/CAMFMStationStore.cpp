@@ -138,12 +138,16 @@ void CAMFMStationStore::updateStationName(unsigned int region, const Array2<unsi
     }
 }
 
+// A station the current band plan refuses stays in its slot but is left out: stepping and
+// browsing pass over it.
 void CAMFMStationStore::buildEffectiveStations()
 {
     m_aryEffectiveStation.clear();
+    CLogicBaseAMFM* logic = CLogicBaseAMFM::getInstance();
     for (unsigned int i = 0; i < m_aryStation.getCount(); ++i) {
         CDataAMFMStation* station = m_aryStation[i];
-        if (station != NULL && !station->isEmpty()) {
+        if (station != NULL && !station->isEmpty() &&
+            (logic == NULL || logic->isInBandPlan(station->m_eBand, station->m_uiFrequency))) {
             m_aryEffectiveStation.addItem(station);
         }
     }
@@ -307,7 +311,6 @@ void CAMFMStationStore::loadStationStore(CSXMLElement* element)
     if (element == NULL) {
         return;
     }
-    CLogicBaseAMFM* logic = CLogicBaseAMFM::getInstance();
     Array2<CSXMLElement*> children;
     element->getChildren(STATION, children);
     for (unsigned int i = 0; i < children.getCount(); ++i) {
@@ -320,13 +323,6 @@ void CAMFMStationStore::loadStationStore(CSXMLElement* element)
         station->m_uiFrequency = child->getAttributeUInt(FREQUENCY);
         station->m_bStereo = child->getAttributeBool(IS_STEREO);
         station->m_strName = child->getAttributeString(NAME);
-        if (station->m_uiFrequency != 0 && logic != NULL &&
-            !logic->isInBandPlan(station->m_eBand, station->m_uiFrequency)) {
-            CLog::warning2(TAG, L"CAMFMStationStore::loadStationStore: stored station %u of band %d is outside the band plan of region %u; slot %u is left empty",
-                           station->m_uiFrequency, static_cast<int>(station->m_eBand), logic->getCurrentRegion(),
-                           getStationSize() - 1);
-            station->setEmpty();
-        }
     }
 }
 

@@ -45,7 +45,8 @@ public:
     // Every station that is not empty takes the dictionary's name for its frequency.
     void updateStationName(unsigned int region, const Array2<unsigned int>& areas);
 
-    // The stations that are not empty, in slot order.
+    // The stations that are not empty and that the logic's current band plan accepts
+    // (CLogicBaseAMFM::isInBandPlan), in slot order.
     void buildEffectiveStations();
     // The position of the logic's current station in the effective list as last built; -1 when
     // it is empty or not there.
@@ -66,8 +67,7 @@ public:
 
     // One "Station" child per slot; always true.
     bool saveStationStore(CSXMLElement* element);
-    // Appends a station per "Station" child. A station outside the logic's band plan is refused
-    // with a log line: its slot stays, empty.
+    // Appends a station per "Station" child, as stored.
     void loadStationStore(CSXMLElement* element);
 
     TAVREL_DECLARE_ALLOCATOR("CAMFMStationStore")

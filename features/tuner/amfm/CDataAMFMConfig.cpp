@@ -309,17 +309,6 @@ bool CDataAMFMConfig::isInRegionBandPlan(unsigned int region, unsigned int frequ
     return false;
 }
 
-bool CDataAMFMConfig::hasBandPlan(unsigned int region)
-{
-    for (unsigned int i = 0; i < m_aryBandInfo.getCount(); ++i) {
-        tagBandInfo* info = m_aryBandInfo[i];
-        if (info != NULL && info->m_uiRegion == region) {
-            return true;
-        }
-    }
-    return false;
-}
-
 CDataAMFMConfig::tagPresetInfo* CDataAMFMConfig::getDefaultPresetListByIndex(unsigned int index)
 {
     return m_aryPresetInfo.getItem(index);

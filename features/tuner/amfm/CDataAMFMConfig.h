@@ -76,8 +76,6 @@ public:
     bool isInBandPlan(EAMFMBandType band, unsigned int region, unsigned int frequency);
     // True when frequency lies within the range of any band of the region.
     bool isInRegionBandPlan(unsigned int region, unsigned int frequency);
-    // True when some band has a record for the region.
-    bool hasBandPlan(unsigned int region);
 
     // NULL past the end.
     tagPresetInfo* getDefaultPresetListByIndex(unsigned int index);

@@ -60,14 +60,15 @@ void CLogicBaseAMFM::loadLogicConfig(CINIParser* parser)
 
 void CLogicBaseAMFM::outputLogicLogData(CSXMLElement*) {}
 
-// A region without any band record cannot judge a frequency: stored stations are kept then,
-// rather than emptied and lost at the next save.
+// Only a band record of the current region can refuse a frequency: a band that has none there
+// (bands 2 to 4 in most plans) is not judged.
 bool CLogicBaseAMFM::isInBandPlan(EAMFMBandType band, unsigned int frequency)
 {
     if (static_cast<unsigned int>(band) > AMFM_BAND_MAX) {
         return false;
     }
-    return !m_objConfig.hasBandPlan(m_uiCurrentRegion) || m_objConfig.isInBandPlan(band, m_uiCurrentRegion, frequency);
+    return m_objConfig.fingBandInfo(band, m_uiCurrentRegion) == NULL ||
+           m_objConfig.isInBandPlan(band, m_uiCurrentRegion, frequency);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -130,9 +131,10 @@ void CLogicBaseAMFM::playStation(EAMFMBandType band, unsigned int frequency)
     service()->playStation(band, frequency, 0);
 }
 
+// A stored station the current band plan refuses is skipped.
 void CLogicBaseAMFM::playStation(CDataAMFMStation* station)
 {
-    if (station != NULL) {
+    if (station != NULL && isInBandPlan(station->m_eBand, station->m_uiFrequency)) {
         playStation(station->m_eBand, station->m_uiFrequency);
     }
 }
@@ -616,17 +618,10 @@ void CLogicBaseAMFM::loadLogicData(CSXMLElement* element)
     m_uiCurrentRegion = amfm->getAttributeUInt(CURRENT_REGION);
     CSXMLElement* last = amfm->getSingleChild(LAST_STATION);
     if (last != NULL) {
-        EAMFMBandType band = static_cast<EAMFMBandType>(last->getAttributeInt(L"BandType"));
-        unsigned int frequency = last->getAttributeUInt(L"Frequency");
-        if (frequency != 0 && !isInBandPlan(band, frequency)) {
-            CLog::warning2(TAG, L"CLogicBaseAMFM::loadLogicData: the last station %u of band %d is outside the band plan of region %u; it is not taken",
-                           frequency, static_cast<int>(band), m_uiCurrentRegion);
-        } else {
-            m_objCurrentStation.m_eBand = band;
-            m_objCurrentStation.m_uiFrequency = frequency;
-            m_objCurrentStation.m_bStereo = last->getAttributeBool(L"IsStereo");
-            m_objCurrentStation.m_strName = last->getAttributeString(L"Name");
-        }
+        m_objCurrentStation.m_eBand = static_cast<EAMFMBandType>(last->getAttributeInt(L"BandType"));
+        m_objCurrentStation.m_uiFrequency = last->getAttributeUInt(L"Frequency");
+        m_objCurrentStation.m_bStereo = last->getAttributeBool(L"IsStereo");
+        m_objCurrentStation.m_strName = last->getAttributeString(L"Name");
     }
     Array2<CSXMLElement*> sets;
     amfm->getChildren(FAVORITE_SET, sets);

@@ -62,8 +62,8 @@ public:
     virtual void unInitialize() override;
     // The configuration and the station dictionary (m_objConfig.loadConfigFile).
     virtual void loadLogicConfig(CINIParser* parser) override;
-    // The child "AMFM": region, last station and the banks; without it, the default presets.
-    // Stored stations outside the band plan are refused with a log line.
+    // The child "AMFM": region, last station and the banks, as stored; without it, the default
+    // presets.
     virtual void loadLogicData(CSXMLElement* element) override;
     // Replaces the child "AMFM" of element (one, however often it is saved into the same element).
     virtual void saveLogicData(CSXMLElement* element) override;
@@ -78,6 +78,7 @@ public:
     void switchBand(EAMFMBandType band);
     // Ignored for a band above AMFM_BAND_MAX or frequency 0; changes no state.
     void playStation(EAMFMBandType band, unsigned int frequency);
+    // The same, and a station outside the current band plan is skipped (isInBandPlan).
     void playStation(CDataAMFMStation* station);
     // Steps within the band plan of the current band and region, wrapping at its ends. Nothing
     // is sent without a band record (or with step 0) or without a current station.
@@ -126,8 +127,8 @@ public:
     unsigned int getState() const { return m_uiState; }
     CDataAMFMStation& getCurrentStation() { return m_objCurrentStation; }
     CDataAMFMConfig& getConfig() { return m_objConfig; }
-    // True when frequency is in the band plan of that band in the current region, or the region
-    // has no band plan at all; false for a band above AMFM_BAND_MAX.
+    // False for a band above AMFM_BAND_MAX, and for a frequency outside the range of the band's
+    // record in the current region; true when the region has no record for that band.
     bool isInBandPlan(EAMFMBandType band, unsigned int frequency);
 
 protected:

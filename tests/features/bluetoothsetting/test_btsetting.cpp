@@ -1,5 +1,5 @@
 // The Bluetooth settings: the proxy's ids and records, the devices' checks, the logic's device
-// lists driven by the pairing and profile reports, the paired devices kept across runs, and the
+// lists driven by the pairing and profile reports, logic data that holds no device, and the
 // ringtones.
 #include <gtest/gtest.h>
 
@@ -363,28 +363,27 @@ TEST_F(SettingTest, PhoneStateAndRemoval)
     EXPECT_EQ(addresses(true), "p:6");
 }
 
-TEST_F(SettingTest, PairedDevicesAreKeptAcrossRuns)
+// The service's paired list is the only source: the logic data neither restores a device nor
+// records one.
+TEST_F(SettingTest, TheLogicDataHoldsNoDevices)
 {
     CData_BTDeviceInfo* connectable = device(L"q", L"Q", BT_DEVICE_TYPE_OTHER);
     connectable->m_bConnectable = true;
     connectable->m_strPinCode = L"4711";
     paired({device(L"p", L"P"), connectable});
-    CSXMLElement data(L"Logic_BTSetting");
-    logic().saveLogicData(&data);
-    EXPECT_EQ(data.getChildCount(), 2u);
-    for (unsigned int i = 0; i < data.getChildCount(); ++i) {
-        EXPECT_FALSE(data.getChild(i)->hasAttribute(L"pin")); // no code is kept
-        EXPECT_EQ(data.getChild(i)->getAttributeCount(), 4u);
-    }
-    CLogicBaseBTSetting* next = CLogicBaseBTSetting::createObject();
-    next->loadLogicData(&data);
-    ASSERT_EQ(next->getOutDeviceSize(true), 2u);
-    EXPECT_EQ(next->getOutDeviceByIndex(0, true)->getName(), L"P");
-    EXPECT_EQ(next->getOutDeviceByIndex(0, true)->getPairStatus(), 6);
-    EXPECT_NE(dynamic_cast<CDataBTOutPhoneDevice*>(next->getOutDeviceByIndex(0, true)), nullptr);
-    EXPECT_EQ(next->getOutDeviceByIndex(1, true)->getPairStatus(), 0);
-    EXPECT_TRUE(next->getOutDeviceByIndex(1, true)->getInfo().m_strPinCode.isEmpty());
-    delete next;
+    CSXMLElement saved(L"Logic_BTSetting");
+    logic().saveLogicData(&saved);
+    EXPECT_EQ(saved.getChildCount(), 0u);
+    EXPECT_EQ(saved.getAttributeCount(), 0u);
+
+    CSXMLElement stored(L"Logic_BTSetting");
+    CSXMLElement* old = stored.addChild(L"PairedDevice");
+    old->setAttributeString(L"address", L"r");
+    old->setAttributeString(L"name", L"R");
+    old->setAttributeInt(L"type", BT_DEVICE_TYPE_PHONE);
+    old->setAttributeBool(L"connectable", false);
+    logic().loadLogicData(&stored);
+    EXPECT_EQ(addresses(true), "p:6 q:0");
 }
 
 class RingtoneTest : public SettingTest {

@@ -433,33 +433,18 @@ TEST_F(AMFMLogicTest, DataRoundTripAndRepeatedSavesKeepOneElement)
     EXPECT_EQ(frequencies(m_pLogic->getActivePresetStore()), (std::vector<unsigned int>{90900, 0}));
 }
 
-TEST_F(AMFMLogicTest, DataWithoutPresetsGetsTheDefaultsAndRefusesStationsOutsideThePlan)
+TEST_F(AMFMLogicTest, DataWithoutPresetsGetsTheDefaults)
 {
-    ASSERT_NO_FATAL_FAILURE(configure(std::string(TavrelTest::testBandPlan()) +
-                                      "[AMFM_PRESET_LIST]\np1={band=1, frequency_1=88000, frequency_2=90000}\n"));
     struct Case {
         const char* name;
         const wchar_t* xml;
         unsigned int last;
         std::vector<unsigned int> presets;
-        size_t warnings;
     } cases[] = {
-        {"no AMFM child", L"<Logic_AMFM/>", 0, {88000, 90000}, 0},
+        {"no AMFM child", L"<Logic_AMFM/>", 0, {88000, 90000}},
         {"no preset set", L"<Logic_AMFM><AMFM CurrentRegion=\"1\"><LastStation BandType=\"1\" Frequency=\"91000\"/>"
                           L"<FavoriteStationSet/></AMFM></Logic_AMFM>",
-         91000, {88000, 90000}, 0},
-        {"a last station outside the plan", L"<Logic_AMFM><AMFM CurrentRegion=\"1\"><LastStation BandType=\"1\" "
-                                            L"Frequency=\"200000\"/><PresetStationSet><Station BandType=\"1\" "
-                                            L"Frequency=\"109000\"/><Station BandType=\"1\" Frequency=\"99000\"/>"
-                                            L"</PresetStationSet></AMFM></Logic_AMFM>",
-         0, {0, 99000}, 2},
-        {"a region without a plan judges nothing", L"<Logic_AMFM><AMFM CurrentRegion=\"2\"><LastStation BandType=\"1\" "
-                                                   L"Frequency=\"200000\"/><PresetStationSet><Station BandType=\"1\" "
-                                                   L"Frequency=\"300\"/></PresetStationSet></AMFM></Logic_AMFM>",
-         200000, {300}, 0},
-        {"a band above 4", L"<Logic_AMFM><AMFM CurrentRegion=\"2\"><LastStation BandType=\"5\" "
-                           L"Frequency=\"91000\"/></AMFM></Logic_AMFM>",
-         0, {88000, 90000}, 1},
+         91000, {88000, 90000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,12 +452,59 @@ TEST_F(AMFMLogicTest, DataWithoutPresetsGetsTheDefaultsAndRefusesStationsOutside
         SetUp();
         ASSERT_NO_FATAL_FAILURE(configure(std::string(TavrelTest::testBandPlan()) +
                                           "[AMFM_PRESET_LIST]\np1={band=1, frequency_1=88000, frequency_2=90000}\n"));
-        TavrelTest::LogCapture log;
         loadData(c.xml);
         EXPECT_EQ(m_pLogic->getCurrentStation().m_uiFrequency, c.last);
         EXPECT_EQ(frequencies(m_pLogic->getActivePresetStore()), c.presets);
-        EXPECT_EQ(log.warnings().size(), c.warnings);
     }
+}
+
+// Region 1 is current. 80000 is only in region 2's FM plan, band 2 has no record anywhere and
+// band 5 is past the last band: the band plan refuses all three, and the data keeps them.
+TEST_F(AMFMLogicTest, StoredStationsTheBandPlanRefusesSurviveLoadAndSave)
+{
+    const std::string plan = std::string(TavrelTest::testBandPlan()) +
+                             "band_3={band=1, region=2, min=76000, max=90000, step=100}\n";
+    const wchar_t* stored =
+        L"<Logic_AMFM><AMFM CurrentRegion=\"1\">"
+        L"<LastStation BandType=\"1\" Frequency=\"80000\" IsStereo=\"true\" Name=\"Bay\"/>"
+        L"<FavoriteStationSet><Station BandType=\"2\" Frequency=\"1500\" Name=\"Long\"/>"
+        L"<Station BandType=\"1\" Frequency=\"80000\" Name=\"Bay\"/></FavoriteStationSet>"
+        L"<PresetStationSet><Station BandType=\"1\" Frequency=\"80000\"/><Station BandType=\"2\" Frequency=\"1500\"/>"
+        L"<Station BandType=\"5\" Frequency=\"99000\"/></PresetStationSet>"
+        L"</AMFM></Logic_AMFM>";
+    ASSERT_NO_FATAL_FAILURE(configure(plan));
+    TavrelTest::LogCapture log;
+    loadData(stored);
+    ASSERT_EQ(m_pLogic->getCurrentRegion(), 1u);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "as loaded" : "saved and loaded again");
+        EXPECT_EQ(m_pLogic->getCurrentStation().m_eBand, AMFM_BAND_FM);
+        EXPECT_EQ(m_pLogic->getCurrentStation().m_uiFrequency, 80000u);
+        EXPECT_EQ(m_pLogic->getCurrentStation().m_strName, String(L"Bay"));
+        ASSERT_EQ(m_pLogic->getFavoriteStoreCount(), 1u);
+        CAMFMStationStore* favourites = m_pLogic->getFavoriteStoreByIndex(0);
+        EXPECT_EQ(frequencies(favourites), (std::vector<unsigned int>{1500, 80000}));
+        EXPECT_EQ(favourites->getStationByIndex(0)->m_eBand, static_cast<EAMFMBandType>(2));
+        EXPECT_EQ(favourites->getStationByIndex(0)->m_strName, String(L"Long"));
+        ASSERT_EQ(m_pLogic->getPresetStoreCount(), 1u);
+        CAMFMStationStore* presets = m_pLogic->getPresetStoreByIndex(0);
+        EXPECT_EQ(frequencies(presets), (std::vector<unsigned int>{80000, 1500, 99000}));
+        EXPECT_EQ(presets->getStationByIndex(2)->m_eBand, static_cast<EAMFMBandType>(5));
+
+        std::wstring text;
+        {
+            CSXMLParser parser;
+            m_pLogic->saveLogicData(parser.createRootNode(L"Logic_AMFM"));
+            String saved;
+            ASSERT_TRUE(parser.saveToString(saved));
+            text = saved.getBuffer();
+        }
+        TearDown();
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(configure(plan));
+        loadData(text.c_str());
+    }
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 } // namespace

@@ -283,27 +283,66 @@ TEST_F(AMFMStoreTest, SavesEverySlotAndLoadsThemBack)
     EXPECT_EQ(nothing.getChildCount(), 0u);
 }
 
-TEST_F(AMFMStoreTest, StoredStationsOutsideTheBandPlanAreRefusedAndTheirSlotKept)
+// Region 1: AM 100 to 200, FM 87000 to 108000; region 2: FM 76000 to 90000 and no AM record. A
+// band without a record in the region is not judged; band 5 is past the last band.
+TEST_F(AMFMStoreTest, StationsTheBandPlanRefusesStayInTheirSlotsAndAreSkipped)
 {
-    CSXMLParser parser;
-    ASSERT_TRUE(parser.parseFromString(String(L"<S>"
-                                              L"<Station BandType=\"1\" Frequency=\"120000\" Name=\"Far\"/>"
-                                              L"<Station BandType=\"0\" Frequency=\"150\" Name=\"Ok\"/>"
-                                              L"<Station BandType=\"0\" Frequency=\"90\"/>"
-                                              L"<Station BandType=\"3\" Frequency=\"150\"/>"
-                                              L"</S>")));
-    TavrelTest::LogCapture log;
-    CAMFMStationStore store;
-    store.loadStationStore(parser.getRootNode());
-    ASSERT_EQ(store.getStationSize(), 4u);
-    EXPECT_TRUE(store.getStationByIndex(0)->isEmpty());
-    EXPECT_EQ(store.getStationByIndex(1)->m_uiFrequency, 150u);
-    EXPECT_TRUE(store.getStationByIndex(2)->isEmpty());
-    EXPECT_TRUE(store.getStationByIndex(3)->isEmpty());
-    std::vector<std::string> lines = log.warnings();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "CAMFMStationStore::loadStationStore: stored station 120000 of band 1 is outside the band "
-                        "plan of region 1; slot 0 is left empty");
+    ASSERT_NO_FATAL_FAILURE(configure(std::string(TavrelTest::testBandPlan()) +
+                                      "band_3={band=1, region=2, min=76000, max=90000, step=100}\n"));
+    CAMFMStationStore* store = presetBank({});
+    const struct {
+        int band;
+        unsigned int frequency;
+    } slots[] = {{1, 88000}, {1, 80000}, {2, 1500}, {1, 95000}, {5, 99000}, {0, 150}};
+    for (const auto& slot : slots) {
+        CDataAMFMStation* station = store->createStation();
+        station->m_eBand = static_cast<EAMFMBandType>(slot.band);
+        station->m_uiFrequency = slot.frequency;
+    }
+    struct Case {
+        unsigned int region;
+        std::vector<std::string> browse;  // from slot 0 to the end
+        std::vector<std::string> stepped; // next from the first, previous from outside
+        std::vector<bool> direct;         // playStation of each slot is sent
+    } cases[] = {
+        {1,
+         {"playStation(1,88000)", "playStation(2,1500)", "playStation(1,95000)", "playStation(0,150)"},
+         {"playStation(2,1500)", "playStation(0,150)"},
+         {true, false, true, true, false, true}},
+        {2,
+         {"playStation(1,88000)", "playStation(1,80000)", "playStation(2,1500)", "playStation(0,150)"},
+         {"playStation(1,80000)", "playStation(0,150)"},
+         {true, true, true, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("region " + std::to_string(c.region));
+        m_pLogic->setCurrentRegion(c.region);
+        m_pLogic->getCurrentStation().setEmpty();
+        m_service.take();
+        store->startBrowseStation(0, 5, AMFM_BROWSE_TO_END);
+        queue()->advance(6 * 5000);
+        EXPECT_FALSE(store->isBrowsing());
+        EXPECT_EQ(m_service.take(), c.browse);
+        store->stopBrowseStation();
+
+        current(AMFM_BAND_FM, 88000);
+        store->playNextStation();
+        m_pLogic->getCurrentStation().setEmpty();
+        store->playPreviousStation();
+        pump();
+        EXPECT_EQ(m_service.take(), c.stepped);
+
+        m_service.echo = false;
+        for (unsigned int i = 0; i < store->getStationSize(); ++i) {
+            SCOPED_TRACE("slot " + std::to_string(i));
+            m_pLogic->playStation(store->getStationByIndex(i));
+            pump();
+            EXPECT_EQ(m_service.take().size(), c.direct[i] ? 1u : 0u);
+        }
+        m_service.echo = true;
+        EXPECT_EQ(store->getStationSize(), 6u); // every slot stays as it was
+        EXPECT_EQ(store->getStationByIndex(4)->m_uiFrequency, 99000u);
+    }
 }
 
 } // namespace

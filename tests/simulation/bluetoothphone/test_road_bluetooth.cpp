@@ -1,9 +1,11 @@
 // The Bluetooth road end to end through the host and the simulation plug-in: the head unit pairs
 // and connects the simulated phone, whose profile connections synchronise the phone's lists and
 // play the test incoming call and conference; the lists load page by page; calls are dialled and
-// ended; a message is sent. All of it on the manual clock.
+// ended; a message is sent; the state folder keeps no paired device. All of it on the manual clock.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -147,29 +149,29 @@ TEST_F(BluetoothRoadTest, PairConnectSyncCallAndMessage)
     }
 }
 
-TEST_F(BluetoothRoadTest, PairedDevicesAreKeptInTheStateFolder)
+// A device file an earlier version left in the state folder: the logic does not read it, and the
+// host's next save of the logic's data holds no device, neither the old one nor the service's.
+TEST_F(BluetoothRoadTest, TheStateFolderHoldsNoPairedDevice)
 {
     TavrelTest::MemoryScope scope;
-    {
-        CHost host;
-        ASSERT_TRUE(host.startUp(m_settings));
-        pump();
-        host.shutDown();
-    }
+    std::string file = m_out + "/state/" + CLogicBaseBTSetting::NAME.toUTF8() + ".xml";
+    ASSERT_EQ(system(("mkdir -p '" + m_out + "/state'").c_str()), 0);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "<Logic_BTSetting><PairedDevice address=\"10.9.9.9\" name=\"OLD_PHONE\" type=\"1\" "
+           "connectable=\"false\"/></Logic_BTSetting>";
     CHost host;
     ASSERT_TRUE(host.startUp(m_settings));
-    // Before any answer, the devices of the last run are there.
+    EXPECT_EQ(addresses(CLogicBaseBTSetting::getInstance(), true), "");
+    pump();
     EXPECT_EQ(addresses(CLogicBaseBTSetting::getInstance(), true), "BT_OUT0:6 BT_OUT1:6 BT_OUT2:6");
-    std::string file = host.getStateFolder().toUTF8() + "/" + CLogicBaseBTSetting::NAME.toUTF8() + ".xml";
     host.shutDown();
-    FILE* saved = fopen(file.c_str(), "rb");
-    ASSERT_NE(saved, nullptr) << file;
-    char buffer[4096] = {0};
-    size_t read = fread(buffer, 1, sizeof(buffer) - 1, saved);
-    fclose(saved);
-    std::string text(buffer, read);
-    EXPECT_NE(text.find("BT_OUT1"), std::string::npos);
-    EXPECT_EQ(text.find("1234"), std::string::npos);
+    std::ifstream saved(file, std::ios::binary);
+    ASSERT_TRUE(saved.good()) << file;
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Logic_BTSetting"), std::string::npos) << text;
+    EXPECT_EQ(text.find("PairedDevice"), std::string::npos) << text;
+    EXPECT_EQ(text.find("OLD_PHONE"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BT_OUT"), std::string::npos) << text;
 }
 
 } // namespace
