@@ -487,6 +487,7 @@ void CRenderPipeline::drawTriangle(const CPoint& a, const CPoint& b, const CPoin
     if (!canDraw() || alphaOf(colour) == 0) {
         return;
     }
+    // The points as given: the outline's pixels are those of the software engine's triangle.
     addPrimitive(CRenderMeshPool::getInstance()->getTriangleMesh(a, b, c, dashed), NULL, colour);
 }
 
