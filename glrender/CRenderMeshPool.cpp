@@ -293,37 +293,29 @@ void CRenderMeshPool::onBufferDelete(const CBuffer* buffer)
 }
 
 template <class Build>
-CCacheRenderMesh* CRenderMeshPool::getShape(const String& key, Build build)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::getShape(const String& key, Build build)
 {
     ObjectPtr<CCacheRenderMesh> cached = m_cache.getCacheObject(key);
     if (cached.getRaw() != NULL) {
-        return cached.getRaw();
+        return cached;
     }
     ObjectPtr<CCacheMesh> mesh(build());
     if (mesh.getRaw() == NULL) {
-        return NULL;
+        return ObjectPtr<CCacheRenderMesh>();
     }
-    CCacheRenderMesh* render = new CCacheRenderMesh;
-    if (render == NULL) {
-        return NULL;
+    ObjectPtr<CCacheRenderMesh> render(new CCacheRenderMesh);
+    if (render.getRaw() == NULL) {
+        return render;
     }
-    ObjectPtr<CCacheRenderMesh> held(render);
     render->setCacheName(key);
     render->fillMeshData(mesh.getRaw(), GL_STATIC_DRAW);
-    m_cache.addCacheObject(key, render);
-    // With capacity 0 nothing keeps it: the caller gets the dynamic mesh refilled instead.
-    if (render->getRefCount() == 1) {
-        CCacheRenderMesh* dynamic = getDynamicMesh();
-        if (dynamic != NULL) {
-            dynamic->fillMeshData(mesh.getRaw(), GL_DYNAMIC_DRAW);
-        }
-        return dynamic;
-    }
+    // With capacity 0 the cache keeps nothing and the caller's reference is the only one.
+    m_cache.addCacheObject(key, render.getRaw());
     return render;
 }
 
 template <class Build>
-CCacheRenderMesh* CRenderMeshPool::getShape(const String& key, Build build, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::getShape(const String& key, Build build, ObjectPtr<CCacheMesh>* hit)
 {
     if (hit == NULL) {
         return getShape(key, build);
@@ -333,48 +325,48 @@ CCacheRenderMesh* CRenderMeshPool::getShape(const String& key, Build build, Obje
     return getShape(key, [hit]() { return hit->getRaw(); });
 }
 
-CCacheRenderMesh* CRenderMeshPool::getRectangleMesh(unsigned int w, unsigned int h, bool dashed)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::getRectangleMesh(unsigned int w, unsigned int h, bool dashed)
 {
     return getShape(String::format(L"Rect-%u-%u-%d", w, h, dashed ? 1 : 0),
                     [&]() { return CMeshPool::getInstance()->getRectangleMesh(w, h, dashed); });
 }
 
-CCacheRenderMesh* CRenderMeshPool::getTriangleMesh(const CPoint& a, const CPoint& b, const CPoint& c, bool dashed)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::getTriangleMesh(const CPoint& a, const CPoint& b, const CPoint& c, bool dashed)
 {
     return getShape(String::format(L"Triangle-%d %d-%d %d-%d %d-%d", a.x, a.y, b.x, b.y, c.x, c.y, dashed ? 1 : 0),
                     [&]() { return CMeshPool::getInstance()->getTriangleMesh(a, b, c, dashed); });
 }
 
-CCacheRenderMesh* CRenderMeshPool::getLineMesh(int x1, int y1, int x2, int y2, bool dashed)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::getLineMesh(int x1, int y1, int x2, int y2, bool dashed)
 {
     return getShape(String::format(L"Line-%d-%d-%d-%d-%d", x1, y1, x2, y2, dashed ? 1 : 0),
                     [&]() { return CMeshPool::getInstance()->getLineMesh(x1, y1, x2, y2, dashed); });
 }
 
-CCacheRenderMesh* CRenderMeshPool::getCircleMesh(unsigned int radius, bool dashed)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::getCircleMesh(unsigned int radius, bool dashed)
 {
     return getShape(String::format(L"Circle-%u-%d", radius, dashed ? 1 : 0),
                     [&]() { return CMeshPool::getInstance()->getCircleMesh(radius, dashed); });
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DSolidCube(float w, float h, float d, bool faces, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DSolidCube(float w, float h, float d, bool faces, ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(String::format(L"SolidCube-%f-%f-%f-%d", w, h, d, faces ? 1 : 0),
                     [&]() { return CMeshPool::getInstance()->get3DSolidCube(w, h, d, faces); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DSolidSphere(unsigned int segments, float radius, bool inside, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DSolidSphere(unsigned int segments, float radius, bool inside, ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(String::format(L"SolidSphere-%u-%f-%d", segments, radius, inside ? 1 : 0),
                     [&]() { return CMeshPool::getInstance()->get3DSolidSphere(segments, radius, inside); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DSolidRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DSolidRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(String::format(L"SolidRect-%f-%f", w, h), [&]() { return CMeshPool::getInstance()->get3DSolidRectangle(w, h); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFrameCube(float w, float h, float d, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFrameCube(float w, float h, float d, ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(String::format(L"FrameCube-%f-%f-%f", w, h, d), [&]() { return CMeshPool::getInstance()->get3DFrameCube(w, h, d); }, hit);
 }
@@ -393,55 +385,55 @@ String pointsKey(const wchar_t* kind, const C3DVector3* points, unsigned int cou
 
 } // namespace
 
-CCacheRenderMesh* CRenderMeshPool::get3DSolidPrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, bool faces,
-                                                   ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DSolidPrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, bool faces,
+                                                             ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(String::format(L"SolidPrism-%u-%u-%u-%u-%d", sides, w, h, d, faces ? 1 : 0),
                     [&]() { return CMeshPool::getInstance()->get3DSolidPrism(sides, w, h, d, faces); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFramePrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFramePrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(String::format(L"FramePrism-%u-%u-%u-%u", sides, w, h, d),
                     [&]() { return CMeshPool::getInstance()->get3DFramePrism(sides, w, h, d); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DSolidEllipse(unsigned int segments, float rx, float ry, float start, float end, bool back,
-                                                     ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DSolidEllipse(unsigned int segments, float rx, float ry, float start, float end, bool back,
+                                                               ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(String::format(L"SolidEllipse-%u-%.9g-%.9g-%.9g-%.9g-%d", segments, rx, ry, start, end, back ? 1 : 0),
                     [&]() { return CMeshPool::getInstance()->get3DSolidEllipse(segments, rx, ry, start, end, back); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFrameEllipse(unsigned int segments, float rx, float ry, float start, float end, float lineWidth,
-                                                     ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFrameEllipse(unsigned int segments, float rx, float ry, float start, float end, float lineWidth,
+                                                               ObjectPtr<CCacheMesh>* hit)
 {
-    CCacheRenderMesh* mesh = getShape(String::format(L"FrameEllipse-%u-%.9g-%.9g-%.9g-%.9g-%.9g", segments, rx, ry, start, end, lineWidth),
-                                      [&]() { return CMeshPool::getInstance()->get3DFrameEllipse(segments, rx, ry, start, end); }, hit);
+    ObjectPtr<CCacheRenderMesh> mesh = getShape(String::format(L"FrameEllipse-%u-%.9g-%.9g-%.9g-%.9g-%.9g", segments, rx, ry, start, end, lineWidth),
+                                                [&]() { return CMeshPool::getInstance()->get3DFrameEllipse(segments, rx, ry, start, end); }, hit);
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }
     return mesh;
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFrameSphere(unsigned int segments, float radius, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFrameSphere(unsigned int segments, float radius, ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(String::format(L"FrameSphere-%u-%.9g", segments, radius),
                     [&]() { return CMeshPool::getInstance()->get3DFrameSphere(segments, radius); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum, float lineWidth)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum, float lineWidth)
 {
     const C3DVector3 corners[2] = {minimum, maximum};
-    CCacheRenderMesh* mesh = getShape(pointsKey(L"FrameAABBBox", corners, 2) + String::format(L"-%.9g", lineWidth),
-                                      [&]() { return CMeshPool::getInstance()->get3DFrameAABBBox(minimum, maximum); });
+    ObjectPtr<CCacheRenderMesh> mesh = getShape(pointsKey(L"FrameAABBBox", corners, 2) + String::format(L"-%.9g", lineWidth),
+                                                [&]() { return CMeshPool::getInstance()->get3DFrameAABBBox(minimum, maximum); });
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }
     return mesh;
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFrameLine(const Array2<float>& xyzTriples, float lineWidth, bool closed, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFrameLine(const Array2<float>& xyzTriples, float lineWidth, bool closed, ObjectPtr<CCacheMesh>* hit)
 {
     unsigned int floats = xyzTriples.getCount();
     if (floats < 6) {
@@ -456,61 +448,61 @@ CCacheRenderMesh* CRenderMeshPool::get3DFrameLine(const Array2<float>& xyzTriple
         key += String::format(L"-%.9g", xyzTriples.getItem(i));
     }
     key += String::format(L"-%.9g", lineWidth);
-    CCacheRenderMesh* mesh = getShape(key, [&]() { return CMeshPool::getInstance()->get3DFrameLine(xyzTriples, closed); }, hit);
+    ObjectPtr<CCacheRenderMesh> mesh = getShape(key, [&]() { return CMeshPool::getInstance()->get3DFrameLine(xyzTriples, closed); }, hit);
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }
     return mesh;
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFrameCamera(float fovDegrees, float aspect, float length, bool upMark, float lineWidth)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFrameCamera(float fovDegrees, float aspect, float length, bool upMark, float lineWidth)
 {
-    CCacheRenderMesh* mesh = getShape(String::format(L"FrameCamera-%.9g-%.9g-%.9g-%d-%.9g", fovDegrees, aspect, length, upMark ? 1 : 0, lineWidth),
-                                      [&]() { return CMeshPool::getInstance()->get3DFrameCamera(fovDegrees, aspect, length, upMark); });
+    ObjectPtr<CCacheRenderMesh> mesh = getShape(String::format(L"FrameCamera-%.9g-%.9g-%.9g-%d-%.9g", fovDegrees, aspect, length, upMark ? 1 : 0, lineWidth),
+                                                [&]() { return CMeshPool::getInstance()->get3DFrameCamera(fovDegrees, aspect, length, upMark); });
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }
     return mesh;
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(pointsKey(L"SolidQuad", corners, 4), [&]() { return CMeshPool::getInstance()->get3DSolidQuad(corners); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(pointsKey(L"SolidTriangle", corners, 3), [&]() { return CMeshPool::getInstance()->get3DSolidTriangle(corners); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit)
 {
     return getShape(String::format(L"FrameRect-%.9g-%.9g", w, h), [&]() { return CMeshPool::getInstance()->get3DFrameRectangle(w, h); }, hit);
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFrameQuad(const C3DVector3 corners[4], float lineWidth, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFrameQuad(const C3DVector3 corners[4], float lineWidth, ObjectPtr<CCacheMesh>* hit)
 {
     // The width is part of the key, so a mesh keeps the width it was made with.
-    CCacheRenderMesh* mesh = getShape(pointsKey(L"FrameQuad", corners, 4) + String::format(L"-%.9g", lineWidth),
-                                      [&]() { return CMeshPool::getInstance()->get3DFrameQuad(corners); }, hit);
+    ObjectPtr<CCacheRenderMesh> mesh = getShape(pointsKey(L"FrameQuad", corners, 4) + String::format(L"-%.9g", lineWidth),
+                                                [&]() { return CMeshPool::getInstance()->get3DFrameQuad(corners); }, hit);
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }
     return mesh;
 }
 
-CCacheRenderMesh* CRenderMeshPool::get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth, ObjectPtr<CCacheMesh>* hit)
 {
     // The width is part of the key, so a mesh keeps the width it was made with.
-    CCacheRenderMesh* mesh = getShape(pointsKey(L"FrameTriangle", corners, 3) + String::format(L"-%.9g", lineWidth),
-                                      [&]() { return CMeshPool::getInstance()->get3DFrameTriangle(corners); }, hit);
+    ObjectPtr<CCacheRenderMesh> mesh = getShape(pointsKey(L"FrameTriangle", corners, 3) + String::format(L"-%.9g", lineWidth),
+                                                [&]() { return CMeshPool::getInstance()->get3DFrameTriangle(corners); }, hit);
     if (mesh != NULL) {
         mesh->setLineWidth(lineWidth);
     }
     return mesh;
 }
 
-CCacheRenderMesh* CRenderMeshPool::getFileMesh(const String& name, ObjectPtr<CCacheMesh>* hit)
+ObjectPtr<CCacheRenderMesh> CRenderMeshPool::getFileMesh(const String& name, ObjectPtr<CCacheMesh>* hit)
 {
     CCacheMesh* mesh = CMeshPool::getInstance()->getFileMesh(name);
     if (hit != NULL) {

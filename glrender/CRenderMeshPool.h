@@ -142,38 +142,39 @@ public:
     unsigned int getGPUMemorySize() const { return m_uiGPUBytes; }
 
     // Uploaded 2D outlines, cached by "Rect-%u-%u-%d" and the like; NULL when the builder gives
-    // no mesh. The pool keeps the reference.
-    CCacheRenderMesh* getRectangleMesh(unsigned int w, unsigned int h, bool dashed);
-    CCacheRenderMesh* getTriangleMesh(const CPoint& a, const CPoint& b, const CPoint& c, bool dashed);
-    CCacheRenderMesh* getLineMesh(int x1, int y1, int x2, int y2, bool dashed);
-    CCacheRenderMesh* getCircleMesh(unsigned int radius, bool dashed);
+    // no mesh. The caller holds what it gets: an eviction (or capacity 0, which caches nothing)
+    // never frees a mesh still to be drawn.
+    ObjectPtr<CCacheRenderMesh> getRectangleMesh(unsigned int w, unsigned int h, bool dashed);
+    ObjectPtr<CCacheRenderMesh> getTriangleMesh(const CPoint& a, const CPoint& b, const CPoint& c, bool dashed);
+    ObjectPtr<CCacheRenderMesh> getLineMesh(int x1, int y1, int x2, int y2, bool dashed);
+    ObjectPtr<CCacheRenderMesh> getCircleMesh(unsigned int radius, bool dashed);
     void releaseFileMesh(const String& name);
     // Uploaded 3D shapes and file meshes, keyed on all their parameters. With hit, the CPU mesh
     // for ray tests is handed out too.
-    CCacheRenderMesh* get3DSolidCube(float w, float h, float d, bool faces, ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DSolidSphere(unsigned int segments, float radius, bool inside, ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DSolidRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DFrameCube(float w, float h, float d, ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DSolidPrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, bool faces,
-                                      ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DFramePrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DSolidEllipse(unsigned int segments, float rx, float ry, float start, float end, bool back,
-                                        ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DFrameEllipse(unsigned int segments, float rx, float ry, float start, float end, float lineWidth,
-                                        ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DFrameSphere(unsigned int segments, float radius, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DSolidCube(float w, float h, float d, bool faces, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DSolidSphere(unsigned int segments, float radius, bool inside, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DSolidRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DFrameCube(float w, float h, float d, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DSolidPrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, bool faces,
+                                                ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DFramePrism(unsigned int sides, unsigned int w, unsigned int h, unsigned int d, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DSolidEllipse(unsigned int segments, float rx, float ry, float start, float end, bool back,
+                                                  ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DFrameEllipse(unsigned int segments, float rx, float ry, float start, float end, float lineWidth,
+                                                  ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DFrameSphere(unsigned int segments, float radius, ObjectPtr<CCacheMesh>* hit);
     // No CPU mesh for ray tests.
-    CCacheRenderMesh* get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum, float lineWidth);
+    ObjectPtr<CCacheRenderMesh> get3DFrameAABBBox(const C3DVector3& minimum, const C3DVector3& maximum, float lineWidth);
     // NULL, with nothing looked up, for fewer than 6 floats. Keyed on every float exactly.
-    CCacheRenderMesh* get3DFrameLine(const Array2<float>& xyzTriples, float lineWidth, bool closed, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DFrameLine(const Array2<float>& xyzTriples, float lineWidth, bool closed, ObjectPtr<CCacheMesh>* hit);
     // No CPU mesh for ray tests.
-    CCacheRenderMesh* get3DFrameCamera(float fovDegrees, float aspect, float length, bool upMark, float lineWidth);
-    CCacheRenderMesh* get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DFrameQuad(const C3DVector3 corners[4], float lineWidth, ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth, ObjectPtr<CCacheMesh>* hit);
-    CCacheRenderMesh* getFileMesh(const String& name, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DFrameCamera(float fovDegrees, float aspect, float length, bool upMark, float lineWidth);
+    ObjectPtr<CCacheRenderMesh> get3DSolidQuad(const C3DVector3 corners[4], ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DSolidTriangle(const C3DVector3 corners[3], ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DFrameRectangle(float w, float h, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DFrameQuad(const C3DVector3 corners[4], float lineWidth, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> get3DFrameTriangle(const C3DVector3 corners[3], float lineWidth, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> getFileMesh(const String& name, ObjectPtr<CCacheMesh>* hit);
 
     // The mesh the quads of the current session refill at every draw.
     CCacheRenderMesh* getDynamicMesh();
@@ -191,10 +192,10 @@ private:
 
     // Cached mesh of key, or the upload of what build makes (then released).
     template <class Build>
-    CCacheRenderMesh* getShape(const String& key, Build build);
+    ObjectPtr<CCacheRenderMesh> getShape(const String& key, Build build);
     // The same, handing the CPU mesh out through hit when it is given (built once per call).
     template <class Build>
-    CCacheRenderMesh* getShape(const String& key, Build build, ObjectPtr<CCacheMesh>* hit);
+    ObjectPtr<CCacheRenderMesh> getShape(const String& key, Build build, ObjectPtr<CCacheMesh>* hit);
 
     static CRenderMeshPool* s_pInstance;
 

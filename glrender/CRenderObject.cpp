@@ -15,7 +15,7 @@ typedef CProgramFactory F;
 
 void CRDGeometry::render(C2DRenderer* renderer)
 {
-    if (m_pMesh == NULL || m_pass.getRaw() == NULL) {
+    if (m_mesh.getRaw() == NULL || m_pass.getRaw() == NULL) {
         return;
     }
     C3DMatrix4 matrix;
@@ -28,8 +28,8 @@ void CRDGeometry::render(C2DRenderer* renderer)
     }
     m_pass->setParam(F::UNI_PROJECTION_MATRIX, matrix);
     m_pass->beginPass();
-    for (unsigned int i = 0; i < m_pMesh->getIndexBufferCount(); ++i) {
-        m_pMesh->draw(i, true);
+    for (unsigned int i = 0; i < m_mesh->getIndexBufferCount(); ++i) {
+        m_mesh->draw(i, true);
     }
     m_pass->endPass();
 }

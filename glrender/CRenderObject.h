@@ -5,6 +5,7 @@
 #pragma once
 
 #include "containers/Array2.h"
+#include "glrender/CRenderMeshPool.h"
 #include "glrender/CRenderState.h"
 #include "graphics/common/ObjectPtr.h"
 #include "platform/framework/base/String.h"
@@ -15,7 +16,6 @@
 namespace Tavrel {
 
 class C2DRenderer;
-class CCacheRenderMesh;
 
 class CRenderObject : public Object {
 public:
@@ -51,14 +51,15 @@ public:
     CRDGeometry() { m_uiType = TYPE_GEOMETRY; }
     virtual void render(C2DRenderer* renderer);
 
-    // The uploaded mesh drawn (not owned: the mesh pool's) and its transform (NULL: none).
-    void setRenderMesh(CCacheRenderMesh* mesh) { m_pMesh = mesh; }
+    // The uploaded mesh drawn, held until the object goes, and its transform (NULL: none).
+    void setRenderMesh(CCacheRenderMesh* mesh) { m_mesh = mesh; }
+    CCacheRenderMesh* getRenderMesh() const { return m_mesh.getRaw(); }
     void setTransform(C3DMatrix4* transform) { m_transform = transform; }
 
     TAVREL_DECLARE_ALLOCATOR("CRDGeometry")
 
 private:
-    CCacheRenderMesh* m_pMesh = NULL;  // not owned: the render-mesh pool keeps it
+    ObjectPtr<CCacheRenderMesh> m_mesh;
     ObjectPtr<C3DMatrix4> m_transform;
 };
 

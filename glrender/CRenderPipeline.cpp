@@ -439,10 +439,10 @@ void CRenderPipeline::draw2DDocument(CRenderGroup* group)
 
 // --- primitives ---
 
-void CRenderPipeline::addPrimitive(CCacheRenderMesh* mesh, C3DMatrix4* transform, unsigned int colour)
+void CRenderPipeline::addPrimitive(const ObjectPtr<CCacheRenderMesh>& mesh, C3DMatrix4* transform, unsigned int colour)
 {
     ObjectPtr<C3DMatrix4> heldTransform(transform);
-    if (mesh == NULL || currentTarget() == NULL) {
+    if (mesh.getRaw() == NULL || currentTarget() == NULL) {
         return;
     }
     CRDGeometry* geometry = new CRDGeometry;
@@ -456,7 +456,7 @@ void CRenderPipeline::addPrimitive(CCacheRenderMesh* mesh, C3DMatrix4* transform
         pass->setParam(CProgramFactory::UNI_COLOR, C3DVector4(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha()));
     }
     geometry->setPass(pass.getRaw());
-    geometry->setRenderMesh(mesh);
+    geometry->setRenderMesh(mesh.getRaw());
     geometry->setTransform(transform);
     currentTarget()->addRenderData(geometry);
 }
@@ -487,6 +487,7 @@ void CRenderPipeline::drawTriangle(const CPoint& a, const CPoint& b, const CPoin
     if (!canDraw() || alphaOf(colour) == 0) {
         return;
     }
+    // The points as given: the outline's pixels are those of the software engine's triangle.
     addPrimitive(CRenderMeshPool::getInstance()->getTriangleMesh(a, b, c, dashed), NULL, colour);
 }
 

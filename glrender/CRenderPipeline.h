@@ -86,7 +86,7 @@ private:
     bool canDraw() const { return m_bOffline || m_bInitialized; }
     C2DRenderer* currentTarget() const { return m_renderers.getLast().getRaw(); }
     bool isRootFirst(const CRenderGroup* group) const;
-    void addPrimitive(CCacheRenderMesh* mesh, C3DMatrix4* transform, unsigned int colour);
+    void addPrimitive(const ObjectPtr<CCacheRenderMesh>& mesh, C3DMatrix4* transform, unsigned int colour);
     // The frame at screen size into the screenshot bitmap, top row first.
     void readBack();
 

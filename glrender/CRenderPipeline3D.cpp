@@ -110,7 +110,7 @@ void CRenderPipeline::draw3DEntity(CRender3DEntity* entity, CRD3DRenderer* rende
     CRenderMeshPool* pool = CRenderMeshPool::getInstance();
     ObjectPtr<CCacheMesh> hit;
     ObjectPtr<CCacheMesh>* hitSlot = hitTest ? &hit : NULL;
-    CCacheRenderMesh* mesh = NULL;
+    ObjectPtr<CCacheRenderMesh> mesh;
     bool wire = false;
     switch (entity->getShapeKind()) {
     case 1:
@@ -231,7 +231,7 @@ void CRenderPipeline::draw3DEntity(CRender3DEntity* entity, CRD3DRenderer* rende
     default:
         return;
     }
-    if (mesh == NULL) {
+    if (mesh.getRaw() == NULL) {
         return;
     }
     entity->setMesh(hit.getRaw());

@@ -174,6 +174,30 @@ void CRenderPass::setParam(const String& name, float value)
     }
 }
 
+void CRenderPass::setParam(const String& name, float x, float y)
+{
+    const char* key = m_program.getRaw() != NULL ? m_program->findUniformByString(name, false) : NULL;
+    if (key != NULL) {
+        setParam(key, x, y);
+    }
+}
+
+void CRenderPass::setParam(const String& name, const C3DVector3& value)
+{
+    const char* key = m_program.getRaw() != NULL ? m_program->findUniformByString(name, false) : NULL;
+    if (key != NULL) {
+        setParam(key, value);
+    }
+}
+
+void CRenderPass::setParam(const String& name, const C3DVector4& value)
+{
+    const char* key = m_program.getRaw() != NULL ? m_program->findUniformByString(name, false) : NULL;
+    if (key != NULL) {
+        setParam(key, value);
+    }
+}
+
 void CRenderPass::setParam(const String& name, const C3DMatrix4& value)
 {
     const char* key = m_program.getRaw() != NULL ? m_program->findUniformByString(name, false) : NULL;

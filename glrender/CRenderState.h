@@ -96,6 +96,9 @@ public:
     // The String forms resolve the name through the program (nothing without one).
     void setParam(const String& name, int value);
     void setParam(const String& name, float value);
+    void setParam(const String& name, float x, float y);
+    void setParam(const String& name, const C3DVector3& value);
+    void setParam(const String& name, const C3DVector4& value);
     void setParam(const String& name, const C3DMatrix4& value);
     void setParam(const String& name, unsigned int count, const int* values, CCacheProgram::EUniformType type);
     void setParam(const String& name, unsigned int count, const float* values, CCacheProgram::EUniformType type);

@@ -5,6 +5,7 @@
 
 #include "glrender/C2DRenderer.h"
 #include "glrender/CRD3DRenderer.h"
+#include "glrender/CRenderMeshPool.h"
 #include "glrender/CRenderPipeline.h"
 #include "glrender/PyrostGlobals.h"
 
@@ -320,6 +321,41 @@ TEST_F(ThreeDSceneTest, SceneDrawnIntoTheTargetAddsItsBloomChainBeforeIt)
         }
     }
     screenSession->endDraw(String(), 0, 0, false);
+}
+
+TEST_F(ThreeDSceneTest, WithoutAMeshCacheEachEntityKeepsItsOwnMesh)
+{
+    CConfigParser::getInstance()->getRenderInfo().meshCacheCapacity = 0;
+    CRenderMeshPool::getInstance()->clear();
+    CRenderMeshPool::getInstance()->initialize();
+    session(8, 8);
+    CRender3DScene* s = scene();
+    CRender3DEntity* cube = entity(s, 2);
+    CRender3DEntity::tagCubeParam size;
+    size.fWidth = size.fHeight = size.fDepth = 2.0f;
+    cube->setCubeParam(size);
+    part(cube, false)->setColor(0xFFFF0000);
+    CRender3DEntity* flat = entity(s, 5);
+    CRender3DEntity::tagRectangleParam rectangle;
+    rectangle.fWidth = 4.0f;
+    rectangle.fHeight = 1.0f;
+    flat->setRectangleParam(rectangle);
+    part(flat, false)->setColor(0xFF0000FF);
+    CRD3DRenderer renderer(32, 32, false);
+    g_pRenderPipleline->draw3DScene(s, &renderer);
+    ASSERT_EQ(renderer.getRenderItemCount(), 2u);
+    CCacheRenderMesh* meshes[2] = {renderer.getRenderItem(0)->getRenderMesh(), renderer.getRenderItem(1)->getRenderMesh()};
+    ASSERT_NE(meshes[0], nullptr);
+    ASSERT_NE(meshes[1], nullptr);
+    EXPECT_NE(meshes[0], meshes[1]);
+    // A 2D quad refilling the per-frame mesh leaves both alone.
+    EXPECT_NE(meshes[0], CRenderMeshPool::getInstance()->getDynamicMesh());
+    EXPECT_NE(meshes[1], CRenderMeshPool::getInstance()->getDynamicMesh());
+    EXPECT_FLOAT_EQ(meshes[0]->getMaximum().x, 1.0f);
+    EXPECT_FLOAT_EQ(meshes[0]->getMaximum().z, 1.0f);
+    EXPECT_FLOAT_EQ(meshes[1]->getMaximum().x, 2.0f);
+    EXPECT_FLOAT_EQ(meshes[1]->getMaximum().y, 0.5f);
+    EXPECT_GT(meshes[0]->getVertexBuffer().getUsedSize(), meshes[1]->getVertexBuffer().getUsedSize());
 }
 
 } // namespace

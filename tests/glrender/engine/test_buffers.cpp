@@ -118,4 +118,35 @@ TEST_F(BuffersTest, OutlineShapesAreUploadedOncePerKey)
     EXPECT_EQ(pool->getCache().getLevelOne().getCount(), cached);
 }
 
+TEST_F(BuffersTest, AHeldShapeOutlivesItsEvictionAndNoShapeIsTheDynamicMesh)
+{
+    session(8, 8);
+    CRenderMeshPool* pool = CRenderMeshPool::getInstance();
+    for (unsigned int capacity : {1u, 0u}) {
+        pool->clear();
+        pool->getCache().setCapacity(capacity);
+        ObjectPtr<CCacheRenderMesh> first = pool->getRectangleMesh(10, 6, false);
+        ASSERT_NE(first.getRaw(), nullptr) << capacity;
+        unsigned int bytes = first->getVertexBuffer().getUsedSize();
+        GLuint name = first->getVertexBuffer().getName();
+        EXPECT_NE(name, 0u) << capacity;
+        // A line evicts the rectangle (capacity 1) or is never cached (capacity 0).
+        ObjectPtr<CCacheRenderMesh> second = pool->getLineMesh(0, 0, 5, 0, false);
+        ASSERT_NE(second.getRaw(), nullptr) << capacity;
+        EXPECT_EQ(pool->getCache().getLevelOne().getValueByKey(String(L"Rect-10-6-0")).getRaw(), nullptr) << capacity;
+        EXPECT_NE(second.getRaw(), first.getRaw()) << capacity;
+        CCacheRenderMesh* dynamic = pool->getDynamicMesh();
+        EXPECT_NE(first.getRaw(), dynamic) << capacity;
+        EXPECT_NE(second.getRaw(), dynamic) << capacity;
+        // The rectangle still holds its own upload, and a quad refill leaves it alone.
+        ObjectPtr<CCacheMesh> quad(new CCacheMesh);
+        quad->setVertexData(CCacheMesh::FORMAT_POSITION2, 4);
+        quad->addIndexData(CCacheMesh::PRIMITIVE_TRIANGLES, {0, 1, 2, 0, 2, 3});
+        dynamic->fillMeshData(quad.getRaw(), GL_DYNAMIC_DRAW);
+        EXPECT_EQ(first->getVertexBuffer().getName(), name) << capacity;
+        EXPECT_EQ(first->getVertexBuffer().getUsedSize(), bytes) << capacity;
+        EXPECT_EQ(first->getIndexBufferCount(), 1u) << capacity;
+    }
+}
+
 } // namespace

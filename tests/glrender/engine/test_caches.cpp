@@ -4,6 +4,7 @@
 #include "tests/glrender/engine/GLEngineFixture.h"
 
 #include "glrender/CCacheProgram.h"
+#include "glrender/CRenderState.h"
 #include "glrender/CTexturePool.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
@@ -254,6 +255,57 @@ TEST_F(CachesTest, UserShaderNamesBeyondTheirSlotsRefuseTheShader)
         }
     }
     CShaderParser::getInstance()->setShader(9, NULL);
+}
+
+TEST_F(CachesTest, VectorParamsNamedByTextReachTheirUniforms)
+{
+    session(8, 8);
+    CResShader* shader = new CResShader(L"attribute vec2 a_position; void main() { gl_Position = vec4(a_position, 0.0, 1.0); }",
+                                        L"precision mediump float; uniform vec2 u_pair; uniform vec3 u_three; uniform vec4 u_four;"
+                                        L" void main() { gl_FragColor = vec4(u_pair, u_three.x + u_three.y + u_three.z, 0.0) + u_four; }");
+    shader->addUniform(L"u_pair", 11);
+    shader->addUniform(L"u_three", 12);
+    shader->addUniform(L"u_four", 13);
+    CShaderParser::getInstance()->setShader(12, shader);
+    CProgramPool::getInstance()->releaseProgram(12);
+    {
+        ObjectPtr<CRenderPass> pass = CRenderPassFactory::createRenderPass(12u);
+        ASSERT_NE(pass.getRaw(), nullptr);
+        CCacheProgram* program = pass->getProgram();
+        ASSERT_NE(program, nullptr);
+        ASSERT_NE(program->getProgramName(), 0u);
+        pass->setParam(String(L"u_pair"), 1.5f, -2.0f);
+        pass->setParam(String(L"u_three"), C3DVector3(3.0f, 4.0f, 5.0f));
+        pass->setParam(String(L"u_four"), C3DVector4(6.0f, 7.0f, 8.0f, 9.0f));
+        struct {
+            const wchar_t* name;
+            CCacheProgram::EUniformType type;
+            unsigned int count;
+            float values[4];
+        } cases[] = {
+            {L"u_pair", CCacheProgram::UNIFORM_2F, 2, {1.5f, -2.0f}},
+            {L"u_three", CCacheProgram::UNIFORM_3F, 3, {3.0f, 4.0f, 5.0f}},
+            {L"u_four", CCacheProgram::UNIFORM_4F, 4, {6.0f, 7.0f, 8.0f, 9.0f}},
+        };
+        pass->beginPass();
+        for (const auto& c : cases) {
+            const char* key = program->findUniformByString(c.name, false);
+            ASSERT_NE(key, nullptr);
+            const CRenderPass::tagUniformValue* value = pass->findUniform(key);
+            ASSERT_NE(value, nullptr) << key;
+            EXPECT_EQ(value->type, c.type) << key;
+            ASSERT_EQ(value->value.getCount(), c.count) << key;
+            // What the program holds after the pass set its uniforms.
+            float read[4] = {0, 0, 0, 0};
+            glGetUniformfv(program->getProgramName(), program->getLocation(key), read);
+            for (unsigned int i = 0; i < c.count; ++i) {
+                EXPECT_FLOAT_EQ(value->value.getFloatArray()[i], c.values[i]) << key << " " << i;
+                EXPECT_FLOAT_EQ(read[i], c.values[i]) << key << " " << i;
+            }
+        }
+        pass->endPass();
+    }
+    CShaderParser::getInstance()->setShader(12, NULL);
 }
 
 TEST_F(CachesTest, BuiltInProgramsLinkOnLlvmpipeAndNothingAbove28)

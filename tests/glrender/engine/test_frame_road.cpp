@@ -2,12 +2,34 @@
 // rectangles drawn and read back from frame buffer 0 after endDraw, rows top first.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
+#include "glrender/CRenderMeshPool.h"
+
 using namespace Tavrel;
 using namespace TavrelTest;
 
 namespace {
 
-class FrameRoadTest : public GLEngineTest {};
+class FrameRoadTest : public GLEngineTest {
+protected:
+    // The render-mesh cache holds at most capacity shapes from now on.
+    void meshCacheCapacity(unsigned int capacity)
+    {
+        CConfigParser::getInstance()->getRenderInfo().meshCacheCapacity = capacity;
+        CRenderMeshPool::getInstance()->clear();
+        CRenderMeshPool::getInstance()->initialize();
+    }
+    RgbaImage screenshot(IRenderSession* s, unsigned int w, unsigned int h)
+    {
+        RgbaImage image;
+        const unsigned char* pixels = s->takeScreenShot();
+        if (pixels != NULL) {
+            image.width = w;
+            image.height = h;
+            image.rgba.assign(pixels, pixels + size_t(w) * h * 4);
+        }
+        return image;
+    }
+};
 
 TEST_F(FrameRoadTest, EmptyFrameIsTransparentBlack)
 {
@@ -72,6 +94,58 @@ TEST_F(FrameRoadTest, PrimitivesDrawOutlinesOnTheirPixels)
         // The circle's rightmost pixel, its centre empty.
         {19, 18, 0xFF0000FF}, {16, 18, 0},
         {1, 21, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(argb(image, c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(FrameRoadTest, EveryPrimitiveOfAFrameIsDrawnWhateverTheMeshCacheHolds)
+{
+    // 30 distinct lines outnumber the default cache of 10: shapes are evicted inside the frame.
+    IRenderSession* s = session(64, 40);
+    for (unsigned int capacity : {10u, 1u, 0u}) {
+        meshCacheCapacity(capacity);
+        s->beginDraw();
+        for (int i = 0; i < 30; ++i) {
+            s->drawLine(2 * i + 1, 5, 2 * i + 1, 34, 0xFFFFFFFF, false);
+        }
+        s->endDraw(String(), 0, 0, true);
+        RgbaImage image = screenshot(s, 64, 40);
+        ASSERT_FALSE(image.empty()) << capacity;
+        for (unsigned int i = 0; i < 30; ++i) {
+            for (unsigned int y : {5u, 20u, 34u}) {
+                EXPECT_EQ(argb(image, 2 * i + 1, y), 0xFFFFFFFFu) << "capacity " << capacity << ", line " << i << ", row " << y;
+            }
+            EXPECT_EQ(argb(image, 2 * i, 20), 0u) << "capacity " << capacity << ", between lines at " << i;
+        }
+        EXPECT_EQ(argb(image, 1, 4), 0u) << capacity;
+        EXPECT_EQ(argb(image, 1, 35), 0u) << capacity;
+    }
+}
+
+TEST_F(FrameRoadTest, WithoutAMeshCacheEachPrimitiveDrawsItsOwnShape)
+{
+    meshCacheCapacity(0);
+    IRenderSession* s = session(32, 24);
+    s->beginDraw();
+    // The quad refills the per-frame mesh between the line's submission and its draw.
+    s->fillRectangle(2, 2, 8, 8, 0xFFFF0000);
+    s->drawLine(16, 20, 28, 20, 0xFF00FF00, false);
+    s->drawRectangle(14, 3, 6, 5, 0xFF0000FF, false);
+    s->endDraw(String(), 0, 0, true);
+    RgbaImage image = screenshot(s, 32, 24);
+    ASSERT_FALSE(image.empty());
+    struct {
+        unsigned int x, y;
+        uint32_t expected;
+    } cases[] = {
+        // The red rectangle, filled.
+        {2, 2, 0xFFFF0000}, {5, 5, 0xFFFF0000}, {9, 9, 0xFFFF0000},
+        // The green line's row and nothing above or below it.
+        {16, 20, 0xFF00FF00}, {28, 20, 0xFF00FF00}, {22, 19, 0}, {22, 21, 0},
+        // The blue outline, its inside empty.
+        {14, 3, 0xFF0000FF}, {19, 7, 0xFF0000FF}, {16, 5, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(argb(image, c.x, c.y), c.expected) << c.x << "," << c.y;

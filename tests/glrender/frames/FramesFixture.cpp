@@ -117,6 +117,35 @@ RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, u
     return image;
 }
 
+RgbaImage FramesTest::drawCallsWith(const char* plugin, const std::function<void(Tavrel::IRenderSession*)>& draw,
+                                    unsigned int w, unsigned int h)
+{
+    RgbaImage image;
+    std::string path = file("frame" + std::to_string(++m_uiFrame) + ".png");
+    {
+        Tavrel::CHostRender render;
+        if (!render.startUp(Tavrel::String::convertFromMBCS(binaryFolder().c_str()), Tavrel::String::convertFromMBCS(plugin),
+                            w, h)) {
+            ADD_FAILURE() << plugin << " did not start";
+            return image;
+        }
+        Tavrel::IRenderSession* session = Tavrel::CRenderEngine::getInstance()->getSession(Tavrel::CHostRender::SCREEN_ID);
+        if (session == NULL) {
+            ADD_FAILURE() << plugin << " has no session";
+            render.shutDown();
+            return image;
+        }
+        session->beginDraw();
+        draw(session);
+        session->endDraw(Tavrel::String::convertFromMBCS(path.c_str()), 0, 0, false);
+        render.shutDown();
+    }
+    if (!readPng(path, image)) {
+        ADD_FAILURE() << plugin << " wrote no PNG at " << path;
+    }
+    return image;
+}
+
 ::testing::AssertionResult framesAgree(const RgbaImage& gl, const RgbaImage& soft, unsigned int tolerance,
                                        const std::string& name)
 {

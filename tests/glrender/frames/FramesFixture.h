@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/framework/render/IRenderSession.h"
 #include "platform/framework/render/RenderTree.h"
 #include "tests/glrender/GLTestPictures.h"
 #include "tests/glrender/MesaResident.h"
@@ -38,6 +40,9 @@ protected:
     // The tree drawn by the engine plug-in file (libPyrost.so or libQuillet.so) at w x h, as
     // written to a PNG file; empty when any step fails.
     RgbaImage drawWith(const char* plugin, Tavrel::CRenderGroup* root, unsigned int w, unsigned int h);
+    // The same for a frame made of the session calls draw makes between beginDraw and endDraw.
+    RgbaImage drawCallsWith(const char* plugin, const std::function<void(Tavrel::IRenderSession*)>& draw, unsigned int w,
+                            unsigned int h);
     std::string file(const std::string& name) const { return m_folder + "/" + name; }
 
     std::vector<Tavrel::Object*> m_objects;

@@ -170,6 +170,25 @@ TEST_F(EngineFramesTest, GlyphsOfATextLineSitWhereTheSoftwareEnginePutsThem)
     }
 }
 
+TEST_F(EngineFramesTest, RectangleAndTriangleOutlinesLightTheSoftwareEnginesPixels)
+{
+    // Corners on both sides of each shape, so that a shift of one pixel either way shows.
+    auto outlines = [](IRenderSession* s) {
+        s->drawRectangle(3, 2, 9, 6, 0xFFFFFFFF, false);
+        s->drawTriangle(CPoint(16, 3), CPoint(27, 3), CPoint(16, 12), 0xFFFFFFFF, false);
+        s->drawTriangle(CPoint(29, 14), CPoint(29, 22), CPoint(20, 22), 0xFF40C0FF, false);
+    };
+    RgbaImage gl = drawCallsWith(GL, outlines, 32, 24);
+    RgbaImage soft = drawCallsWith(SOFT, outlines, 32, 24);
+    ASSERT_FALSE(soft.empty());
+    // The rectangle covers x 3..11 and y 2..7; the first triangle's legs lie on x 16 and y 3.
+    EXPECT_EQ(soft.at(3, 2)[3], 255u);
+    EXPECT_EQ(soft.at(11, 7)[3], 255u);
+    EXPECT_EQ(soft.at(12, 2)[3], 0u);
+    EXPECT_EQ(soft.at(16, 12)[3], 255u);
+    EXPECT_TRUE(framesAgree(gl, soft, 0, "outlines"));
+}
+
 TEST_F(EngineFramesTest, DemoScreenOnTheGPUMatchesTheSoftwareFrames)
 {
     CDemoScreen screen;
