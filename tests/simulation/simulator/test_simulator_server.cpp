@@ -218,12 +218,14 @@ TEST_F(SimulatorServerTest, TwoDocumentsTwoFanOutsAndUnknownContentStillReachesE
 // Packets that give no document, as UTF-16LE bytes.
 std::vector<std::pair<const char*, std::string>> badPackets()
 {
-    std::wstring bomb = L"<!DOCTYPE b [<!ENTITY a \"aaaaaaaaaa\">";
+    // Nine levels of ten references each over ten characters: 10^10 characters if expanded.
+    std::wstring bomb = L"<!DOCTYPE b [<!ENTITY a0 \"aaaaaaaaaa\">";
     for (int i = 1; i <= 9; ++i) {
-        std::wstring prev = i == 1 ? L"a" : L"a" + std::to_wstring(i - 1);
-        bomb += L"<!ENTITY a" + std::to_wstring(i) + L" \"" + std::wstring(L"&") + prev + L";&" + prev + L";&" + prev +
-                L";&" + prev + L";&" + prev + L";&" + prev + L";&" + prev + L";&" + prev + L";&" + prev + L";&" + prev +
-                L";\">";
+        bomb += L"<!ENTITY a" + std::to_wstring(i) + L" \"";
+        for (int k = 0; k < 10; ++k) {
+            bomb += L"&a" + std::to_wstring(i - 1) + L";";
+        }
+        bomb += L"\">";
     }
     bomb += L"]><b>&a9;</b>";
     return {
@@ -253,7 +255,7 @@ TEST_F(SimulatorServerTest, APacketThatIsNoDocumentIsDroppedSilentlyAndTheConnec
     ASSERT_TRUE(pumpUntil([&] { return m_trace.size() == 1; }));
     unsigned int port = m_boundPort();
 
-    // Twelve documents on the same connection, one before and one after each bad packet.
+    // Twelve more documents on the same connection, one before and one after each bad packet.
     std::vector<std::string> expected{"l:D0"};
     std::string stream;
     unsigned int n = 0;
