@@ -92,20 +92,21 @@ void CSimulatorServer::onDisconnected() {}
 
 void CSimulatorServer::onDataArrived(unsigned char* data, int length)
 {
-    // A peer that sends something other than a document is cut off, like one that breaks the framing.
-    if (!parseData(data, length) && m_pPackage != NULL) {
-        m_pPackage->closeCurrentConnection();
-    }
+    // A packet that gives no document is dropped; its connection goes on.
+    parseData(data, length);
 }
 
 bool CSimulatorServer::parseData(unsigned char* data, int length)
 {
-    if (data == NULL || length <= 0) {
+    // UTF-16 comes in whole code units: an odd count is no text.
+    if (data == NULL || length <= 0 || (length % 2) != 0) {
         return false;
     }
     String text;
+    // A lone surrogate becomes U+FFFD and the text is read; the result reports only that.
     String::convertFromBYTE_UTF16(data, static_cast<unsigned int>(length), text);
     CSXMLParser parser;
+    parser.setQuiet(true);
     parser.parseFromString(text);
     CSXMLElement* root = parser.getRootNode();
     if (root == NULL) {

@@ -23,8 +23,8 @@ public:
     // Deletes the package; the listeners themselves are not touched.
     virtual ~CSimulatorServer();
 
-    // The package's calls: the first two do nothing, onDataArrived does parseData and closes
-    // the connection of a frame that gives no document.
+    // The package's calls: the first two do nothing, onDataArrived does parseData. A packet that
+    // gives no document is dropped silently: no listener, no log line, the connection goes on.
     virtual void onConnected() override;
     virtual void onDisconnected() override;
     virtual void onDataArrived(unsigned char* data, int length) override;
@@ -45,8 +45,9 @@ public:
     // before every step: a listener added meanwhile is reached, and one removed shifts the
     // later ones down (the one after it misses this document).
     void notifySimulatorInput(CSXMLElement* root);
-    // Decodes length bytes of UTF-16, parses them and notifies with the root. False, silently,
-    // when the text gives no document (not well-formed, a DOCTYPE, too deep).
+    // Decodes length bytes of UTF-16 (a lone surrogate becomes U+FFFD), parses them and notifies
+    // with the root. False, silently, when they give no document (an odd byte count, not
+    // well-formed, a DOCTYPE, too deep).
     bool parseData(unsigned char* data, int length);
 
     // --- test seams on the singleton; both create nothing and give 0 without one ---

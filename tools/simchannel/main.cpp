@@ -1,7 +1,8 @@
 // simchannel: a small client of the head unit's simulation channel. It connects to 127.0.0.1 and
 // sends "ICS" hard-key documents or XML files, each as one frame (a 32-bit little-endian length
-// in bytes, then the document as UTF-16LE text). The head unit never answers; it closes the
-// connection on a frame it refuses, so after each frame simchannel looks whether it did.
+// in bytes, then the document as UTF-16LE text). The head unit never answers, and drops a document
+// it cannot read without a word; it closes a connection beyond its limit or when it stops, so
+// after each frame simchannel looks whether it did.
 #include <arpa/inet.h>
 #include <errno.h>
 #include <netinet/in.h>
@@ -23,7 +24,7 @@ namespace {
 
 const unsigned int DEFAULT_PORT = 6667;
 const size_t MAX_FRAME_BYTES = 1024 * 1024;
-// How long the channel is given to refuse a frame (close the connection) before it counts as taken.
+// How long the channel is given to close the connection after a frame before the frame counts as taken.
 const int CLOSE_WAIT_MS = 200;
 
 void usage(FILE* out)
@@ -272,8 +273,8 @@ int main(int argc, char** argv)
             return 1;
         }
         if (closedByPeer(fd, CLOSE_WAIT_MS)) {
-            std::fprintf(stderr, "simchannel: the channel closed the connection after %s: the frame was refused "
-                                 "(see the head unit's log); %zu later frame(s) not sent\n",
+            std::fprintf(stderr, "simchannel: the channel closed the connection after %s (see the head unit's log); "
+                                 "%zu later frame(s) not sent\n",
                          item.label.c_str(), left);
             close(fd);
             return 1;

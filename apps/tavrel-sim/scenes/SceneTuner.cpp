@@ -1,7 +1,8 @@
 // tavrel-sim's tuner scene: the presets as the last run left them, the radio started in the
 // region and area of the car, tuning up and down by steps, seeks that sweep to the next station,
 // a preset saved (it is back on the next run), a switch to AM and a scan over its stations, then
-// a DAB station played from its list and a DAB seek. Each frequency and station name is printed.
+// the DAB calls, which the simulated DAB only logs: nothing comes back. Each frequency and station
+// name is printed.
 #include <string>
 
 #include "apps/tavrel-sim/SimScript.h"
@@ -57,34 +58,6 @@ std::string describeAMFM(unsigned int id, Object* data)
     return std::string();
 }
 
-std::string describeDAB(unsigned int id, Object* data)
-{
-    if (id == 1000) {
-        CData_Sig_currentStationUpdate* record = dynamic_cast<CData_Sig_currentStationUpdate*>(data);
-        return record == NULL ? "DAB signal 1000 (station)"
-                              : "DAB signal 1000 (station) " + std::to_string(record->m_objStation.m_uiFrequency) +
-                                    " kHz: " + record->m_objStation.m_strName.toUTF8();
-    }
-    if (id == 1001) {
-        CData_Sig_stationListUpdate* record = dynamic_cast<CData_Sig_stationListUpdate*>(data);
-        std::string text = "DAB signal 1001 (station list)";
-        for (unsigned int i = 0; record != NULL && i < record->m_aryStation.getCount(); ++i) {
-            text += (i == 0 ? ": " : ", ") + std::to_string(i) + " " + record->m_aryStation[i]->m_strName.toUTF8();
-        }
-        return text;
-    }
-    if (id == 1003) {
-        CData_Sig_playStatusChanged* record = dynamic_cast<CData_Sig_playStatusChanged*>(data);
-        unsigned int status = record != NULL ? record->m_uiPlayStatus : 0;
-        return "DAB signal 1003 (play status) " + std::to_string(status) +
-               (status == 1 ? ": playing" : status == 2 ? ": paused" : ": stopped");
-    }
-    if (id == 1004) {
-        return "DAB signal 1004: the seek ended";
-    }
-    return std::string();
-}
-
 void printPresets(CSimScript& script, CLogicBaseAMFM* logic, const char* when)
 {
     for (unsigned int k = 0; k < logic->getPresetStoreCount(); ++k) {
@@ -102,7 +75,7 @@ void printPresets(CSimScript& script, CLogicBaseAMFM* logic, const char* when)
 bool sceneTuner(CSimScript& script)
 {
     if (!script.hear<CAbstSvcBaseAMFM, CLogicBaseAMFM>("AMFM", describeAMFM) ||
-        !script.hear<CAbstSvcBaseDAB, CLogicBaseDAB>("DAB", describeDAB)) {
+        !script.hear<CAbstSvcBaseDAB, CLogicBaseDAB>("DAB")) {
         return false;
     }
     CLogicBaseAMFM* radio = CLogicBaseAMFM::getInstance();
@@ -163,6 +136,7 @@ bool sceneTuner(CSimScript& script)
     script.pump();
 
     script.wait(1000);
+    unsigned int mark = script.mark();
     dab->start();
     script.call("Logic_DAB.start()");
     script.pump();
@@ -174,12 +148,13 @@ bool sceneTuner(CSimScript& script)
     script.pump();
     dab->seekUp();
     script.call("Logic_DAB.seekUp()");
-    script.wait(1000);
-    script.line("note", "DAB plays " + dab->getCurrentStation()->getDABStationInfo()->m_strName.toUTF8());
-    dab->stop();
-    script.call("Logic_DAB.stop()");
     script.pump();
-    return dab->getPlayStatus() == CLogicBaseDAB::PLAY_STOPPED;
+    script.wait(1000);
+    script.line("note", "the seek raised the logic's own event 6; DAB has " + std::to_string(dab->getStationCount()) +
+                            " stations, play status " + std::to_string(dab->getPlayStatus()) + ", still seeking up");
+    // Allowing for that one event of the logic's own.
+    return script.expectQuiet(mark + 1, "the simulated DAB service only logs: no station list, no station, no play "
+                                        "status, no seek end");
 }
 
 } // namespace Tavrel

@@ -12,7 +12,7 @@
     S(Launcher, "the launcher: the home pages, an application launched and closed, a folder made and moved, kept across runs") \
     S(ADAS, "the reverse gear brings the reversing camera through the HMI state, with guide lines and radar distances, and takes it away") \
     S(Cluster, "the simulated cluster moving by itself: gauges once a second, telltales and warnings coming and going; an unanswered settings call") \
-    S(Tuner, "the radio: tuning, seeks and a scan with their station names, a preset kept for the next run, a DAB station") \
+    S(Tuner, "the radio: tuning, seeks and a scan with their station names, a preset kept for the next run, DAB calls that nothing answers") \
     S(Media, "the disk mounted, songs browsed page by page, one played; two pictures copied (one overwrite asked) and their thumbnails") \
     S(Telematics, "the telematics unit: enabled, a login with the QR code (only its length shown), the weather, a page of news, the notifications") \
     S(Download, "WIFI opened, a search and a connection, the update settings and a package check: the inert services answer nothing") \

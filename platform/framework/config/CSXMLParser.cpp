@@ -58,9 +58,12 @@ bool isXmlName(const std::wstring& name)
 }
 
 // The error line: where in the (normalised) text, what went wrong. The document's own text is
-// never logged: it can carry what a service sent.
+// never logged: it can carry what a service sent. A NULL source is a quiet parse: no line.
 void logFailure(const std::wstring& text, size_t at, const wchar_t* source, const wchar_t* what)
 {
+    if (source == NULL) {
+        return;
+    }
     unsigned int line = 1;
     unsigned int column = 1;
     for (size_t i = 0; i < at && i < text.size(); ++i) {
@@ -650,7 +653,7 @@ bool writeElement(const CSXMLElement* element, unsigned int depth, bool compact,
 
 } // namespace
 
-CSXMLParser::CSXMLParser() : m_pRoot(NULL)
+CSXMLParser::CSXMLParser() : m_pRoot(NULL), m_bQuiet(false)
 {
 }
 
@@ -675,6 +678,9 @@ CSXMLElement* CSXMLParser::createRootNode(const String& name)
 bool CSXMLParser::parseText(const std::wstring& text, const wchar_t* source)
 {
     clear();
+    if (m_bQuiet) {
+        source = NULL;
+    }
     std::wstring normalised;
     if (!normalise(text, normalised, source)) {
         return false;
@@ -687,7 +693,9 @@ bool CSXMLParser::parseFromString(const String& text)
 {
     if (text.length() > MAX_SIZE) {
         clear();
-        CLog::error2(kTag, L"CSXMLParser::parseFromString: document larger than 1 MiB.");
+        if (!m_bQuiet) {
+            CLog::error2(kTag, L"CSXMLParser::parseFromString: document larger than 1 MiB.");
+        }
         return false;
     }
     return parseText(text.str(), L"text");
@@ -702,11 +710,15 @@ bool CSXMLParser::parseBytes(const unsigned char* data, unsigned int size, const
 {
     clear();
     if (data == NULL && size > 0) {
-        CLog::error2(kTag, L"CSXMLParser::parse: %s: no data.", source);
+        if (!m_bQuiet) {
+            CLog::error2(kTag, L"CSXMLParser::parse: %s: no data.", source);
+        }
         return false;
     }
     if (size > MAX_SIZE) {
-        CLog::error2(kTag, L"CSXMLParser::parse: %s: document larger than 1 MiB.", source);
+        if (!m_bQuiet) {
+            CLog::error2(kTag, L"CSXMLParser::parse: %s: document larger than 1 MiB.", source);
+        }
         return false;
     }
     bool utf16 = false;
@@ -718,7 +730,9 @@ bool CSXMLParser::parseBytes(const unsigned char* data, unsigned int size, const
     String text;
     if (utf16) {
         if (size % 2 != 0) {
-            CLog::error2(kTag, L"CSXMLParser::parse: %s: UTF-16 text of an odd byte count (%u).", source, size);
+            if (!m_bQuiet) {
+                CLog::error2(kTag, L"CSXMLParser::parse: %s: UTF-16 text of an odd byte count (%u).", source, size);
+            }
             return false;
         }
         // A lone surrogate becomes U+FFFD; the result only reports that.
@@ -738,17 +752,23 @@ bool CSXMLParser::parseFromFile(const String& path)
     clear();
     std::string native;
     if (!ConfigText::pathToNative(path, native)) {
-        CLog::error2(kTag, L"CSXMLParser::parseFromFile: invalid path.");
+        if (!m_bQuiet) {
+            CLog::error2(kTag, L"CSXMLParser::parseFromFile: invalid path.");
+        }
         return false;
     }
     std::string bytes;
     int result = ConfigText::readFile(native, MAX_SIZE, bytes);
     if (result == 2) {
-        CLog::error2(kTag, L"CSXMLParser::parseFromFile: %s is larger than 1 MiB.", path.getBuffer());
+        if (!m_bQuiet) {
+            CLog::error2(kTag, L"CSXMLParser::parseFromFile: %s is larger than 1 MiB.", path.getBuffer());
+        }
         return false;
     }
     if (result != 0) {
-        CLog::error2(kTag, L"CSXMLParser::parseFromFile: cannot read %s.", path.getBuffer());
+        if (!m_bQuiet) {
+            CLog::error2(kTag, L"CSXMLParser::parseFromFile: cannot read %s.", path.getBuffer());
+        }
         return false;
     }
     return parseBytes(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size()),

@@ -5,7 +5,8 @@
 // Input comes from services and sockets, so it is read in the safe form: no DTD (a document with
 // a DOCTYPE is refused), only the five predefined entities and numeric character references,
 // nesting depth at most MAX_DEPTH elements, input at most MAX_SIZE bytes (characters for a
-// String). Malformed input gives false, a NULL root and one error line with the line and column.
+// String). Malformed input gives false, a NULL root and one error line with the line and column
+// (none when the parser is quiet).
 #pragma once
 
 #include "platform/framework/base/Object.h"
@@ -31,6 +32,10 @@ public:
     // sequences.
     bool parseFromBuffer(const unsigned char* data, unsigned int size);
     bool parseFromFile(const String& path);
+    // Quiet: a parse that fails logs nothing, for input whose refusal is silent by design (the
+    // simulation channel's packets). Off by default.
+    void setQuiet(bool quiet) { m_bQuiet = quiet; }
+    bool isQuiet() const { return m_bQuiet; }
 
     // The root element, NULL when nothing has parsed. Owned by the parser.
     CSXMLElement* getRootNode() const { return m_pRoot; }
@@ -58,6 +63,7 @@ private:
     bool parseBytes(const unsigned char* data, unsigned int size, const wchar_t* source);
 
     CSXMLElement* m_pRoot; // owned
+    bool m_bQuiet;
 };
 
 } // namespace Tavrel

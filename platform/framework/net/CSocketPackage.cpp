@@ -379,10 +379,6 @@ bool CSocketPackage::consume(tagConnection& connection, unsigned int generation)
                                 L"(allowed 1 to %d); connection closed.", name, connection.serial,
                            connection.reader.getDeclaredLength(), CSocketFrameReader::MAX_FRAME_BYTES);
             return false;
-        } else if (result == CSocketFrameReader::RESULT_BAD_TEXT) {
-            CLog::warning2(TAG, L"CSocketPackage::receive: %ls: connection %llu sent a frame that is not "
-                                L"valid UTF-16; connection closed.", name, connection.serial);
-            return false;
         }
     }
     if (connection.unreadAt == connection.unread.size()) {

@@ -3,9 +3,10 @@
 // simulation channel "SimulationService" runs on it; CSocketFrameReader splits the stream.
 //
 // Wire format, per frame: a 32-bit little-endian signed length in bytes, then that many bytes of
-// UTF-16LE text (a BOM may start it; FE FF makes it big-endian). A length of 0 or less or above
-// 1 MiB, or text that is not valid UTF-16 (an odd length, a lone surrogate), closes that
-// connection; the package goes on serving the others. Nothing is ever sent back.
+// UTF-16LE text (a BOM may start it; FE FF makes it big-endian). Only a length of 0 or less or
+// above 1 MiB closes that connection (the package goes on serving the others): whatever the
+// bytes of a frame hold, the next frame starts after them, so the package hands them over as they
+// came and the listener judges the text. Nothing is ever sent back.
 //
 // Flow: a connection whose frames waiting for the framework thread reach MAX_QUEUED_FRAMES or
 // MAX_QUEUED_BYTES is not read until the listener has taken some; the peer's further bytes wait
@@ -35,15 +36,14 @@ public:
     enum EResult {
         RESULT_MORE,       // every byte taken, no frame complete yet
         RESULT_FRAME,      // a frame is complete: takeFrame gives it
-        RESULT_BAD_LENGTH, // its length is 0 or less, or above MAX_FRAME_BYTES
-        RESULT_BAD_TEXT    // its text is not valid UTF-16
+        RESULT_BAD_LENGTH  // its length is 0 or less, or above MAX_FRAME_BYTES
     };
 
     CSocketFrameReader() : m_uiHeaderFill(0), m_iLength(0), m_bReady(false) {}
 
     // Takes bytes from the front of data (moving data on and size down) up to the end of the next
-    // frame or the first fault. A complete frame not taken is dropped by the next feed. After a
-    // bad result the stream cannot go on: the connection is to be closed (or the reader reset).
+    // frame or a bad length. A complete frame not taken is dropped by the next feed. After a bad
+    // length the stream cannot go on: the connection is to be closed (or the reader reset).
     EResult feed(const unsigned char*& data, unsigned int& size)
     {
         if (m_bReady) {
@@ -64,9 +64,6 @@ public:
                 if (length <= 0 || length > MAX_FRAME_BYTES) {
                     return RESULT_BAD_LENGTH;
                 }
-                if ((length % 2) != 0) {
-                    return RESULT_BAD_TEXT; // UTF-16 comes in whole 16-bit units
-                }
             }
         }
         unsigned int missing = static_cast<unsigned int>(m_iLength) - static_cast<unsigned int>(m_frame.size());
@@ -76,9 +73,6 @@ public:
         size -= take;
         if (m_frame.size() < static_cast<size_t>(m_iLength)) {
             return RESULT_MORE;
-        }
-        if (!isValidUTF16(m_frame.data(), static_cast<unsigned int>(m_frame.size()))) {
-            return RESULT_BAD_TEXT;
         }
         m_bReady = true;
         return RESULT_FRAME;
@@ -105,27 +99,6 @@ public:
         m_iLength = 0;
         m_frame.clear();
         m_bReady = false;
-    }
-
-    // Even length and every surrogate paired; little-endian unless the text starts with FE FF.
-    static bool isValidUTF16(const unsigned char* data, unsigned int size)
-    {
-        if ((size % 2) != 0 || (data == NULL && size != 0)) {
-            return false;
-        }
-        bool bigEndian = size >= 2 && data[0] == 0xFE && data[1] == 0xFF;
-        bool expectLow = false;
-        for (unsigned int i = 0; i < size; i += 2) {
-            unsigned int unit = bigEndian ? (static_cast<unsigned int>(data[i]) << 8) | data[i + 1]
-                                          : (static_cast<unsigned int>(data[i + 1]) << 8) | data[i];
-            bool high = unit >= 0xD800 && unit <= 0xDBFF;
-            bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-            if (expectLow != low) {
-                return false;
-            }
-            expectLow = high;
-        }
-        return !expectLow;
     }
 
 private:

@@ -2,6 +2,7 @@
 // element getters and setters, and saving and loading back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/framework/base/Memory.h"
@@ -186,7 +187,47 @@ TEST(SXMLParser, RefusesMalformedDocumentsWithALineAndColumn)
         EXPECT_NE(line.find(c.says), std::wstring::npos) << String(line).toUTF8();
         EXPECT_NE(line.find(L", line "), std::wstring::npos) << String(line).toUTF8();
         EXPECT_NE(line.find(L", column "), std::wstring::npos) << String(line).toUTF8();
+        // A quiet parser refuses the same text and says nothing.
+        size_t logged = log.lines(CLog::LEVEL_DEBUG).size();
+        CSXMLParser quiet;
+        quiet.setQuiet(true);
+        EXPECT_FALSE(quiet.parseFromString(String(c.text)));
+        EXPECT_EQ(quiet.getRootNode(), nullptr);
+        EXPECT_EQ(log.lines(CLog::LEVEL_DEBUG).size(), logged);
     }
+}
+
+TEST(SXMLParser, AQuietParserFailsEveryInputFormAlikeAndLogsNothing)
+{
+    std::string odd = utf16(L"<a/>", false, true) + std::string("\n");
+    std::string over(CSXMLParser::MAX_SIZE + 1, ' ');
+    struct Case {
+        const char* name;
+        std::function<bool(CSXMLParser&)> parse;
+    } cases[] = {
+        {"odd UTF-16 bytes", [&](CSXMLParser& p) { return parseBytes(p, odd); }},
+        {"bytes over the limit", [&](CSXMLParser& p) { return parseBytes(p, over); }},
+        {"text over the limit", [&](CSXMLParser& p) { return p.parseFromString(String::convertFromMBCS(over.c_str())); }},
+        {"malformed bytes", [&](CSXMLParser& p) { return parseBytes(p, "<a><b></a>"); }},
+        {"a file that is not there", [&](CSXMLParser& p) { return p.parseFromFile(L"/nonexistent/tavrel.xml"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrelTest::MemoryScope scope;
+        for (bool quiet : {false, true}) {
+            CSXMLParser parser;
+            parser.setQuiet(quiet);
+            ConfigTest::LogLines log;
+            EXPECT_FALSE(c.parse(parser));
+            EXPECT_EQ(parser.getRootNode(), nullptr);
+            EXPECT_EQ(log.lines(CLog::LEVEL_DEBUG).size(), quiet ? 0u : 1u) << (quiet ? "quiet" : "not quiet");
+        }
+    }
+    // Quiet changes nothing for a document that parses.
+    CSXMLParser parser;
+    parser.setQuiet(true);
+    ASSERT_TRUE(parser.parseFromString(String(L"<a x=\"1\"><b/></a>")));
+    EXPECT_EQ(dump(parser.getRootNode()), L"a(x=1)[b]");
 }
 
 TEST(SXMLParser, ReportsWhereTheErrorIs)

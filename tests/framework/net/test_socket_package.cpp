@@ -68,7 +68,7 @@ TEST(SocketFrameReaderTest, FramesComeOutWholeWhateverTheSplit)
     }
 }
 
-TEST(SocketFrameReaderTest, BadHeadersAndTextStopTheStream)
+TEST(SocketFrameReaderTest, BadLengthsStopTheStream)
 {
     struct Case {
         const char* name;
@@ -79,11 +79,6 @@ TEST(SocketFrameReaderTest, BadHeadersAndTextStopTheStream)
         {"negative length", frameHeader(-2) + utf16(L"<a/>"), CSocketFrameReader::RESULT_BAD_LENGTH},
         {"most negative length", frameHeader(INT_MIN), CSocketFrameReader::RESULT_BAD_LENGTH},
         {"one byte over 1 MiB", frameHeader(CSocketFrameReader::MAX_FRAME_BYTES + 1), CSocketFrameReader::RESULT_BAD_LENGTH},
-        {"odd length", frameHeader(3) + "abc", CSocketFrameReader::RESULT_BAD_TEXT},
-        {"lone high surrogate", frameHeader(4) + std::string("\x00\xD8\x41\x00", 4), CSocketFrameReader::RESULT_BAD_TEXT},
-        {"lone low surrogate", frameHeader(2) + std::string("\x00\xDC", 2), CSocketFrameReader::RESULT_BAD_TEXT},
-        {"high surrogate at the end", frameHeader(4) + std::string("\x41\x00\x3D\xD8", 4), CSocketFrameReader::RESULT_BAD_TEXT},
-        {"big-endian lone surrogate", frameHeader(4) + std::string("\xFE\xFF\xD8\x00", 4), CSocketFrameReader::RESULT_BAD_TEXT},
     };
     for (const Case& c : cases) {
         std::string stream = frame(L"<ok/>") + c.stream + frame(L"<after/>");
@@ -108,26 +103,28 @@ TEST(SocketFrameReaderTest, InsideFrameOnlyBetweenTheFirstByteAndTheLast)
     EXPECT_FALSE(reader.isInsideFrame());
 }
 
-TEST(SocketFrameReaderTest, ValidUTF16)
+// Frames whose bytes are not UTF-16 text; the length still says where the next one starts.
+const struct TextCase {
+    const char* name;
+    std::string bytes;
+} kNotText[] = {
+    {"odd length", "abc"},
+    {"lone high surrogate", std::string("\x00\xD8\x41\x00", 4)},
+    {"lone low surrogate", std::string("\x00\xDC", 2)},
+    {"high surrogate at the end", std::string("\x41\x00\x3D\xD8", 4)},
+    {"big-endian lone surrogate", std::string("\xFE\xFF\xD8\x00", 4)},
+    {"one byte", std::string("\x00", 1)},
+};
+
+TEST(SocketFrameReaderTest, AFrameComesOutAsItCameWhateverItsBytesHold)
 {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        bool valid;
-    } cases[] = {
-        {"plain", utf16(L"<a/>"), true},
-        {"pair", utf16(L"\U0001F600"), true},
-        {"little-endian BOM", std::string("\xFF\xFE", 2) + utf16(L"a"), true},
-        {"big-endian text", std::string("\xFE\xFF\x00\x61\xD8\x3D\xDE\x00", 8), true},
-        {"odd", std::string("a", 1), false},
-        {"two highs", std::string("\x00\xD8\x00\xD8\x00\xDC", 6), false},
-        {"low first", std::string("\x00\xDC\x00\xD8", 4), false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CSocketFrameReader::isValidUTF16(reinterpret_cast<const unsigned char*>(c.bytes.data()),
-                                                   static_cast<unsigned int>(c.bytes.size())),
-                  c.valid)
-            << c.name;
+    for (const TextCase& c : kNotText) {
+        std::string stream = frame(L"<ok/>") + frameHeader(static_cast<int32_t>(c.bytes.size())) + c.bytes +
+                             frame(L"<after/>");
+        CSocketFrameReader::EResult last;
+        std::vector<std::string> frames = readAll(stream, 1, last);
+        EXPECT_EQ(frames, (std::vector<std::string>{utf16(L"<ok/>"), c.bytes, utf16(L"<after/>")})) << c.name;
+        EXPECT_EQ(last, CSocketFrameReader::RESULT_FRAME) << c.name;
     }
 }
 
@@ -306,8 +303,6 @@ TEST_F(SocketPackageTest, ABadFrameClosesOnlyItsConnection)
         {"zero length", frameHeader(0), false},
         {"negative length", frameHeader(-1), false},
         {"oversized", frameHeader(CSocketFrameReader::MAX_FRAME_BYTES + 1) + utf16(L"<a/>"), false},
-        {"odd length", frameHeader(5) + "<a/>x", false},
-        {"invalid UTF-16", frameHeader(4) + std::string("\x00\xDC\x3C\x00", 4), false},
         {"truncated", frameHeader(40) + utf16(L"<Simulator"), true},
         {"truncated header", std::string("\x08\x00", 2), true},
     };
@@ -338,6 +333,31 @@ TEST_F(SocketPackageTest, ABadFrameClosesOnlyItsConnection)
     }
     EXPECT_EQ(m_listener.frames.size(), expected);
     EXPECT_TRUE(package->isOpen());
+}
+
+TEST_F(SocketPackageTest, FramesThatAreNotUTF16TextArriveAndTheirConnectionStaysOpen)
+{
+    CSocketPackage* package = openPackage();
+    ChannelClient client;
+    ASSERT_TRUE(client.connect(package->getBoundPort()));
+    ASSERT_TRUE(client.sendFrame(L"<first/>"));
+    ASSERT_TRUE(framesArrived(1));
+    std::vector<std::string> expected{utf16(L"<first/>")};
+    std::string stream;
+    for (const TextCase& c : kNotText) {
+        stream += frameHeader(static_cast<int32_t>(c.bytes.size())) + c.bytes;
+        expected.push_back(c.bytes);
+    }
+    stream += frame(L"<last/>");
+    expected.push_back(utf16(L"<last/>"));
+    CLog::startCapture();
+    ASSERT_TRUE(client.send(stream));
+    ASSERT_TRUE(framesArrived(expected.size()));
+    std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+    EXPECT_EQ(m_listener.frames, expected);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(client.waitClosed(0));
+    EXPECT_EQ(m_listener.count("disconnected"), 0u);
 }
 
 TEST_F(SocketPackageTest, TheListenerCanCloseTheConnectionOfAFrame)

@@ -96,7 +96,7 @@ TEST_F(CliTest, TouchScriptLineThatCannotBePlayedSaysWhy)
 TEST(SimChannel, SaysWhenTheChannelClosedTheConnectionAfterAFrame)
 {
     ScratchFolder folder;
-    // A channel that takes one frame, then closes the connection as it does on a frame it refuses.
+    // A channel that takes one frame, then closes the connection (as one that is full or stopping does).
     for (bool closes : {true, false}) {
         unsigned int port = 0;
         int server = listenOnLoopback(port);
@@ -120,8 +120,8 @@ TEST(SimChannel, SaysWhenTheChannelClosedTheConnectionAfterAFrame)
         if (closes) {
             EXPECT_EQ(1, code);
             EXPECT_EQ("", sim.output());
-            EXPECT_EQ("simchannel: the channel closed the connection after ICS key 3 status 1: the frame was refused "
-                      "(see the head unit's log); 1 later frame(s) not sent\n",
+            EXPECT_EQ("simchannel: the channel closed the connection after ICS key 3 status 1 (see the head unit's "
+                      "log); 1 later frame(s) not sent\n",
                       sim.errors());
         } else {
             EXPECT_EQ(0, code) << sim.errors();

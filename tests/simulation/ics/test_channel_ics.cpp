@@ -82,4 +82,36 @@ TEST_F(ICSChannelTest, KeyDocumentFromALoopbackClientRaisesTheKeyEvent)
     host.shutDown();
 }
 
+TEST_F(ICSChannelTest, AKeyAfterADocumentThatDoesNotParseStillArrivesOnTheSameConnection)
+{
+    TavrelTest::MemoryScope scope;
+    CHost host;
+    ASSERT_TRUE(host.startUp(m_settings));
+    CLogicBaseICS* logic = CLogicBaseICS::getInstance();
+    ASSERT_NE(logic, nullptr);
+    TavrelTest::IdLog events;
+    events.probe = [logic]() { return std::to_string(logic->getKeyCode()) + "/" + std::to_string(logic->getKeyStatus()); };
+    logic->addEventListener(&events);
+    pump();
+    unsigned int port = boundPort();
+    ASSERT_NE(port, 0u);
+
+    {
+        TavrelTest::ChannelClient client;
+        ASSERT_TRUE(client.connect(port));
+        // Each refused document is followed, on the same connection, by a key.
+        ASSERT_TRUE(client.sendFrame(L"<Simulator><ICS KeyCode=\"5\" KeyStatus=\"1\"></Simulator>"));
+        ASSERT_TRUE(client.sendFrame(L"<Simulator><ICS KeyCode=\"5\" KeyStatus=\"1\"/></Simulator>"));
+        ASSERT_TRUE(client.sendFrame(L"<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                                     L"<Simulator><ICS KeyCode=\"&e;\" KeyStatus=\"1\"/></Simulator>"));
+        ASSERT_TRUE(client.sendFrame(L"<Simulator><ICS KeyCode=\"6\" KeyStatus=\"2\"/></Simulator>"));
+        ASSERT_TRUE(TavrelTest::pumpUntil([&] { return events.ids.size() >= 2; }));
+        EXPECT_FALSE(client.waitClosed(0));
+    }
+    EXPECT_EQ(events.probes, (std::vector<std::string>{"5/1", "6/2"}));
+
+    logic->removeEventListener(&events);
+    host.shutDown();
+}
+
 } // namespace

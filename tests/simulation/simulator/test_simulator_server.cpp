@@ -215,37 +215,123 @@ TEST_F(SimulatorServerTest, TwoDocumentsTwoFanOutsAndUnknownContentStillReachesE
     removeListener(server, &second);
 }
 
-TEST_F(SimulatorServerTest, TextThatGivesNoDocumentClosesOnlyItsConnection)
+// Packets that give no document, as UTF-16LE bytes.
+std::vector<std::pair<const char*, std::string>> badPackets()
 {
-    struct Case {
-        const char* name;
-        std::wstring text;
-    } cases[] = {
-        {"not well-formed", L"<Simulator><ICS KeyCode=\"1\"></Simulator>"},
-        {"no root", L"   "},
-        {"a DOCTYPE", L"<!DOCTYPE x [<!ENTITY e \"boom\">]><x>&e;</x>"},
-        {"too deep", nested(65)},
+    // Nine levels of ten references each over ten characters: 10^10 characters if expanded.
+    std::wstring bomb = L"<!DOCTYPE b [<!ENTITY a0 \"aaaaaaaaaa\">";
+    for (int i = 1; i <= 9; ++i) {
+        bomb += L"<!ENTITY a" + std::to_wstring(i) + L" \"";
+        for (int k = 0; k < 10; ++k) {
+            bomb += L"&a" + std::to_wstring(i - 1) + L";";
+        }
+        bomb += L"\">";
+    }
+    bomb += L"]><b>&a9;</b>";
+    return {
+        {"not well-formed", utf16(L"<Simulator><ICS KeyCode=\"1\"></Simulator>")},
+        {"no root", utf16(L"   ")},
+        {"a DOCTYPE", utf16(L"<!DOCTYPE Simulator><Simulator/>")},
+        {"an entity bomb", utf16(bomb)},
+        {"an external entity", utf16(L"<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>")},
+        {"nesting past the limit", utf16(nested(65))},
+        {"an undeclared entity", utf16(L"<x>&e;</x>")},
+        {"two roots", utf16(L"<a/><b/>")},
+        {"a character XML does not allow", utf16(std::wstring(L"<a>\0</a>", 8))},
+        {"an odd byte count", utf16(L"<a/>") + "x"},
+        {"a comment not closed", utf16(L"<a><!-- </a>")},
     };
+}
+
+TEST_F(SimulatorServerTest, APacketThatIsNoDocumentIsDroppedSilentlyAndTheConnectionGoesOn)
+{
     CSimulatorServer* server = startChannel();
     RecordingListener listener("l", m_trace);
     addListener(server, &listener);
-    ChannelClient good;
-    ASSERT_TRUE(good.connect(m_boundPort()));
-    size_t expected = 0;
-    for (const Case& c : cases) {
-        ChannelClient bad;
-        ASSERT_TRUE(bad.connect(m_boundPort())) << c.name;
-        CLog::setEcho(false);
-        ASSERT_TRUE(bad.sendFrame(c.text)) << c.name;
-        // The closing happens when the framework thread reads the document.
-        ASSERT_TRUE(pumpUntil([&] { return bad.waitClosed(0); })) << c.name;
-        CLog::setEcho(true);
-        ASSERT_TRUE(good.sendFrame(L"<Still/>")) << c.name;
-        ++expected;
-        ASSERT_TRUE(pumpUntil([&] { return m_trace.size() >= expected; })) << c.name;
-        EXPECT_EQ(m_trace.back(), "l:Still") << c.name;
+    ChannelClient client;
+    ASSERT_TRUE(client.connect(m_boundPort()));
+    // Once a first document is heard the connection has been accepted (and that logged).
+    ASSERT_TRUE(client.sendFrame(L"<D0/>"));
+    ASSERT_TRUE(pumpUntil([&] { return m_trace.size() == 1; }));
+    unsigned int port = m_boundPort();
+
+    // Twelve more documents on the same connection, one before and one after each bad packet.
+    std::vector<std::string> expected{"l:D0"};
+    std::string stream;
+    unsigned int n = 0;
+    for (const auto& bad : badPackets()) {
+        ++n;
+        stream += TavrelTest::frame(L"<D" + std::to_wstring(n) + L"/>");
+        stream += TavrelTest::frameHeader(static_cast<int32_t>(bad.second.size())) + bad.second;
+        expected.push_back("l:D" + std::to_string(n));
     }
-    EXPECT_EQ(m_trace.size(), expected);
+    stream += TavrelTest::frame(L"<D" + std::to_wstring(++n) + L"/>");
+    expected.push_back("l:D" + std::to_string(n));
+    ASSERT_EQ(expected.size(), 13u);
+    CLog::startCapture();
+    ASSERT_TRUE(client.send(stream));
+    bool all = pumpUntil([&] { return m_trace.size() >= expected.size(); });
+    CMessageQueue::getInstance()->runUntilIdle();
+    std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+    ASSERT_TRUE(all) << m_trace.size() << " of " << expected.size() << " documents";
+    EXPECT_EQ(m_trace, expected);
+    for (const CLog::tagEntry& line : lines) {
+        ADD_FAILURE() << "logged: " << String(line.text).toUTF8();
+    }
+    // The connection and the package are as they were.
+    EXPECT_FALSE(client.waitClosed(0));
+    EXPECT_EQ(m_boundPort(), port);
+    EXPECT_EQ(Memory::getLiveCount("CSocketPackage"), 1);
+    ASSERT_TRUE(client.sendFrame(L"<Last/>"));
+    ASSERT_TRUE(pumpUntil([&] { return m_trace.size() == expected.size() + 1; }));
+    EXPECT_EQ(m_trace.back(), "l:Last");
+    removeListener(server, &listener);
+}
+
+// The listener's view of a packet: the root's name, its "v" attribute and its text.
+class TextListener : public ISimulatorListener {
+public:
+    void onSimulatorInput(CSXMLElement* root) override
+    {
+        heard.push_back(root->getName().str() + L"|" + root->getAttributeString(L"v").str() + L"|" +
+                        root->getText().str());
+    }
+    std::vector<std::wstring> heard;
+};
+
+TEST_F(SimulatorServerTest, ALoneSurrogateIsReadAsTheReplacementCharacter)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring heard;
+    } cases[] = {
+        {"a lone high surrogate in a value", utf16(L"<S v=\"a") + std::string("\x00\xD8", 2) + utf16(L"b\"/>"),
+         L"S|a\xFFFD" L"b|"},
+        {"a lone low surrogate in the text", utf16(L"<S>") + std::string("\x00\xDC", 2) + utf16(L"</S>"), L"S||\xFFFD"},
+        {"a high surrogate before the end tag", utf16(L"<S>x") + std::string("\x3D\xD8", 2) + utf16(L"</S>"),
+         L"S||x\xFFFD"},
+        {"big-endian, two highs", std::string("\xFE\xFF\x00<\x00S\x00>\xD8\x00\xD8\x00\x00<\x00/\x00S\x00>", 20),
+         L"S||\xFFFD\xFFFD"},
+        {"a pair is one character", utf16(L"<S>\U0001F600</S>"), L"S||\U0001F600"},
+    };
+    CSimulatorServer* server = startChannel();
+    TextListener listener;
+    addListener(server, &listener);
+    ChannelClient client;
+    ASSERT_TRUE(client.connect(m_boundPort()));
+    std::string stream;
+    for (const Case& c : cases) {
+        stream += TavrelTest::frameHeader(static_cast<int32_t>(c.bytes.size())) + c.bytes;
+    }
+    stream += TavrelTest::frame(L"<After/>"); // the same connection goes on
+    ASSERT_TRUE(client.send(stream));
+    ASSERT_TRUE(pumpUntil([&] { return listener.heard.size() >= sizeof(cases) / sizeof(cases[0]) + 1; }));
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+        EXPECT_EQ(String(listener.heard[i]).toUTF8(), String(cases[i].heard).toUTF8()) << cases[i].name;
+    }
+    EXPECT_EQ(listener.heard.back(), L"After||");
+    EXPECT_FALSE(client.waitClosed(0));
     removeListener(server, &listener);
 }
 

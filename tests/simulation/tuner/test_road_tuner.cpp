@@ -129,7 +129,9 @@ TEST_F(TunerRoadTest, SeeksAndScansStopOnTheNamedStationsAndTheBanksComeBack)
     EXPECT_EQ(again, saved); // loaded and saved unchanged: one AMFM element, not two
 }
 
-TEST_F(TunerRoadTest, DABPlaysAStationFromItsList)
+// The simulated DAB answers nothing: the logic's calls reach it and the logic changes only with
+// the signals a real radio would send, injected here on the host's proxy.
+TEST_F(TunerRoadTest, DABCallsGoOutNothingComesBackAndTheLogicFollowsInjectedSignals)
 {
     TavrelTest::MemoryScope scope;
     CHost host;
@@ -137,22 +139,39 @@ TEST_F(TunerRoadTest, DABPlaysAStationFromItsList)
     CLogicBaseDAB* dab = CLogicBaseDAB::getInstance();
     ASSERT_NE(dab, nullptr);
     pump();
+    EXPECT_TRUE(dab->isReady());
+    TavrelTest::IdLog events;
+    dab->addEventListener(&events);
     dab->start();
     CAbstSvcBaseDAB::getService()->getDABStationList(0);
-    pump();
-    EXPECT_EQ(dab->getPlayStatus(), unsigned(CLogicBaseDAB::PLAY_PLAYING));
-    ASSERT_EQ(dab->getStationCount(), 5u);
     CAbstSvcBaseDAB::getService()->playDABStation(3, 0);
-    pump();
-    EXPECT_EQ(dab->getCurrentStation()->getDABStationInfo()->m_strName, String(L"Jazz Lounge"));
     dab->seekUp();
-    EXPECT_EQ(dab->getSeekStatus(), unsigned(CLogicBaseDAB::SEEK_UP));
-    queue()->advance(1000);
-    EXPECT_EQ(dab->getSeekStatus(), unsigned(CLogicBaseDAB::SEEK_NONE));
-    EXPECT_EQ(dab->getCurrentStation()->getDABStationInfo()->m_strName, String(L"Traffic Info"));
-    dab->pause();
+    queue()->advance(60000);
+    EXPECT_EQ(events.ids, std::vector<unsigned int>{CLogicBaseDAB::EVENT_SEEK_STATUS_CHANGED}); // its own
+    EXPECT_EQ(dab->getPlayStatus(), unsigned(CLogicBaseDAB::PLAY_STOPPED));
+    EXPECT_EQ(dab->getStationCount(), 0u);
+    EXPECT_EQ(dab->getSeekStatus(), unsigned(CLogicBaseDAB::SEEK_UP)); // no seek end comes
+
+    CAbstSvcBaseDAB* proxy = CAbstSvcBaseDAB::getInstance();
+    CData_Sig_stationListUpdate* list = new CData_Sig_stationListUpdate();
+    list->m_aryStation.addItem(new CData_DABStation(L"City Pop", 181936));
+    list->m_aryStation.addItem(new CData_DABStation(L"Jazz Lounge", 202928));
+    proxy->dispatchSignal(1001, list);
+    proxy->dispatchSignal(1003, new CData_Sig_playStatusChanged(CLogicBaseDAB::PLAY_PLAYING));
+    proxy->dispatchSignal(1000, new CData_Sig_currentStationUpdate(CData_DABStation(L"Jazz Lounge", 202928)));
+    proxy->dispatchSignal(1004, NULL);
     pump();
-    EXPECT_EQ(dab->getPlayStatus(), unsigned(CLogicBaseDAB::PLAY_PAUSED));
+    EXPECT_EQ(events.ids, (std::vector<unsigned int>{CLogicBaseDAB::EVENT_SEEK_STATUS_CHANGED,
+                                                     CLogicBaseDAB::EVENT_STATION_LIST_UPDATED,
+                                                     CLogicBaseDAB::EVENT_PLAY_STATUS_CHANGED,
+                                                     CLogicBaseDAB::EVENT_CURRENT_STATION_CHANGED,
+                                                     CLogicBaseDAB::EVENT_SEEK_STATUS_CHANGED}));
+    ASSERT_EQ(dab->getStationCount(), 2u);
+    EXPECT_EQ(dab->getStationIndex(dab->getStationByFrequency(202928)), 1);
+    EXPECT_EQ(dab->getPlayStatus(), unsigned(CLogicBaseDAB::PLAY_PLAYING));
+    EXPECT_EQ(dab->getCurrentStation()->getDABStationInfo()->m_strName, String(L"Jazz Lounge"));
+    EXPECT_EQ(dab->getSeekStatus(), unsigned(CLogicBaseDAB::SEEK_NONE));
+    dab->removeEventListener(&events);
     host.shutDown();
 }
 

@@ -1,5 +1,5 @@
-// tavrel-sim's tuner scene, run as the program: it plays to its end, and the preset it saves is
-// back in the presets the next run starts with.
+// tavrel-sim's tuner scene, run as the program: it plays to its end, the DAB calls get nothing
+// back, and the preset it saves is back in the presets the next run starts with.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -63,7 +63,11 @@ TEST(TunerScene, RunsToItsEndAndItsPresetIsBackOnTheNextRun)
     EXPECT_NE(lineWith(first, "presets at start, bank 1:").find("6 FM 107200 kHz"), std::string::npos);
     EXPECT_NE(first.find("FM 90900 kHz stereo: Old Town Radio"), std::string::npos);
     EXPECT_NE(first.find("AMFM signal 1001: the scan ended"), std::string::npos);
-    EXPECT_NE(first.find("DAB plays Jazz Lounge"), std::string::npos);
+    // The DAB calls go out and nothing comes back.
+    EXPECT_NE(first.find("call    Svc_DAB.playDABStation(2)"), std::string::npos);
+    EXPECT_NE(first.find("DAB has 0 stations, play status 0, still seeking up"), std::string::npos);
+    EXPECT_NE(first.find("quiet   the simulated DAB service only logs"), std::string::npos);
+    EXPECT_EQ(first.find("answer  DAB event"), std::string::npos);
 
     std::string second = run(command, rc);
     EXPECT_EQ(rc, 0) << second;

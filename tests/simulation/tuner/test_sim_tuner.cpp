@@ -1,6 +1,7 @@
 // The simulated AM/FM tuner and DAB radio behind their proxies, through the dlopen'd plug-in on
 // the manual clock: the current station, seeks that sweep to the next station and end there,
-// scans that dwell on every station and end with their signal, the preset search, and DAB.
+// scans that dwell on every station and end with their signal, the preset search, and the DAB
+// radio that only logs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "features/tuner/amfm/CAbstSvcBaseAMFM.h"
 #include "features/tuner/dab/CAbstSvcBaseDAB.h"
+#include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Math.h"
 #include "platform/framework/service/IEventListener.h"
 #include "tests/support/MimseyFixture.h"
@@ -272,30 +274,37 @@ TEST_F(SimTunerTest, PresetSearchAnswersTheStationsInOrderOrReversedAndMayFail)
     }
 }
 
-TEST_F(SimTunerTest, DABListsPlaysAndSeeksStations)
+TEST_F(SimTunerTest, DABOnlyLogsItsCallsAndAnswersNothing)
 {
-    m_pDAB->imp_start(0);
-    m_pDAB->imp_getDABStationList(0);
-    m_pDAB->imp_playDABStation(2, 0);
-    m_pDAB->imp_playDABStation(9, 0); // no such station: nothing
-    m_pDAB->imp_getDABStationEPG(2, 0);
+    ISvcBaseDAB* dab = m_pDAB->getImpService();
+    CLog::startCapture();
+    EXPECT_EQ(dab->start(11), 0u);
+    EXPECT_EQ(dab->getDABStationList(12), 0u);
+    EXPECT_EQ(dab->playDABStation(2, 13), 0u);
+    EXPECT_EQ(dab->getDABStationEPG(2, 14), 0u);
+    EXPECT_EQ(dab->seekUp(15), 0u);
+    EXPECT_EQ(dab->seekDown(16), 0u);
+    EXPECT_EQ(dab->pause(17), 0u);
+    EXPECT_EQ(dab->resume(18), 0u);
+    EXPECT_EQ(dab->stop(19), 0u);
+    // Through the proxy and the queue as well: the calls go out, nothing comes back.
+    EXPECT_NE(m_pDAB->imp_start(0), 0u);
+    EXPECT_NE(m_pDAB->imp_getDABStationList(0), 0u);
+    EXPECT_NE(m_pDAB->imp_playDABStation(3, 0), 0u);
+    EXPECT_NE(m_pDAB->imp_seekUp(0), 0u);
     pump();
-    EXPECT_EQ(m_dab.lines(), (std::vector<std::string>{"1003 status 1", "1000 Radio Classic 174928", "1001 5 stations",
-                                                       "1000 News 24 188928"}));
-    m_dab.take();
-    m_pDAB->imp_seekUp(0);
-    queue()->advance(499);
+    queue()->advance(60000);
+    std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+    std::vector<std::string> logged;
+    for (const CLog::tagEntry& line : lines) {
+        if (line.tag == L"HMIApp") {
+            logged.push_back(String(line.text).toUTF8());
+            EXPECT_EQ(line.level, CLog::LEVEL_DEBUG);
+        }
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"CImpSvcTuner::start", "CImpSvcTuner::pause", "CImpSvcTuner::resume",
+                                                "CImpSvcTuner::stop", "CImpSvcTuner::start"}));
     EXPECT_TRUE(m_dab.heard.empty());
-    queue()->advance(1);
-    m_pDAB->imp_seekDown(0);
-    m_pDAB->imp_seekDown(0);
-    queue()->advance(500);
-    m_pDAB->imp_pause(0);
-    m_pDAB->imp_resume(0);
-    m_pDAB->imp_stop(0);
-    pump();
-    EXPECT_EQ(m_dab.lines(), (std::vector<std::string>{"1000 Jazz Lounge 202928", "1004", "1000 News 24 188928", "1004",
-                                                       "1003 status 2", "1003 status 1", "1003 status 0"}));
     EXPECT_TRUE(m_amfm.heard.empty());
 }
 
