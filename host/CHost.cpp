@@ -55,7 +55,11 @@ String folderOf(const std::string& path)
 
 } // namespace
 
-CHost::CHost() : m_aryFeatures(true), m_pPlugin(NULL), m_pAdaptor(NULL), m_bStarted(false), m_bUserItemsLoaded(false) {}
+CHost::CHost()
+    : m_aryFeatures(true), m_pPlugin(NULL), m_pAdaptor(NULL), m_bStarted(false), m_bUserItemsLoaded(false),
+      m_bApplicationFolderSet(false)
+{
+}
 
 CHost::~CHost()
 {
@@ -121,6 +125,12 @@ bool CHost::startUp(const tagSettings& settings)
     CINIParser config;
     if (!loadConfig(config)) {
         return false;
+    }
+    // Before the plug-in and the logics read their paths.
+    if (!m_settings.strConfigFolder.isEmpty()) {
+        m_strPreviousApplicationFolder = CPath::getApplicationFolder();
+        CPath::setApplicationFolder(absoluteFolder(m_settings.strConfigFolder));
+        m_bApplicationFolderSet = true;
     }
 
     // 1, 2: every proxy, each with its client-side service object installed.
@@ -208,6 +218,10 @@ void CHost::shutDown()
     }
     m_aryFeatures.clear();
     m_aryDataUnreadable.clear();
+    if (m_bApplicationFolderSet) {
+        CPath::setApplicationFolder(m_strPreviousApplicationFolder);
+        m_bApplicationFolderSet = false;
+    }
     // Whatever is still queued was meant for the objects just destroyed.
     CMessageQueue::getInstance()->clear();
     m_bStarted = false;

@@ -21,8 +21,11 @@ public:
         // Folder of the plug-ins; empty: the folder of the host library (the build's bin/).
         String strPluginFolder;
         // Folder of the configuration; its "logic.ini" is handed to every loadLogicConfig and
-        // gives the simulation's user items until shut-down. Empty: no configuration (every
-        // logic gets an empty one, the user items stay as they are).
+        // gives the simulation's user items until shut-down, and it is the application folder
+        // (CPath) from start-up to shut-down, so the paths that logic.ini names relative to that
+        // folder (the station dictionary, the media folders, icons) are found in it. Empty: no
+        // configuration (every logic gets an empty one, the user items and the application
+        // folder stay as they are).
         String strConfigFolder;
         // Folder the host may write to; empty: "out" under the current folder.
         String strOutFolder;
@@ -103,6 +106,8 @@ private:
     Array2<bool> m_aryDataUnreadable;  // per feature: its data file exists but did not parse
     bool m_bStarted;
     bool m_bUserItemsLoaded; // the user items came from this host's logic.ini: dropped at shut-down
+    bool m_bApplicationFolderSet;     // the application folder is the configuration folder
+    String m_strPreviousApplicationFolder; // given back at shut-down
 };
 
 } // namespace Tavrel

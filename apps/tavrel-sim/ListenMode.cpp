@@ -211,7 +211,8 @@ int CListenMode::run(int argc, char** argv)
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);
-    if (!checkConfiguration(settings.strConfigFolder, false) ||
+    // The same checks as every mode; they load touch/touch.ini, whose [INPUT] gives the port.
+    if (!checkConfiguration(settings.strConfigFolder) ||
         !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
         return 1;
     }

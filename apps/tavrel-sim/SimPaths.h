@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/framework/base/String.h"
 #include "platform/framework/io/CFolder.h"
 #include "platform/framework/io/CPath.h"
@@ -18,15 +20,26 @@ namespace Tavrel {
 // Every mode and option of tavrel-sim.
 void printUsage(FILE* out);
 
+// The folder of the running program, ending with "/" ("./" when it cannot be told). Not the
+// application folder: the host makes that the configuration folder while it runs.
+inline String programFolder()
+{
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    std::string text = length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+    size_t slash = text.rfind('/');
+    return slash == std::string::npos ? String(L"./") : String::convertFromMBCS(text.c_str(), slash + 1);
+}
+
 // A program built beside tavrel-sim (simtool, simchannel), as a path to type.
 inline std::string besideProgram(const char* name)
 {
-    return CPath::generateAbsolutePath(CPath::getApplicationFolder(), String::convertFromMBCS(name)).toUTF8();
+    return CPath::generateAbsolutePath(programFolder(), String::convertFromMBCS(name)).toUTF8();
 }
 
 inline String defaultConfigFolder()
 {
-    String beside = CPath::generateAbsolutePath(CPath::getApplicationFolder(), L"config");
+    String beside = CPath::generateAbsolutePath(programFolder(), L"config");
     if (CFolder::isExist(beside)) {
         return beside;
     }

@@ -83,7 +83,59 @@ bool quietly(Parse parse, CLog::ELevel level, std::vector<std::string>& texts)
 // "[TOUCH] move_threshold" -> the line of that item.
 typedef std::map<std::string, unsigned int> ItemLines;
 
-bool scanLines(const std::string& bytes, ItemLines& items, std::string& problem)
+// The whole number of a trimmed value as the framework's getters read it (decimal or 0x
+// hexadecimal, an optional sign); false when it is none. A number too large for 64 bits reads
+// as the largest.
+bool readWholeNumber(const std::string& text, bool& negative, unsigned long long& magnitude)
+{
+    size_t i = 0;
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    unsigned int base = 10;
+    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size()) {
+        return false;
+    }
+    magnitude = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        unsigned int digit = c >= '0' && c <= '9' ? static_cast<unsigned int>(c - '0')
+                           : base == 16 && c >= 'a' && c <= 'f' ? static_cast<unsigned int>(c - 'a' + 10)
+                           : base == 16 && c >= 'A' && c <= 'F' ? static_cast<unsigned int>(c - 'A' + 10)
+                           : 16;
+        if (digit >= base) {
+            return false;
+        }
+        magnitude = magnitude > (~0ull - digit) / base ? ~0ull : magnitude * base + digit;
+    }
+    return true;
+}
+
+// "" when the value is a whole number within the range; else what is wrong with it.
+std::string checkRange(const tagConfigRange& range, const std::string& value)
+{
+    bool negative = false;
+    unsigned long long magnitude = 0;
+    std::string shown = value.size() > 40 ? value.substr(0, 40) + "..." : value;
+    std::string item = std::string("[") + range.section + "] " + range.key + "=" + shown;
+    std::string limits = std::to_string(range.min) + " to " + std::to_string(range.max);
+    if (!readWholeNumber(value, negative, magnitude)) {
+        return item + " is not a whole number (its range: " + limits + ")";
+    }
+    if ((negative && magnitude != 0) || magnitude < range.min || magnitude > range.max) {
+        return item + " is outside its range " + limits;
+    }
+    return std::string();
+}
+
+bool scanLines(const std::string& bytes, const tagConfigRange* ranges, size_t rangeCount, ItemLines& items,
+               std::string& problem)
 {
     size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     unsigned int number = 0;
@@ -140,6 +192,15 @@ bool scanLines(const std::string& bytes, ItemLines& items, std::string& problem)
             return false;
         }
         items["[" + section + "] " + key.toUTF8()] = number;
+        for (size_t i = 0; i < rangeCount; ++i) {
+            if (section == ranges[i].section && key.toUTF8() == ranges[i].key) {
+                std::string wrong = checkRange(ranges[i], value.toUTF8());
+                if (!wrong.empty()) {
+                    problem = lineText(number, wrong);
+                    return false;
+                }
+            }
+        }
         if (value.getAt(0) == L'{') {
             CINIPropertySet set;
             std::vector<std::string> errors;
@@ -218,6 +279,43 @@ bool isFrameName(const char* name)
 
 } // namespace
 
+// The README's table of ranges lists the same keys and bounds.
+const tagConfigRange LOGIC_RANGES[] = {
+    {"ADAS_CONTROLLER", "radar_count", 0, 100},                  // radars 1 to count
+    {"ADAS_CONTROLLER", "camera_count", 0, 100},                 // cameras 200 to 299; 300 is the around view
+    {"APP_MANAGER", "holder_count_in_home_page", 0, 1000},      // holders per page
+    {"APP_MANAGER", "holder_count_in_shortcut_page", 0, 1000},
+    {"APP_MANAGER", "holder_count_in_folder_page", 0, 1000},
+    {"HMISTATE_LASTMODE", "last_mode_max_count", 0, 100},       // states in the last-mode list
+    {"MEDIA_IMAGE_CONTROLLER", "thumbnail_width", 0, 2048},      // pixels; 0: no thumbnails
+    {"MEDIA_IMAGE_CONTROLLER", "thumbnail_height", 0, 2048},
+    {"MEDIA_IMAGE_CONTROLLER", "thumbnail_disk_size", 0, 4294967295ull}, // bytes
+    {"MIMSEY_CLUSTER", "speed_change_step", 0, 65535},           // rpm per 200 ms; 0: 100
+    {"MIMSEY_CLUSTER", "coolant_change_step", 0, 65535},         // degrees per 5 s; 0: 5
+    {"MIMSEY_CLUSTER", "fuel_change_step", 0, 65535},            // level per 5 s; 0: 5
+};
+const size_t LOGIC_RANGE_COUNT = sizeof(LOGIC_RANGES) / sizeof(LOGIC_RANGES[0]);
+
+const tagConfigRange SETTINGS_RANGES[] = {
+    {"TOUCH", "move_threshold", 0, 10000},     // pixels
+    {"TOUCH", "repeat_first_delay", 10, 60000}, // ms
+    {"TOUCH", "repeat_delay", 10, 60000},       // ms
+    {"TOUCH", "speed_window", 0, 10000},        // ms
+    {"TOUCH", "max_speed", 0, 1000000},         // pixels per second
+    {"RENDER", "glyph_cache_capacity", 0, 10000},
+    {"RENDER", "image_cache_capacity", 0, 1000},
+    {"RENDER", "mesh_cache_capacity", 0, 1000},
+    {"RENDER", "big_image_width", 0, 16384},    // width x height x 4 stays within 32 bits
+    {"RENDER", "big_image_height", 0, 16384},
+    {"RENDER", "big_image_cache_capacity", 0, 1000},
+    {"RENDER", "font_width_scale", 0, 1000},    // percent
+    {"RENDER", "font_height_scale", 0, 1000},
+    {"RENDER", "glyph_atlas_size", 0, 16384},
+    {"INPUT", "simulation_service_port", 0, 65535}, // 0: the system picks one
+    {"INPUT", "simulator_link_port", 1, 65535},
+};
+const size_t SETTINGS_RANGE_COUNT = sizeof(SETTINGS_RANGES) / sizeof(SETTINGS_RANGES[0]);
+
 std::string systemErrorText(int error)
 {
     std::string text = strerror(error);
@@ -227,8 +325,9 @@ std::string systemErrorText(int error)
     return text;
 }
 
-bool checkConfigFile(const String& path, bool touchSettings, std::string& problem)
+bool checkConfigFile(const String& path, EConfigFile kind, std::string& problem)
 {
+    bool touchSettings = kind == CONFIG_SETTINGS;
     std::string file = path.toUTF8();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -251,7 +350,8 @@ bool checkConfigFile(const String& path, bool touchSettings, std::string& proble
         return false;
     }
     ItemLines items;
-    if (!scanLines(bytes, items, problem)) {
+    if (!scanLines(bytes, touchSettings ? SETTINGS_RANGES : LOGIC_RANGES,
+                   touchSettings ? SETTINGS_RANGE_COUNT : LOGIC_RANGE_COUNT, items, problem)) {
         return false;
     }
     if (!touchSettings) {
@@ -282,18 +382,17 @@ bool checkConfigFile(const String& path, bool touchSettings, std::string& proble
     return true;
 }
 
-bool checkConfiguration(const String& configFolder, bool touchSettings)
+bool checkConfiguration(const String& configFolder)
 {
     struct tagFile {
         String path;
         bool required;
-        bool settings; // the framework's settings: their values are read too
+        EConfigFile kind;
     };
-    std::vector<tagFile> files;
-    files.push_back({CPath::generateAbsolutePath(configFolder, CHost::LOGIC_CONFIG_FILE), true, false});
-    if (touchSettings) {
-        files.push_back({CPath::generateAbsolutePath(configFolder, CTouchMode::SETTINGS_FILE), false, true});
-    }
+    const tagFile files[] = {
+        {CPath::generateAbsolutePath(configFolder, CHost::LOGIC_CONFIG_FILE), true, CONFIG_LOGIC},
+        {CPath::generateAbsolutePath(configFolder, CTouchMode::SETTINGS_FILE), false, CONFIG_SETTINGS},
+    };
     for (const tagFile& file : files) {
         std::string path = file.path.toUTF8();
         struct stat info;
@@ -301,7 +400,7 @@ bool checkConfiguration(const String& configFolder, bool touchSettings)
             continue;
         }
         std::string problem;
-        if (!checkConfigFile(file.path, file.settings, problem)) {
+        if (!checkConfigFile(file.path, file.kind, problem)) {
             fprintf(stderr, "tavrel-sim: %s%s%s\n", path.c_str(), problem.compare(0, 5, "line ") == 0 ? ", " : " ",
                     problem.c_str());
             return false;

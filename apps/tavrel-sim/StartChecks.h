@@ -3,6 +3,7 @@
 // run are removed. After the run: which logics' data files were left as they were.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/framework/base/String.h"
@@ -11,16 +12,37 @@ namespace Tavrel {
 
 class CHost;
 
-// Reads an INI file as the framework's parser does, but strictly: UTF-8 text where every line is
-// blank, a comment, a [SECTION] header or a key=value item, and every value that starts with '{'
-// a whole property set. With touchSettings, the framework's settings in it must read as their
-// types too (they are loaded then). False with problem set to "line N: what is wrong", or to
-// why the file cannot be read.
-bool checkConfigFile(const String& path, bool touchSettings, std::string& problem);
+// A count, size, period or port of a configuration file: the whole numbers min to max.
+struct tagConfigRange {
+    const char* section;
+    const char* key;
+    unsigned long long min;
+    unsigned long long max;
+};
+// The ranged keys of logic.ini (the logics' and the simulation's) and of touch/touch.ini (the
+// framework's settings).
+extern const tagConfigRange LOGIC_RANGES[];
+extern const size_t LOGIC_RANGE_COUNT;
+extern const tagConfigRange SETTINGS_RANGES[];
+extern const size_t SETTINGS_RANGE_COUNT;
 
-// logic.ini of the folder (it must exist) and, with touchSettings, touch/touch.ini (absent: the
-// defaults). False, with one line "tavrel-sim: FILE, line N: what is wrong" on stderr.
-bool checkConfiguration(const String& configFolder, bool touchSettings);
+enum EConfigFile {
+    CONFIG_LOGIC,    // logic.ini
+    CONFIG_SETTINGS, // the framework's settings: the keys without a range must read as their types
+};
+
+// Reads an INI file as the framework's parser does, but strictly: UTF-8 text where every line is
+// blank, a comment, a [SECTION] header or a key=value item, every value that starts with '{' a
+// whole property set, and every ranged key of its kind a whole number in its range. The
+// framework's settings must read as their types too (they are loaded then). False with problem
+// set to "line N: what is wrong", or to why the file cannot be read.
+bool checkConfigFile(const String& path, EConfigFile kind, std::string& problem);
+
+// The same checks in every mode: logic.ini of the folder (it must exist) and touch/touch.ini
+// (absent: the defaults), whose settings ([TOUCH], [RENDER], [INPUT] with the ports) are loaded
+// into the framework's records. False, with one line "tavrel-sim: FILE, line N: what is wrong"
+// on stderr.
+bool checkConfiguration(const String& configFolder);
 
 // Makes the out folder and the state folder (empty: out/state) and checks that both can be
 // written. False, with one line on stderr saying why.

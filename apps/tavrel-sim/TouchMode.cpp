@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "apps/tavrel-sim/RealClockRun.h"
 #include "apps/tavrel-sim/RenderDemo.h"
@@ -210,7 +211,9 @@ private:
 
 } // namespace
 
-CTouchMode::CTouchMode() : m_bScriptRequested(false), m_bTapped(false), m_iTapX(0), m_iTapY(0) {}
+CTouchMode::CTouchMode() : m_bScriptRequested(false), m_bScriptChecked(false), m_bTapped(false), m_iTapX(0), m_iTapY(0)
+{
+}
 
 CTouchMode::~CTouchMode()
 {
@@ -243,19 +246,43 @@ void CTouchMode::usage(FILE* out)
 {
     fprintf(out,
             "  --touch-script [FILE]  after the scenes, play a touch script through the input queue of\n"
-            "                 screen 0 (default: the gesture config/touch/gesture.txt: tap, drag, long press)\n");
+            "                 screen 0 (default: the gesture config/touch/gesture.txt: tap, drag, long press);\n"
+            "                 the whole script is read before the host starts, and a line that cannot be\n"
+            "                 played is named (file, line, why) and ends the run\n");
+}
+
+bool CTouchMode::checkScript(const String& configFolder)
+{
+    if (!m_bScriptRequested) {
+        return true;
+    }
+    if (m_strScript.isEmpty()) {
+        m_strScript = CPath::generateAbsolutePath(configFolder, GESTURE_FILE);
+    }
+    std::string file = m_strScript.toUTF8();
+    if (!CFile::isExist(m_strScript)) {
+        fprintf(stderr, "tavrel-sim: no touch script '%s'\n", file.c_str());
+        return false;
+    }
+    String error;
+    if (!CHostTouch::readScriptFile(m_strScript, m_strScriptText, error)) {
+        fprintf(stderr, "tavrel-sim: the touch script %s cannot be read: %s\n", file.c_str(), error.toUTF8().c_str());
+        return false;
+    }
+    // No finger is down before the script: the touch server starts with it.
+    if (!CHostTouch::checkScript(m_strScriptText, std::vector<int32_t>(), error)) {
+        fprintf(stderr, "tavrel-sim: %s, %s\n", file.c_str(), error.toUTF8().c_str());
+        return false;
+    }
+    m_bScriptChecked = true;
+    return true;
 }
 
 bool CTouchMode::startUp(const String& configFolder)
 {
-    if (m_bScriptRequested) {
-        if (m_strScript.isEmpty()) {
-            m_strScript = CPath::generateAbsolutePath(configFolder, GESTURE_FILE);
-        }
-        if (!CFile::isExist(m_strScript)) {
-            fprintf(stderr, "tavrel-sim: no touch script '%s'\n", m_strScript.toUTF8().c_str());
-            return false;
-        }
+    if (m_bScriptRequested && !m_bScriptChecked) {
+        fprintf(stderr, "tavrel-sim: the touch script was not checked before the start\n");
+        return false;
     }
     std::string from = loadTouchSettings(configFolder);
     CHostTouch::tagSettings settings;
@@ -276,7 +303,7 @@ bool CTouchMode::play(CSimScript& script)
     CTouchPrinter printer([&script](const char* kind, const std::string& text) { script.line(kind, text); });
     m_objTouch.setTouchListener(&printer);
     m_objTouch.setKeyListener(&printer);
-    bool played = m_objTouch.playScriptFile(m_strScript, [&script](unsigned int ms) { script.wait(ms); });
+    bool played = m_objTouch.playScript(m_strScriptText, [&script](unsigned int ms) { script.wait(ms); });
     // What the last lines queued, hold-repeat ticks that are due included.
     script.pump();
     m_objTouch.setTouchListener(NULL);
@@ -357,7 +384,7 @@ int CTouchMode::runSimulator(int argc, char** argv)
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);
-    if (!checkConfiguration(settings.strConfigFolder, true) ||
+    if (!checkConfiguration(settings.strConfigFolder) ||
         !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
         return 1;
     }

@@ -34,12 +34,17 @@ public:
     // The usage lines of the touch options.
     static void usage(FILE* out);
 
+    // Before the host starts: reads the whole touch script, if one was asked for. False, with one
+    // line on stderr naming the file (and the line and why), when it is missing, cannot be read
+    // or holds a line that cannot be played.
+    bool checkScript(const String& configFolder);
     // Step 6, after CHost::startUp and before the loop: the touch settings, then the server of
     // screen 0 (800 x 480, rotation 0, touches on, link off), with its line printed. False,
-    // with a line on stderr, when the touch script is missing or the server did not start.
+    // with a line on stderr, when the script was not checked or the server did not start.
     bool startUp(const String& configFolder);
-    // After the scenes: plays the touch script, if one was asked for, through the input queue,
-    // each touch event and key printed as a line of the script. False when it cannot be played.
+    // After the scenes: plays the touch script read by checkScript, if one was asked for, through
+    // the input queue, each touch event and key printed as a line of the script. False when it
+    // cannot be played.
     bool play(CSimScript& script);
     // ", N touch events (P presses, M moves, R releases), K hard keys" for the summary; ""
     // without a touch script.
@@ -64,6 +69,8 @@ private:
     CSimTouchHost m_objTouch;
     bool m_bScriptRequested;
     String m_strScript; // empty: the shipped gesture
+    String m_strScriptText; // read by checkScript; what play plays
+    bool m_bScriptChecked;
     bool m_bTapped;
     int m_iTapX;
     int m_iTapY;

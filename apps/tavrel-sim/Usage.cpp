@@ -28,7 +28,8 @@ void printUsage(FILE* out)
             "\n"
             "--listen: the host on the real clock with the simulation channel on 127.0.0.1, printing every\n"
             "document that arrives and what the simulation does with it, until Ctrl-C (SIGINT) or SIGTERM.\n"
-            "  --port N      the channel's port (default: [INPUT] simulation_service_port, 6667); 0 picks one\n"
+            "  --port N      the channel's port, 0 to 65535 (default: [INPUT] simulation_service_port of\n"
+            "                touch/touch.ini, else 6667); 0 picks one\n"
             "  send documents with %s --port N --key CODE[:STATUS] or FILE\n"
             "\n"
             "--simulator: the host on the real clock with the touch server of screen 0 linked to the\n"
@@ -41,10 +42,15 @@ void printUsage(FILE* out)
             "  --engine soft|gl    render engine of the frames: soft (the default) or gl (OpenGL ES 2, headless)\n"
             "  run the tool beside it: %s --port N [--script FILE]\n"
             "\n"
-            "--out and --config work in every mode. Before the host starts, every configuration file must\n"
-            "parse completely and the out folder must be writable; otherwise tavrel-sim names the file,\n"
-            "the line and what is wrong, and exits 1. Exit codes: 0 done, 1 the run failed, 2 a bad\n"
-            "argument.\n",
+            "--out and --config work in every mode, and every mode reads its ports from the [INPUT]\n"
+            "section of touch/touch.ini (the options above override them). Every mode runs the same\n"
+            "checks before the host starts: logic.ini and touch/touch.ini must parse completely, every\n"
+            "count, size, period and port in them must be a whole number in its range (the README lists\n"
+            "the ranges), a touch script must read completely, and the out folder must be writable;\n"
+            "otherwise tavrel-sim names the file, the line and what is wrong (for a number: the key, its\n"
+            "range and the value), and exits 1. The configuration folder is the application folder\n"
+            "while the host runs: the paths logic.ini names (tuner/stations.ini, media/library/...) are\n"
+            "taken from it. Exit codes: 0 done, 1 the run failed, 2 a bad argument.\n",
             besideProgram("simchannel").c_str(), besideProgram("simtool").c_str());
 }
 

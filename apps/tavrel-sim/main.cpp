@@ -72,8 +72,9 @@ int main(int argc, char** argv)
     CLog::setLevel(CLog::LEVEL_WARNING);
     CTime::useManualClock(0); // a scripted run: simulated time, printed with every line
 
-    // Before the host starts: a broken configuration or an out folder it cannot write ends the run.
-    if (!checkConfiguration(settings.strConfigFolder, true) ||
+    // Before the host starts: a broken configuration or touch script, or an out folder it cannot
+    // write, ends the run.
+    if (!checkConfiguration(settings.strConfigFolder) || !touch.checkScript(settings.strConfigFolder) ||
         !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
         return 1;
     }

@@ -22,7 +22,6 @@
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
 #include "platform/framework/config/CLogicParser.h"
-#include "platform/framework/io/CPath.h"
 #include "platform/framework/resource/CImagePackager.h"
 #include "platform/framework/service/CMessageQueue.h"
 
@@ -40,7 +39,6 @@ std::string makeLibrary(unsigned int n)
     mkdir(BENCH_DIR, 0755);
     mkdir(app.c_str(), 0755);
     mkdir(music.c_str(), 0755);
-    mkdir((app + "/config").c_str(), 0755);
     for (unsigned int i = 0; i < n; ++i) {
         char name[64];
         snprintf(name, sizeof(name), "/song%05u.mp3", i);
@@ -50,7 +48,7 @@ std::string makeLibrary(unsigned int n)
             std::ofstream(path).flush();
         }
     }
-    std::ofstream(app + "/config/logic.ini") << "[MIMSEY_MEDIA]\naudio_root=music\n";
+    std::ofstream(app + "/logic.ini") << "[MIMSEY_MEDIA]\naudio_root=music\n";
     return app;
 }
 
@@ -61,10 +59,9 @@ void BM_Media_BrowsePages(benchmark::State& state)
     CLog::setLevel(CLog::LEVEL_ERROR);
     unsigned int n = static_cast<unsigned int>(state.range(0));
     std::string app = makeLibrary(n);
-    CPath::setApplicationFolder(String::convertFromMBCS(app.c_str()));
     CHost::tagSettings settings;
     settings.strOutFolder = String::convertFromMBCS((std::string(BENCH_DIR) + "/out").c_str());
-    settings.strConfigFolder = String::convertFromMBCS((app + "/config").c_str());
+    settings.strConfigFolder = String::convertFromMBCS(app.c_str()); // the host's application folder too
     CHost host;
     if (!host.startUp(settings)) {
         state.SkipWithError("the host did not start (is libMimsey.so beside the host library?)");
@@ -87,7 +84,6 @@ void BM_Media_BrowsePages(benchmark::State& state)
         state.SkipWithError("not every entry arrived");
     }
     host.shutDown();
-    CPath::setApplicationFolder(String());
     state.SetItemsProcessed(state.iterations() * n);
     state.SetLabel("ours");
 }

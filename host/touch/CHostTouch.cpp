@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cwchar>
 #include <new>
 #include <sstream>
@@ -131,46 +132,17 @@ bool CHostTouch::pushKey(int32_t keyCode, int32_t action, unsigned int waitMs)
     return push(ndk::createKeyEvent(keyCode, action), waitMs);
 }
 
-bool CHostTouch::playScriptFile(const String& path, const std::function<void(unsigned int)>& wait)
-{
-    m_strScriptError = String();
-    CFile file;
-    int size = file.open(path, true) ? file.getFileSize() : -1;
-    if (size < 0 || size > 1024 * 1024) {
-        m_strScriptError = size > 0 ? L"the file is larger than 1 MiB" : L"the file cannot be read";
-        CLog::error2(TAG, L"CHostTouch::playScriptFile: %ls: %ls.", path.getBuffer(), m_strScriptError.getBuffer());
-        return false;
-    }
-    std::string bytes(static_cast<size_t>(size), '\0');
-    bool read = size == 0 || file.readData(&bytes[0], static_cast<unsigned int>(size));
-    file.close();
-    if (!read) {
-        m_strScriptError = L"the file cannot be read";
-        CLog::error2(TAG, L"CHostTouch::playScriptFile: %ls: %ls.", path.getBuffer(), m_strScriptError.getBuffer());
-        return false;
-    }
-    return playScript(String::convertFromMBCS(bytes.c_str(), bytes.size()), wait);
-}
-
-bool CHostTouch::playScript(const String& text, const std::function<void(unsigned int)>& wait)
-{
-    m_strScriptError = String();
-    std::wistringstream lines(text.str());
-    std::wstring line;
-    unsigned int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        std::wstring why = playLine(line, wait);
-        if (!why.empty()) {
-            m_strScriptError = String::format(L"line %u: %ls: %ls", number, why.c_str(), line.c_str());
-            CLog::error2(TAG, L"CHostTouch::playScript: %ls", m_strScriptError.getBuffer());
-            return false;
-        }
-    }
-    return true;
-}
-
 namespace {
+
+enum EStepKind { STEP_NONE, STEP_PRESS, STEP_MOVE, STEP_RELEASE, STEP_CANCEL, STEP_KEY, STEP_WAIT };
+
+// One command of a script line, with its numbers.
+struct tagStep {
+    EStepKind kind;
+    long a;
+    long b;
+    long c;
+};
 
 // "" when words held a number next; else why not, naming the value by what.
 std::wstring readNumber(std::wistringstream& words, const wchar_t* what, long& value)
@@ -188,61 +160,195 @@ std::wstring readNumber(std::wistringstream& words, const wchar_t* what, long& v
     return std::wstring();
 }
 
-} // namespace
-
-std::wstring CHostTouch::playLine(const std::wstring& line, const std::function<void(unsigned int)>& wait)
+// As readNumber, for a value that goes into a signed 32-bit field.
+std::wstring readInt32(std::wistringstream& words, const wchar_t* what, long& value)
 {
+    std::wstring why = readNumber(words, what, value);
+    if (why.empty() && (value < INT32_MIN || value > INT32_MAX)) {
+        return std::wstring(what) + L" is outside -2147483648 to 2147483647 (" + std::to_wstring(value) + L")";
+    }
+    return why;
+}
+
+// Reads one line against the ids of the fingers down (updated as the line would change them):
+// "" with the step (STEP_NONE for a blank or comment line), else why the line cannot be played.
+std::wstring readLine(const std::wstring& line, std::vector<int32_t>& fingers, tagStep& step)
+{
+    step.kind = STEP_NONE;
+    step.a = step.b = step.c = 0;
     std::wistringstream words(line);
     std::wstring verb;
     if (!(words >> verb) || verb[0] == L'#') {
         return std::wstring();
     }
-    const std::wstring handled = L"the input thread did not handle the event in time";
-    long a = 0;
-    long b = 0;
-    long c = 0;
     std::wstring why;
     if (verb == L"press" || verb == L"move") {
-        if (!(why = readNumber(words, L"ID", a)).empty() || !(why = readNumber(words, L"x", b)).empty() ||
-            !(why = readNumber(words, L"y", c)).empty()) {
+        if (!(why = readInt32(words, L"ID", step.a)).empty() || !(why = readInt32(words, L"x", step.b)).empty() ||
+            !(why = readInt32(words, L"y", step.c)).empty()) {
             return why;
         }
-        size_t index = 0;
-        while (index < m_aryFingers.size() && m_aryFingers[index].id != a) {
-            ++index;
+        bool known = std::find(fingers.begin(), fingers.end(), static_cast<int32_t>(step.a)) != fingers.end();
+        if (verb == L"move") {
+            step.kind = STEP_MOVE;
+            return known ? std::wstring() : L"finger " + std::to_wstring(step.a) + L" is not down";
         }
-        bool known = index < m_aryFingers.size();
-        ndk::tagPointer finger = {static_cast<int32_t>(a), static_cast<float>(b), static_cast<float>(c)};
-        if (verb == L"press") {
-            if (known) {
-                return L"finger " + std::to_wstring(a) + L" is down already";
-            }
-            if (m_aryFingers.size() >= ndk::MAX_POINTERS) {
-                return L"more than " + std::to_wstring(ndk::MAX_POINTERS) + L" fingers";
-            }
-            m_aryFingers.push_back(finger);
-            int32_t action = m_aryFingers.size() == 1
-                ? AMOTION_EVENT_ACTION_DOWN
-                : AMOTION_EVENT_ACTION_POINTER_DOWN | static_cast<int32_t>(index << AMOTION_EVENT_ACTION_POINTER_INDEX_SHIFT);
-            return pushMotion(action, m_aryFingers, HANDOVER_MS) ? std::wstring() : handled;
+        if (known) {
+            return L"finger " + std::to_wstring(step.a) + L" is down already";
         }
-        if (!known) {
-            return L"finger " + std::to_wstring(a) + L" is not down";
+        if (fingers.size() >= ndk::MAX_POINTERS) {
+            return L"more than " + std::to_wstring(ndk::MAX_POINTERS) + L" fingers";
         }
-        m_aryFingers[index] = finger;
-        return pushMotion(AMOTION_EVENT_ACTION_MOVE, m_aryFingers, HANDOVER_MS) ? std::wstring() : handled;
+        fingers.push_back(static_cast<int32_t>(step.a));
+        step.kind = STEP_PRESS;
+        return std::wstring();
     }
     if (verb == L"release") {
-        if (!(why = readNumber(words, L"ID", a)).empty()) {
+        if (!(why = readInt32(words, L"ID", step.a)).empty()) {
             return why;
         }
-        size_t index = 0;
-        while (index < m_aryFingers.size() && m_aryFingers[index].id != a) {
-            ++index;
+        std::vector<int32_t>::iterator found = std::find(fingers.begin(), fingers.end(), static_cast<int32_t>(step.a));
+        if (found == fingers.end()) {
+            return L"finger " + std::to_wstring(step.a) + L" is not down";
         }
-        if (index >= m_aryFingers.size()) {
-            return L"finger " + std::to_wstring(a) + L" is not down";
+        fingers.erase(found);
+        step.kind = STEP_RELEASE;
+        return std::wstring();
+    }
+    if (verb == L"cancel") {
+        fingers.clear();
+        step.kind = STEP_CANCEL;
+        return std::wstring();
+    }
+    if (verb == L"key") {
+        if (!(why = readInt32(words, L"CODE", step.a)).empty() || !(why = readInt32(words, L"ACTION", step.b)).empty()) {
+            return why;
         }
+        step.kind = STEP_KEY;
+        return std::wstring();
+    }
+    if (verb == L"wait") {
+        if (!(why = readNumber(words, L"MS", step.a)).empty()) {
+            return why;
+        }
+        if (step.a < 0) {
+            return L"MS is negative";
+        }
+        if (step.a > static_cast<long>(UINT32_MAX)) {
+            return L"MS is above 4294967295 (" + std::to_wstring(step.a) + L")";
+        }
+        step.kind = STEP_WAIT;
+        return std::wstring();
+    }
+    return L"unknown command '" + verb + L"' (press, move, release, cancel, key or wait)";
+}
+
+} // namespace
+
+bool CHostTouch::readScriptFile(const String& path, String& text, String& error)
+{
+    error = String();
+    CFile file;
+    int size = file.open(path, true) ? file.getFileSize() : -1;
+    if (size < 0 || size > 1024 * 1024) {
+        error = size > 0 ? L"the file is larger than 1 MiB" : L"the file cannot be read";
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    bool read = size == 0 || file.readData(&bytes[0], static_cast<unsigned int>(size));
+    file.close();
+    if (!read) {
+        error = L"the file cannot be read";
+        return false;
+    }
+    text = String::convertFromMBCS(bytes.c_str(), bytes.size());
+    return true;
+}
+
+bool CHostTouch::checkScript(const String& text, const std::vector<int32_t>& fingersDown, String& error)
+{
+    error = String();
+    std::vector<int32_t> fingers = fingersDown;
+    std::wistringstream lines(text.str());
+    std::wstring line;
+    unsigned int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        tagStep step;
+        std::wstring why = readLine(line, fingers, step);
+        if (!why.empty()) {
+            error = String::format(L"line %u: %ls: %ls", number, why.c_str(), line.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CHostTouch::playScriptFile(const String& path, const std::function<void(unsigned int)>& wait)
+{
+    m_strScriptError = String();
+    String text;
+    if (!readScriptFile(path, text, m_strScriptError)) {
+        CLog::error2(TAG, L"CHostTouch::playScriptFile: %ls: %ls.", path.getBuffer(), m_strScriptError.getBuffer());
+        return false;
+    }
+    return playScript(text, wait);
+}
+
+bool CHostTouch::playScript(const String& text, const std::function<void(unsigned int)>& wait)
+{
+    // The whole script is read first: a line that cannot be played stops it before its first event.
+    std::vector<int32_t> fingers;
+    for (const ndk::tagPointer& finger : m_aryFingers) {
+        fingers.push_back(finger.id);
+    }
+    if (!checkScript(text, fingers, m_strScriptError)) {
+        CLog::error2(TAG, L"CHostTouch::playScript: %ls", m_strScriptError.getBuffer());
+        return false;
+    }
+    std::wistringstream lines(text.str());
+    std::wstring line;
+    unsigned int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::wstring why = playLine(line, wait);
+        if (!why.empty()) {
+            m_strScriptError = String::format(L"line %u: %ls: %ls", number, why.c_str(), line.c_str());
+            CLog::error2(TAG, L"CHostTouch::playScript: %ls", m_strScriptError.getBuffer());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::wstring CHostTouch::playLine(const std::wstring& line, const std::function<void(unsigned int)>& wait)
+{
+    std::vector<int32_t> fingers;
+    for (const ndk::tagPointer& finger : m_aryFingers) {
+        fingers.push_back(finger.id);
+    }
+    tagStep step;
+    std::wstring why = readLine(line, fingers, step);
+    if (!why.empty() || step.kind == STEP_NONE) {
+        return why;
+    }
+    const std::wstring handled = L"the input thread did not handle the event in time";
+    size_t index = 0;
+    while (index < m_aryFingers.size() && m_aryFingers[index].id != step.a) {
+        ++index;
+    }
+    ndk::tagPointer finger = {static_cast<int32_t>(step.a), static_cast<float>(step.b), static_cast<float>(step.c)};
+    switch (step.kind) {
+    case STEP_PRESS: {
+        m_aryFingers.push_back(finger);
+        int32_t action = m_aryFingers.size() == 1
+            ? AMOTION_EVENT_ACTION_DOWN
+            : AMOTION_EVENT_ACTION_POINTER_DOWN | static_cast<int32_t>(index << AMOTION_EVENT_ACTION_POINTER_INDEX_SHIFT);
+        return pushMotion(action, m_aryFingers, HANDOVER_MS) ? std::wstring() : handled;
+    }
+    case STEP_MOVE:
+        m_aryFingers[index] = finger;
+        return pushMotion(AMOTION_EVENT_ACTION_MOVE, m_aryFingers, HANDOVER_MS) ? std::wstring() : handled;
+    case STEP_RELEASE: {
         int32_t action = m_aryFingers.size() == 1
             ? AMOTION_EVENT_ACTION_UP
             : AMOTION_EVENT_ACTION_POINTER_UP | static_cast<int32_t>(index << AMOTION_EVENT_ACTION_POINTER_INDEX_SHIFT);
@@ -250,30 +356,23 @@ std::wstring CHostTouch::playLine(const std::wstring& line, const std::function<
         m_aryFingers.erase(m_aryFingers.begin() + static_cast<std::ptrdiff_t>(index));
         return ok ? std::wstring() : handled;
     }
-    if (verb == L"cancel") {
+    case STEP_CANCEL: {
         bool ok = m_aryFingers.empty() || pushMotion(AMOTION_EVENT_ACTION_CANCEL, m_aryFingers, HANDOVER_MS);
         m_aryFingers.clear();
         return ok ? std::wstring() : handled;
     }
-    if (verb == L"key") {
-        if (!(why = readNumber(words, L"CODE", a)).empty() || !(why = readNumber(words, L"ACTION", b)).empty()) {
-            return why;
-        }
-        return pushKey(static_cast<int32_t>(a), static_cast<int32_t>(b), HANDOVER_MS) ? std::wstring() : handled;
-    }
-    if (verb == L"wait") {
-        if (!(why = readNumber(words, L"MS", a)).empty()) {
-            return why;
-        }
-        if (a < 0) {
-            return L"MS is negative";
-        }
+    case STEP_KEY:
+        return pushKey(static_cast<int32_t>(step.a), static_cast<int32_t>(step.b), HANDOVER_MS) ? std::wstring()
+                                                                                                : handled;
+    case STEP_WAIT:
         if (wait) {
-            wait(static_cast<unsigned int>(a));
+            wait(static_cast<unsigned int>(step.a));
         }
         return std::wstring();
+    case STEP_NONE:
+        break;
     }
-    return L"unknown command '" + verb + L"' (press, move, release, cancel, key or wait)";
+    return std::wstring();
 }
 
 CHostTouch::tagCounts CHostTouch::getCounts() const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -70,10 +71,18 @@ public:
     //   cancel            every finger cancelled
     //   key CODE ACTION   a key event
     //   wait MS           calls wait(MS): the host lets its loop run that long
-    // Each event is handled by the input thread before the next line. False, with the line
-    // logged and kept as the script error, at the first line that cannot be read or played.
+    // The whole script is read before its first event: a line that cannot be read (a bad
+    // command or number, a finger that is not down) plays nothing. Each event is handled by the
+    // input thread before the next line. False, with the line logged and kept as the script
+    // error, at the first line that cannot be read or played.
     bool playScript(const String& text, const std::function<void(unsigned int)>& wait);
     bool playScriptFile(const String& path, const std::function<void(unsigned int)>& wait);
+    // Reads every line of a script as playScript would, from the fingers given as down, and plays
+    // nothing. False with error "line N: why: the line" at the first line that cannot be played.
+    // IDs, coordinates, codes and actions are 32-bit signed numbers, MS 0 to 4294967295.
+    static bool checkScript(const String& text, const std::vector<int32_t>& fingersDown, String& error);
+    // A script file of at most 1 MiB as text; false with error saying why it cannot be read.
+    static bool readScriptFile(const String& path, String& text, String& error);
     // Why the last script stopped: "line N: why: the line" or why the file cannot be read; ""
     // when it played.
     const String& getScriptError() const { return m_strScriptError; }

@@ -24,7 +24,7 @@ std::string sourceRoot()
 // tavrel-sim's shipped logic.ini and dictionary, read as the program reads them.
 void loadShipped(CDataAMFMConfig& config)
 {
-    CPath::setApplicationFolder(String::convertFromMBCS((sourceRoot() + "/apps/tavrel-sim").c_str()));
+    CPath::setApplicationFolder(String::convertFromMBCS((sourceRoot() + "/apps/tavrel-sim/config").c_str()));
     CINIParser parser;
     ASSERT_TRUE(parser.parseFromFile(String::convertFromMBCS((sourceRoot() + "/apps/tavrel-sim/config/logic.ini").c_str())));
     config.loadConfigFile(&parser);

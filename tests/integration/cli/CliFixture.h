@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,46 @@ protected:
         size_t end = content.find('\n', at);
         content.replace(at, (end == std::string::npos ? content.size() : end) - at, replacement);
         return writeFile(file, content);
+    }
+    // Sets key=value in section of an INI file: the key's line is replaced, else the item goes
+    // right after the section header, else a new section at the end. The item's line number; 0
+    // when the file cannot be written.
+    static unsigned int setItem(const std::string& file, const std::string& section, const std::string& key,
+                                const std::string& value)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(SimProcess::readAll(file));
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        size_t at = lines.size();
+        bool inSection = false;
+        for (size_t i = 0; i < lines.size() && at == lines.size(); ++i) {
+            if (!lines[i].empty() && lines[i][0] == '[') {
+                inSection = lines[i] == "[" + section + "]";
+            } else if (inSection && lines[i].compare(0, key.size() + 1, key + "=") == 0) {
+                at = i;
+            }
+        }
+        std::string item = key + "=" + value;
+        if (at < lines.size()) {
+            lines[at] = item;
+        } else {
+            size_t header = 0;
+            while (header < lines.size() && lines[header] != "[" + section + "]") {
+                ++header;
+            }
+            if (header == lines.size()) {
+                lines.push_back("[" + section + "]");
+            }
+            at = header + 1;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), item);
+        }
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + "\n";
+        }
+        return writeFile(file, text) ? static_cast<unsigned int>(at + 1) : 0;
     }
     static bool writeFile(const std::string& file, const std::string& content)
     {

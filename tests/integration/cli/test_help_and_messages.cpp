@@ -7,6 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,16 +85,106 @@ TEST_F(CliTest, PortInUseIsSaidInWords)
         << errors;
 }
 
-TEST_F(CliTest, TouchScriptLineThatCannotBePlayedSaysWhy)
+TEST_F(CliTest, ListenTakesItsPortFromTouchIni)
+{
+    unsigned int port = 0;
+    int probe = listenOnLoopback(port); // a port that is free now
+    ASSERT_GE(probe, 0);
+    close(probe);
+    ASSERT_NE(0u, setItem(config + "/touch/touch.ini", "INPUT", "simulation_service_port", std::to_string(port)));
+    SimProcess sim("tavrel-sim", {"--config", config, "--out", out, "--listen"}, scratch.path());
+    ASSERT_TRUE(sim.waitForOutput("  up: ", 20000)) << sim.output() << sim.errors();
+    EXPECT_NE(std::string::npos, sim.output().find("  channel  127.0.0.1:" + std::to_string(port) + " ")) << sim.output();
+    // The channel is there.
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    struct sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    EXPECT_EQ(0, connect(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)));
+    close(fd);
+    sim.signal(SIGTERM);
+    EXPECT_EQ(0, sim.wait(20000)) << sim.output() << sim.errors();
+}
+
+TEST_F(CliTest, EveryModeRunsTheSameStartChecks)
+{
+    const std::string logic = config + "/logic.ini";
+    const std::string touch = config + "/touch/touch.ini";
+    struct Break {
+        const char* name;
+        std::function<std::string()> breakIt; // the expected line on stderr
+    } breaks[] = {
+        {"a touch.ini line that is no item",
+         [&] {
+             unsigned int line = lineOf(touch, "[INPUT]");
+             EXPECT_TRUE(replaceLine(touch, "[INPUT]", "garbage"));
+             return touch + ", line " + std::to_string(line) +
+                    ": no '=': the line is neither a [SECTION] header, a key=value item nor a comment";
+         }},
+        {"a port beyond 16 bits",
+         [&] {
+             unsigned int line = setItem(touch, "INPUT", "simulator_link_port", "70000");
+             return touch + ", line " + std::to_string(line) +
+                    ": [INPUT] simulator_link_port=70000 is outside its range 1 to 65535";
+         }},
+        {"a count far too large",
+         [&] {
+             unsigned int line = setItem(logic, "ADAS_CONTROLLER", "radar_count", "2000000000");
+             return logic + ", line " + std::to_string(line) +
+                    ": [ADAS_CONTROLLER] radar_count=2000000000 is outside its range 0 to 100";
+         }},
+    };
+    const std::vector<std::vector<std::string>> modes = {
+        {"--frames", "0"}, {"--listen", "--port", "0"}, {"--simulator", "--simulator-port", "1"}};
+    for (const std::vector<std::string>& mode : modes) {
+        for (const Break& b : breaks) {
+            std::filesystem::remove_all(config);
+            std::filesystem::remove_all(out);
+            SetUp();
+            std::string expected = "tavrel-sim: " + b.breakIt() + "\n";
+            std::string output;
+            std::string errors;
+            EXPECT_EQ(1, runSim(mode, output, errors)) << mode[0] << ", " << b.name << "\n" << output << errors;
+            EXPECT_EQ(expected, errors) << mode[0] << ", " << b.name;
+            EXPECT_EQ(std::string::npos, output.find("tavrel-sim: the simulated head unit")) << mode[0] << ", " << b.name;
+            EXPECT_FALSE(exists(out)) << mode[0] << ", " << b.name << ": something was written";
+        }
+    }
+}
+
+TEST_F(CliTest, TouchScriptIsReadWholeBeforeTheHostStarts)
 {
     const std::string script = scratch.path() + "/touch.txt";
-    ASSERT_TRUE(writeFile(script, "press 0 100 100\nmove 0 abc 100\n"));
-    std::string output;
-    std::string errors;
-    EXPECT_EQ(1, runSim({"--frames", "0", "--touch-script", script}, output, errors)) << output << errors;
-    EXPECT_NE(std::string::npos, output.find("tavrel-sim: the touch script " + script +
-                                             " cannot be played: line 2: x is not a number ('abc'): move 0 abc 100\n"))
-        << output;
+    struct Case {
+        std::string text; // "" : no file
+        std::string error;
+    } cases[] = {
+        {"press 0 100 100\nmove 0 abc 100\n", ", line 2: x is not a number ('abc'): move 0 abc 100"},
+        // Found before the 6 s of waits are played.
+        {"press 0 1 1\nwait 1000\nrelease 0\nwait 5000\nrelease 0\n", ", line 5: finger 0 is not down: release 0"},
+        {"press 0 1 1\nrelease 0\ntap 3 4\n",
+         ", line 3: unknown command 'tap' (press, move, release, cancel, key or wait): tap 3 4"},
+        {"press 0 1 4294967296\n", ", line 1: y is outside -2147483648 to 2147483647 (4294967296): press 0 1 4294967296"},
+        {"wait 4294967296", ", line 1: MS is above 4294967295 (4294967296): wait 4294967296"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(script);
+        std::filesystem::remove_all(out);
+        if (!c.text.empty()) {
+            ASSERT_TRUE(writeFile(script, c.text));
+        }
+        std::string output;
+        std::string errors;
+        EXPECT_EQ(1, runSim({"--frames", "0", "--touch-script", script}, output, errors)) << c.text << output << errors;
+        // Once, on stderr, before anything started or was written.
+        EXPECT_EQ(c.text.empty() ? "tavrel-sim: no touch script '" + script + "'\n" : "tavrel-sim: " + script + c.error + "\n",
+                  errors)
+            << c.text;
+        EXPECT_EQ(std::string::npos, output.find("tavrel-sim: the simulated head unit")) << c.text << output;
+        EXPECT_FALSE(exists(out)) << c.text;
+    }
 }
 
 TEST(SimChannel, SaysWhenTheChannelClosedTheConnectionAfterAFrame)

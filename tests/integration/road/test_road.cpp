@@ -12,6 +12,7 @@
 #include "features/framework/CData_Sig_serviceAvailable.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
+#include "platform/framework/io/CPath.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/LeakCheck.h"
@@ -169,6 +170,32 @@ TEST_F(RoadTest, MalformedConfigurationStopsTheStartUp)
     writeConfig("[XXX]\nkey=value\n");
     ASSERT_TRUE(host.startUp(m_settings));
     host.shutDown();
+}
+
+TEST_F(RoadTest, TheConfigurationFolderIsTheApplicationFolderWhileTheHostIsUp)
+{
+    CPath::setApplicationFolder(L"/opt/before");
+    const String before(L"/opt/before/");
+    writeConfig("[XXX]\nkey=value\n");
+    {
+        CHost host;
+        ASSERT_TRUE(host.startUp(m_settings));
+        EXPECT_EQ(String::convertFromMBCS((m_out + "/").c_str()), CPath::getApplicationFolder());
+        host.shutDown();
+        EXPECT_EQ(before, CPath::getApplicationFolder());
+
+        // A configuration that stops the start-up, or none at all, leaves it as it is.
+        writeConfig("[UNCLOSED\n");
+        EXPECT_FALSE(host.startUp(m_settings));
+        EXPECT_EQ(before, CPath::getApplicationFolder());
+        host.shutDown();
+        m_settings.strConfigFolder = String();
+        ASSERT_TRUE(host.startUp(m_settings));
+        EXPECT_EQ(before, CPath::getApplicationFolder());
+        host.shutDown();
+    }
+    EXPECT_EQ(before, CPath::getApplicationFolder());
+    CPath::setApplicationFolder(String());
 }
 
 } // namespace

@@ -27,14 +27,12 @@ protected:
         HostFixture::SetUp();
         m_app = m_out + "/app";
         mkdir(m_app.c_str(), 0755);
-        Tavrel::CPath::setApplicationFolder(Tavrel::String::convertFromMBCS(m_app.c_str()));
-        m_settings.strConfigFolder = Tavrel::String::convertFromMBCS((m_app + "/config").c_str());
-        mkdir((m_app + "/config").c_str(), 0755);
+        // The host makes the configuration folder the application folder.
+        m_settings.strConfigFolder = Tavrel::String::convertFromMBCS(m_app.c_str());
     }
     void TearDown() override
     {
         Tavrel::CLogicParser::getInstance()->clearUserItems();
-        Tavrel::CPath::setApplicationFolder(Tavrel::String());
         HostFixture::TearDown();
     }
 
@@ -64,7 +62,7 @@ protected:
     // logic.ini: the media roots and any further text.
     void writeConfig(const std::string& more = std::string())
     {
-        std::ofstream out(m_app + "/config/logic.ini");
+        std::ofstream out(m_app + "/logic.ini");
         out << "[MIMSEY_MEDIA]\naudio_root=music\nvideo_root=video\nimage_root=pictures\naudio_artist=artists\n"
                "audio_album=albums\n"
             << more;

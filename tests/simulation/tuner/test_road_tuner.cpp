@@ -26,15 +26,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(HostFixture::SetUp());
+        // The host makes the configuration folder the application folder: the dictionary is
+        // found beside logic.ini.
         useShippedConfig();
-        // The dictionary is named relative to the program's folder, where the build copies config/.
-        std::string config = m_settings.strConfigFolder.toUTF8();
-        CPath::setApplicationFolder(String::convertFromMBCS(config.substr(0, config.rfind('/')).c_str()));
-    }
-    void TearDown() override
-    {
-        CPath::setApplicationFolder(String());
-        HostFixture::TearDown();
     }
     std::string stateFile() const { return m_out + "/state/Logic_AMFM.xml"; }
     static std::string readFile(const std::string& path)

@@ -124,6 +124,50 @@ TEST_F(HostTouchTest, ScriptErrorsStopAtTheLineAndSayWhy)
     EXPECT_EQ(String(L"the file cannot be read"), touch.getScriptError());
 }
 
+TEST_F(HostTouchTest, AScriptWithABadLinePlaysNothing)
+{
+    ASSERT_TRUE(touch.startUp(CHostTouch::tagSettings()));
+    touch.setTouchListener(&heard);
+    EXPECT_FALSE(touch.playScript(L"press 0 10 20\nmove 0 30 20\nwait 100\nrelease 0\nrelease 0", nullptr));
+    EXPECT_EQ(String(L"line 5: finger 0 is not down: release 0"), touch.getScriptError());
+    CMessageQueue::getInstance()->runUntilIdle();
+    EXPECT_TRUE(heard.log.take().empty());
+    CHostTouch::tagCounts counts = touch.getCounts();
+    EXPECT_EQ(0u, counts.presses + counts.moves + counts.releases);
+    // The fingers a played script left down count for the next one.
+    ASSERT_TRUE(touch.playScript(L"press 3 10 20", nullptr));
+    EXPECT_FALSE(touch.playScript(L"press 3 10 20", nullptr));
+    EXPECT_EQ(String(L"line 1: finger 3 is down already: press 3 10 20"), touch.getScriptError());
+    EXPECT_TRUE(touch.playScript(L"release 3", nullptr));
+    CMessageQueue::getInstance()->runUntilIdle();
+}
+
+TEST(HostTouchScript, CheckReadsEveryLineFromTheFingersDown)
+{
+    struct Case {
+        const wchar_t* script;
+        std::vector<int32_t> down;
+        const wchar_t* error; // "": it reads
+    } cases[] = {
+        {L"# nothing but a comment\n\n", {}, L""},
+        {L"release 3\npress 3 1 1\nrelease 3", {3}, L""},
+        {L"release 3", {}, L"line 1: finger 3 is not down: release 3"},
+        {L"cancel\nmove 3 1 1", {3}, L"line 2: finger 3 is not down: move 3 1 1"},
+        {L"press 1 0 0\npress 2 0 0", {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, L""},
+        {L"press 1 0 0\npress 2 0 0\npress 16 0 0", {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+         L"line 3: more than 16 fingers: press 16 0 0"},
+        {L"press -2147483648 -2147483648 2147483647\nkey 2147483647 -2147483648\nwait 4294967295", {}, L""},
+        {L"press 2147483648 0 0", {}, L"line 1: ID is outside -2147483648 to 2147483647 (2147483648): press 2147483648 0 0"},
+        {L"key 4 -2147483649", {}, L"line 1: ACTION is outside -2147483648 to 2147483647 (-2147483649): key 4 -2147483649"},
+        {L"wait 4294967296", {}, L"line 1: MS is above 4294967295 (4294967296): wait 4294967296"},
+    };
+    for (const Case& c : cases) {
+        String error(L"left over");
+        EXPECT_EQ(c.error[0] == L'\0', CHostTouch::checkScript(c.script, c.down, error)) << String(c.script).toUTF8();
+        EXPECT_EQ(String(c.error), error) << String(c.script).toUTF8();
+    }
+}
+
 TEST_F(HostTouchTest, ToolFingersStillDownAreCancelled)
 {
     simtool::SimLinkServer tool;
