@@ -43,8 +43,9 @@ void printUsage(FILE* out)
             "\n"
             "--out and --config work in every mode. Before the host starts, every configuration file must\n"
             "parse completely and the out folder must be writable; otherwise tavrel-sim names the file,\n"
-            "the line and what is wrong, and exits 1. Exit codes: 0 done, 1 the run failed, 2 a bad\n"
-            "argument.\n",
+            "the line and what is wrong, and exits 1. One scripted run at a time may use an out folder.\n"
+            "Ctrl-C (SIGINT) or SIGTERM stops the scripted run at its next step, with the data saved.\n"
+            "Exit codes: 0 done, 1 the run failed, 2 a bad argument, 130 the scripted run was stopped.\n",
             besideProgram("simchannel").c_str(), besideProgram("simtool").c_str());
 }
 

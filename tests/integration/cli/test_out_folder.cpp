@@ -35,12 +35,13 @@ bool isWholePng(const std::string& path)
            bytes.compare(bytes.size() - END.size(), END.size(), END) == 0;
 }
 
+// The frames under their own names (frame_NNN.png).
 std::vector<std::string> framesIn(const std::string& folder)
 {
     std::vector<std::string> frames;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
-        if (name.compare(0, 6, "frame_") == 0) {
+        if (name.compare(0, 6, "frame_") == 0 && entry.path().extension() == ".png") {
             frames.push_back(entry.path().string());
         }
     }
@@ -142,7 +143,7 @@ TEST_F(CliTest, LinksInTheOutFolderAreReplacedNeverWrittenThrough)
         if (link.victim == outside + "/not-there-yet.txt") {
             EXPECT_FALSE(exists(link.victim));
         } else {
-            EXPECT_EQ("keep", SimProcess::readAll(link.victim)) << link.at;
+            EXPECT_TRUE(SimProcess::readAll(link.victim) == "keep") << link.victim << " changed through " << link.at;
         }
     }
     EXPECT_EQ(links.size() - 1, static_cast<size_t>(std::distance(fs::directory_iterator(outside), fs::directory_iterator())));
@@ -199,7 +200,10 @@ TEST_F(CliTest, ASignalStopsTheRunBetweenFramesWithWholeFilesAndSavedData)
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         fs::remove_all(out);
-        SimProcess sim("tavrel-sim", {"--config", config, "--out", out, "--frames", "1000"}, scratch.path());
+        // Output files of their own: the last run's lines must not be taken for this one's.
+        const std::string logs = scratch.path() + "/logs-" + std::to_string(signal);
+        fs::create_directories(logs);
+        SimProcess sim("tavrel-sim", {"--config", config, "--out", out, "--frames", "1000"}, logs);
         ASSERT_TRUE(sim.waitForOutput("  frame 3/1000 ", 120000)) << sim.output() << sim.errors();
         sim.signal(signal);
         EXPECT_EQ(130, sim.wait(120000)) << sim.output() << sim.errors();
@@ -226,7 +230,9 @@ TEST_F(CliTest, ASignalStopsTheRunBetweenFramesWithWholeFilesAndSavedData)
 
 TEST_F(CliTest, ASecondRunOnTheSameOutFolderRefusesBeforeDoingAnything)
 {
-    SimProcess first("tavrel-sim", {"--config", config, "--out", out, "--frames", "1000"}, scratch.path());
+    const std::string logs = scratch.path() + "/first";
+    fs::create_directories(logs);
+    SimProcess first("tavrel-sim", {"--config", config, "--out", out, "--frames", "1000"}, logs);
     ASSERT_TRUE(first.waitForOutput("  frame 2/1000 ", 120000)) << first.output() << first.errors();
     std::vector<std::string> framesBefore = framesIn(out);
 
