@@ -44,9 +44,9 @@ public:
     }
     virtual void draw3DViewport(CRender3DViewport* viewport) { m_pipeline.draw3DViewport(viewport); }
     virtual void draw3DScene(CRender3DScene* scene) { m_pipeline.draw3DScene(scene); }
-    virtual void endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot)
+    virtual bool endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot)
     {
-        m_pipeline.endDraw(path, w, h, screenshot);
+        return m_pipeline.endDraw(path, w, h, screenshot);
     }
     virtual unsigned char* takeScreenShot() { return m_pipeline.takeScreenShot(); }
     virtual void drawSelectRectangle(void*, int, int, unsigned int, unsigned int, unsigned int) {}

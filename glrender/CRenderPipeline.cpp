@@ -543,10 +543,10 @@ void CRenderPipeline::readBack()
     m_screenshot.flipVertically();
 }
 
-void CRenderPipeline::endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot)
+bool CRenderPipeline::endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot)
 {
     if (m_bOffline || !m_bInitialized) {
-        return;
+        return path.isEmpty();
     }
     unsigned int count = m_renderers.getCount();
     for (unsigned int i = 0; i + 1 < count; ++i) {
@@ -567,6 +567,7 @@ void CRenderPipeline::endDraw(const String& path, unsigned int w, unsigned int h
     if (!path.isEmpty() || screenshot) {
         readBack();
     }
+    bool written = path.isEmpty();
     if (!path.isEmpty() && !m_screenshot.isEmpty()) {
         CImageParser::tagImageInfo image;
         image.format = Dralk::s_eDIBFormat;
@@ -585,7 +586,7 @@ void CRenderPipeline::endDraw(const String& path, unsigned int w, unsigned int h
             image.height = sh;
             image.data = m_screenshot.getData();
         }
-        CImageParser::encode(image, path);
+        written = CImageParser::encode(image, path);
     }
     // The simulator tool's snapshot request is set on the link's thread; the flag and the client
     // pointer are atomics, and the host stops drawing before the touch server goes.
@@ -606,6 +607,7 @@ void CRenderPipeline::endDraw(const String& path, unsigned int w, unsigned int h
     if (m_presentable.getRaw() != NULL) {
         m_presentable->present(&m_screenContext, &m_renderContext);
     }
+    return written;
 }
 
 void CRenderPipeline::getWindowSize(unsigned int* w, unsigned int* h)

@@ -45,7 +45,8 @@ public:
     void drawLine(int x1, int y1, int x2, int y2, unsigned int colour, bool dashed);
     void drawCircle(int x, int y, unsigned int radius, unsigned int colour, bool dashed);
     void fillRectangle(int x, int y, unsigned int w, unsigned int h, unsigned int colour);
-    void endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot);
+    // False when a path was given and the picture was not written to it.
+    bool endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot);
     unsigned char* takeScreenShot() { return m_screenshot.getData(); }
     void getWindowSize(unsigned int* w, unsigned int* h);
     void reDraw() {}

@@ -183,13 +183,14 @@ bool CHost::startUp(const tagSettings& settings)
     return true;
 }
 
-void CHost::shutDown()
+bool CHost::shutDown()
 {
     if (!m_bStarted) {
-        return;
+        return true;
     }
+    bool saved = true;
     for (unsigned int i = 0; i < m_aryFeatures.getCount(); ++i) {
-        saveLogicData(m_aryFeatures.getItem(i));
+        saved = saveLogicData(m_aryFeatures.getItem(i)) && saved;
     }
     // Later features may use earlier ones: undo in reverse order.
     for (unsigned int i = m_aryFeatures.getCount(); i-- > 0;) {
@@ -225,6 +226,7 @@ void CHost::shutDown()
     // Whatever is still queued was meant for the objects just destroyed.
     CMessageQueue::getInstance()->clear();
     m_bStarted = false;
+    return saved;
 }
 
 void CHost::run()
@@ -330,11 +332,11 @@ void CHost::loadLogicData(IHostFeature* feature)
 
 // A fresh element for every save, written over the file only once it is complete. A file that
 // did not parse at start-up is kept, not overwritten.
-void CHost::saveLogicData(IHostFeature* feature)
+bool CHost::saveLogicData(IHostFeature* feature)
 {
     CBaseLogic* logic = feature->getLogic();
     if (logic == NULL) {
-        return;
+        return true;
     }
     unsigned int index = 0;
     while (index < m_aryFeatures.getCount() && m_aryFeatures.getItem(index) != feature) {
@@ -343,23 +345,25 @@ void CHost::saveLogicData(IHostFeature* feature)
     if (m_aryDataUnreadable.getItem(index)) {
         CLog::warning2(TAG, L"CHost::saveLogicData: %s is kept, the data of %s is not saved",
                        getLogicDataPath(feature).getBuffer(), feature->getLogicName().getBuffer());
-        return;
+        return true;
     }
     CSXMLParser parser;
     CSXMLElement* root = parser.createRootNode(feature->getLogicName());
     if (root == NULL) {
         CLog::error2(TAG, L"CHost::saveLogicData: out of memory for %s", feature->getLogicName().getBuffer());
-        return;
+        return false;
     }
     logic->saveLogicData(root);
     if (!CFolder::createFolder(m_strStateFolder)) {
         CLog::error2(TAG, L"CHost::saveLogicData: cannot create %s", m_strStateFolder.getBuffer());
-        return;
+        return false;
     }
     String path = getLogicDataPath(feature);
     if (!parser.saveToFile(path)) {
         CLog::error2(TAG, L"CHost::saveLogicData: cannot write %s", path.getBuffer());
+        return false;
     }
+    return true;
 }
 
 } // namespace Tavrel

@@ -57,8 +57,9 @@ public:
     // saveLogicData, the logics' unInitialize, disconnect, the plug-in's unInitialize, the
     // adaptor destroyed and the plug-in unloaded, then the logics, client-side objects and
     // proxies destroyed. Queued items left then are dropped (their records freed). Safe after
-    // a failed or partial start-up, and a second time.
-    void shutDown();
+    // a failed or partial start-up, and a second time. False when a logic's data could not be
+    // saved (each such file is logged; the rest of the shut-down still runs).
+    bool shutDown();
 
     // The framework's loop until quit().
     void run();
@@ -95,7 +96,8 @@ private:
     bool loadSimulation();
     void unloadSimulation();
     void loadLogicData(IHostFeature* feature);
-    void saveLogicData(IHostFeature* feature);
+    // False when the data were due to be written and were not (logged, naming the file).
+    bool saveLogicData(IHostFeature* feature);
     String getLogicDataPath(IHostFeature* feature) const;
 
     tagSettings m_settings;

@@ -63,9 +63,9 @@ void CImpRenderSession::draw3DViewport(CRender3DViewport*) {}
 
 void CImpRenderSession::draw3DScene(CRender3DScene*) {}
 
-void CImpRenderSession::endDraw(const String& path, unsigned int w, unsigned int h, bool)
+bool CImpRenderSession::endDraw(const String& path, unsigned int w, unsigned int h, bool)
 {
-    m_entry.endDraw(path, w, h);
+    return m_entry.endDraw(path, w, h);
 }
 
 unsigned char* CImpRenderSession::takeScreenShot()

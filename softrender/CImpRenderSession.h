@@ -25,7 +25,7 @@ public:
     virtual void draw3DViewport(CRender3DViewport* viewport);
     virtual void draw3DScene(CRender3DScene* scene);
     // The screenshot switch is not used.
-    virtual void endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot);
+    virtual bool endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot);
     virtual unsigned char* takeScreenShot();
     virtual void drawSelectRectangle(void* target, int x, int y, unsigned int w, unsigned int h, unsigned int color);
     virtual void drawSelectRectangles(void* target, int* x, int* y, unsigned int* w, unsigned int* h,

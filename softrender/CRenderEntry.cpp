@@ -107,17 +107,17 @@ void CRenderEntry::beginDraw()
     m_frame.createDIB(m_screenContext.uiWidth, m_screenContext.uiHeight, 0u);
 }
 
-void CRenderEntry::endDraw(const String& path, unsigned int w, unsigned int h)
+bool CRenderEntry::endDraw(const String& path, unsigned int w, unsigned int h)
 {
     if (!m_bInitialized) {
-        return;
+        return path.isEmpty();
     }
     if (static_cast<int>(m_fRotation * kDegreesPerRadian) == 180) {
         m_frame.flipVertically();
         m_frame.flipHorizontally();
     }
     if (path.isEmpty()) {
-        return;
+        return true;
     }
     unsigned int fw = m_frame.getWidth();
     unsigned int fh = m_frame.getHeight();
@@ -138,8 +138,9 @@ void CRenderEntry::endDraw(const String& path, unsigned int w, unsigned int h)
         image.height = fh;
         image.data = m_frame.getData();
     }
-    CImageParser::encode(image, path);
+    bool written = CImageParser::encode(image, path);
     ++SoftRender::counters().framesWritten;
+    return written;
 }
 
 // ---------------------------------------------------------------------------------------------

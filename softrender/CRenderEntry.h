@@ -35,8 +35,9 @@ public:
     void beginDraw();
     // Turns the frame by 180 degrees when the last root group was rotated so about z, then writes
     // it to path (BMP, PNG or JPEG by the name's type) when path is not empty, shrunk to fit
-    // w x h (keeping its aspect) when both are set and smaller than the frame.
-    void endDraw(const String& path, unsigned int w, unsigned int h);
+    // w x h (keeping its aspect) when both are set and smaller than the frame. False when a
+    // path was given and the file was not written.
+    bool endDraw(const String& path, unsigned int w, unsigned int h);
     void reDraw() {}
 
     // Item drawing. ox, oy are subtracted from item positions; target NULL means the frame;

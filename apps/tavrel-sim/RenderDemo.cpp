@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "platform/framework/io/CFolder.h"
@@ -13,6 +12,7 @@
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
 #include "apps/tavrel-sim/CDemoScreen.h"
+#include "apps/tavrel-sim/StopRequest.h"
 #include "host/render/CHostRender.h"
 
 namespace Tavrel {
@@ -102,19 +102,12 @@ String CRenderDemo::formatClock(unsigned long long ms)
                           static_cast<unsigned int>(seconds / 60 % 60), static_cast<unsigned int>(seconds % 60));
 }
 
-namespace {
-
-long long fileSize(const String& path)
+bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const String& configFolder, FILE* out,
+                      unsigned int* framesDrawn)
 {
-    struct stat info;
-    std::string file = path.toUTF8();
-    return stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<long long>(info.st_size) : -1;
-}
-
-} // namespace
-
-bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const String& configFolder, FILE* out)
-{
+    if (framesDrawn != NULL) {
+        *framesDrawn = 0;
+    }
     if (options.uiFrames == 0) {
         fprintf(out, "tavrel-sim: no demo frames asked for\n");
         return true;
@@ -146,8 +139,9 @@ bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const 
     double totalMs = 0.0;
     double minMs = 0.0;
     double maxMs = 0.0;
-    bool written = true;
-    for (unsigned int frame = 0; frame < options.uiFrames; ++frame) {
+    unsigned int drawnFrames = 0;
+    unsigned int failed = 0;
+    for (unsigned int frame = 0; frame < options.uiFrames && !CStopRequest::isRequested(); ++frame) {
         // The simulated head unit moves on: the next mode of the loop, one step of the clock.
         if (logic != NULL && frame > 0) {
             logic->swtichToNextLoopMode();
@@ -171,17 +165,26 @@ bool CRenderDemo::run(const tagOptions& options, const String& outFolder, const 
         minMs = frame == 0 || ms < minMs ? ms : minMs;
         maxMs = ms > maxMs ? ms : maxMs;
 
-        long long size = drawn ? fileSize(path) : -1;
         fprintf(out, "  frame %u/%u  %s  state %-10s  %s  %.1f ms%s\n", frame + 1, options.uiFrames,
                 clock.toUTF8().c_str(), state.isEmpty() ? "(none)" : state.toUTF8().c_str(), path.toUTF8().c_str(), ms,
-                size > 0 ? "" : "  NOT WRITTEN");
-        written = written && size > 0;
+                drawn ? "" : "  NOT WRITTEN");
+        fflush(out);
+        ++drawnFrames;
+        failed += drawn ? 0 : 1;
     }
     render.shutDown();
-    fprintf(out, "tavrel-sim: %u frame(s) in %s: %.1f ms per frame on average (min %.1f, max %.1f)%s\n",
-            options.uiFrames, outFolder.toUTF8().c_str(), totalMs / options.uiFrames, minMs, maxMs,
-            written ? "" : "; some frames were not written");
-    return written;
+    if (framesDrawn != NULL) {
+        *framesDrawn = drawnFrames;
+    }
+    if (drawnFrames > 0) {
+        fprintf(out, "tavrel-sim: %u frame(s) in %s: %.1f ms per frame on average (min %.1f, max %.1f)", drawnFrames,
+                outFolder.toUTF8().c_str(), totalMs / drawnFrames, minMs, maxMs);
+        if (failed > 0) {
+            fprintf(out, "; %u of them not written", failed);
+        }
+        fprintf(out, "\n");
+    }
+    return failed == 0;
 }
 
 } // namespace Tavrel

@@ -42,9 +42,11 @@ public:
     static const char* usageText();
 
     // Draws the frames into outFolder (frame_001.<format>, ...), pictures from configFolder/media.
-    // One line per frame and a summary on out. False when the engine cannot be started or a frame
-    // file is not written.
-    static bool run(const tagOptions& options, const String& outFolder, const String& configFolder, FILE* out);
+    // One line per frame and a summary on out. Before each frame a stop request (SIGINT, SIGTERM)
+    // ends the frames; framesDrawn (when given) gets the number drawn. False when the engine
+    // cannot be started or a frame file is not written (nothing is left under its name then).
+    static bool run(const tagOptions& options, const String& outFolder, const String& configFolder, FILE* out,
+                    unsigned int* framesDrawn = NULL);
 
     // The name of the newest HMI state that is entering or entered; empty when none or without the
     // HMI-state logic.

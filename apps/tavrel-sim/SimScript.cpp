@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 
+#include "apps/tavrel-sim/StopRequest.h"
 #include "apps/tavrel-sim/scenes/Scenes.h"
 #include "features/framework/CData_Sig_serviceAvailable.h"
 #include "platform/framework/service/CBaseData.h"
@@ -33,7 +34,8 @@ const tagScene SCENES[] = {TAVREL_SIM_SCENES(TAVREL_SIM_SCENE_ENTRY)};
 } // namespace
 
 CSimScript::CSimScript(FILE* out)
-    : m_pOut(out), m_strOutFolder(), m_ullStartMs(CTime::getClockMs()), m_uiCalls(0), m_uiAnswers(0), m_uiEvents(0)
+    : m_pOut(out), m_strOutFolder(), m_ullStartMs(CTime::getClockMs()), m_uiCalls(0), m_uiAnswers(0), m_uiEvents(0),
+      m_uiScenesPlayed(0)
 {
 }
 
@@ -157,10 +159,18 @@ void CSimScript::startLoop()
     stopHearing();
 }
 
+unsigned int CSimScript::getSceneCount()
+{
+    return static_cast<unsigned int>(sizeof(SCENES) / sizeof(SCENES[0]));
+}
+
 bool CSimScript::run()
 {
     startLoop();
     for (const tagScene& scene : SCENES) {
+        if (CStopRequest::isRequested()) {
+            return true;
+        }
         line("scene", std::string(scene.name) + ": " + scene.what);
         bool ran = scene.run(*this);
         stopHearing();
@@ -168,6 +178,7 @@ bool CSimScript::run()
             fprintf(m_pOut, "tavrel-sim: the scene %s failed\n", scene.name);
             return false;
         }
+        ++m_uiScenesPlayed;
     }
     return true;
 }

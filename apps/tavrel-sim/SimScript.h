@@ -27,8 +27,12 @@ public:
     ~CSimScript();
 
     // Runs the loop's start and every scene against the started host; false when a scene fails
-    // (a feature it drives is missing, or something arrived that should not have).
+    // (a feature it drives is missing, or something arrived that should not have). A stop request
+    // (SIGINT, SIGTERM) ends it before the next scene, with true.
     bool run();
+    // Scenes played to their end by run, and the number of scenes.
+    unsigned int getScenesPlayed() const { return m_uiScenesPlayed; }
+    static unsigned int getSceneCount();
 
     // The folder the run may write to (tavrel-sim's --out); the scenes put their files below it.
     void setOutFolder(const String& folder) { m_strOutFolder = folder; }
@@ -111,6 +115,7 @@ private:
     unsigned int m_uiCalls;
     unsigned int m_uiAnswers;
     unsigned int m_uiEvents;
+    unsigned int m_uiScenesPlayed;
 };
 
 } // namespace Tavrel

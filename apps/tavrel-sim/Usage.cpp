@@ -50,7 +50,9 @@ void printUsage(FILE* out)
             "otherwise tavrel-sim names the file, the line and what is wrong (for a number: the key, its\n"
             "range and the value), and exits 1. The configuration folder is the application folder\n"
             "while the host runs: the paths logic.ini names (tuner/stations.ini, media/library/...) are\n"
-            "taken from it. Exit codes: 0 done, 1 the run failed, 2 a bad argument.\n",
+            "taken from it. One run at a time may use an out folder. Ctrl-C (SIGINT) or SIGTERM stops\n"
+            "the scripted run at its next step, with the data saved.\n"
+            "Exit codes: 0 done, 1 the run failed, 2 a bad argument, 130 the scripted run was stopped.\n",
             besideProgram("simchannel").c_str(), besideProgram("simtool").c_str());
 }
 

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "apps/tavrel-sim/ListenMode.h"
+#include "apps/tavrel-sim/OutFolderLock.h"
 #include "apps/tavrel-sim/RenderDemo.h"
 #include "apps/tavrel-sim/SimPaths.h"
 #include "apps/tavrel-sim/SimScript.h"
 #include "apps/tavrel-sim/StartChecks.h"
+#include "apps/tavrel-sim/StopRequest.h"
 #include "apps/tavrel-sim/TouchMode.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/io/CFolder.h"
@@ -71,11 +73,14 @@ int main(int argc, char** argv)
 
     CLog::setLevel(CLog::LEVEL_WARNING);
     CTime::useManualClock(0); // a scripted run: simulated time, printed with every line
+    CStopRequest::block();    // before any thread: SIGINT and SIGTERM stop the run at its next step
 
-    // Before the host starts: a broken configuration or touch script, or an out folder it cannot
-    // write, ends the run.
+    // Before the host starts: a broken configuration or touch script, an out folder it cannot
+    // write, or one that another run holds ends the run.
+    COutFolderLock lock;
     if (!checkConfiguration(settings.strConfigFolder) || !touch.checkScript(settings.strConfigFolder) ||
-        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
+        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder) ||
+        !lock.acquire(settings.strOutFolder)) {
         return 1;
     }
     int removed = removeOldFrames(settings.strOutFolder);
@@ -108,17 +113,31 @@ int main(int argc, char** argv)
 
     CSimScript script(stdout);
     script.setOutFolder(settings.strOutFolder);
-    bool ran = script.run() && touch.play(script);
+    bool ran = script.run() && (CStopRequest::isRequested() || touch.play(script));
     renderOptions.bTap = touch.getFirstPress(renderOptions.iTapX, renderOptions.iTapY);
     unsigned long long elapsed = script.getElapsedMs();
-    bool rendered = ran && CRenderDemo::run(renderOptions, settings.strOutFolder, settings.strConfigFolder, stdout);
+    unsigned int frames = 0;
+    bool rendered = ran && (CStopRequest::isRequested() ||
+                            CRenderDemo::run(renderOptions, settings.strOutFolder, settings.strConfigFolder, stdout, &frames));
     touch.shutDown();
-    host.shutDown();
+    if (!host.shutDown()) {
+        fprintf(stderr, "tavrel-sim: the logic data were not all saved (see the lines above)\n");
+        return 1;
+    }
     if (!ran || !rendered) {
         return 1;
     }
-    printf("tavrel-sim: done: %u calls, %u answers, %u logic events%s in %llu.%03llu s of simulated time; %s\n",
-           script.getCallCount(), script.getAnswerCount(), script.getEventCount(), touch.getSummary().c_str(),
-           elapsed / 1000, elapsed % 1000, dataSummary.c_str());
-    return 0;
+    std::string end = "done";
+    if (CStopRequest::getSignal() != 0) {
+        unsigned int scenes = script.getScenesPlayed();
+        end = CStopRequest::describe(CStopRequest::getSignal()) + " after " +
+              (scenes < CSimScript::getSceneCount()
+                   ? std::to_string(scenes) + " of " + std::to_string(CSimScript::getSceneCount()) + " scenes"
+                   : frames > 0 ? std::to_string(frames) + " of " + std::to_string(renderOptions.uiFrames) + " frames"
+                                : std::string("the scenes"));
+    }
+    printf("tavrel-sim: %s: %u calls, %u answers, %u logic events%s in %llu.%03llu s of simulated time; %s\n",
+           end.c_str(), script.getCallCount(), script.getAnswerCount(), script.getEventCount(),
+           touch.getSummary().c_str(), elapsed / 1000, elapsed % 1000, dataSummary.c_str());
+    return CStopRequest::getSignal() != 0 ? CStopRequest::EXIT_STOPPED : 0;
 }

@@ -8,6 +8,7 @@
 #include "graphics/image/image_internal.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
+#include "platform/framework/io/CFile.h"
 #include "platform/framework/resource/CImageDecoder.h"
 #include "platform/framework/resource/CImagePackager.h"
 
@@ -25,6 +26,31 @@ bool toNativePath(const String& name, char* buffer, const wchar_t* caller)
         return false;
     }
     return true;
+}
+
+bool writeImageFile(const String& name, const CImageParser::tagImageInfo& image, ImageWriter write,
+                    const wchar_t* caller)
+{
+    char native[CImageParser::MAX_PATH_BYTES];
+    if (!toNativePath(name, native, caller)) {
+        return false;
+    }
+    CFile file;
+    String temporary;
+    if (!file.createTemporary(name, temporary)) {
+        CLog::warning2(L"RenderEngine", L"%ls: Fail to open file: %ls", caller, name.getBuffer());
+        return false;
+    }
+    bool ok = write(file, image);
+    ok = file.close() && ok;
+    if (ok) {
+        ok = CFile::renameFile(temporary, name);
+    }
+    if (!ok) {
+        CFile::deleteFile(temporary);
+        CLog::warning2(L"RenderEngine", L"%ls: Fail to write file: %ls", caller, name.getBuffer());
+    }
+    return ok;
 }
 
 unsigned char* expandGrayAlpha(const unsigned char* data, unsigned int width, unsigned int height)

@@ -206,20 +206,12 @@ CImageParser::tagImageInfo CImgBMP::decode(const String& name, const unsigned ch
     return result;
 }
 
-bool CImgBMP::encode(const CImageParser::tagImageInfo& image, const String& name)
+namespace {
+
+// The whole file: headers, then the rows top-down as B, G, R, A.
+bool writeBmp(CFile& file, const CImageParser::tagImageInfo& image)
 {
-    if (image.data == NULL || image.width == 0 || image.height == 0 || image.format == Dralk::DIB_FORMAT_GRAY_ALPHA ||
-        image.width > 0x7FFFFFFFu || image.height > 0x7FFFFFFFu) {
-        return false;
-    }
     unsigned long long imageBytes = static_cast<unsigned long long>(image.width) * image.height * 4;
-    if (imageBytes + kHeaderBytes > 0xFFFFFFFFull) {
-        return false;
-    }
-    CFile file;
-    if (!file.open(name, false)) {
-        return false;
-    }
     unsigned char header[kHeaderBytes];
     memset(header, 0, sizeof(header));
     header[0] = 'B';
@@ -253,11 +245,22 @@ bool CImgBMP::encode(const CImageParser::tagImageInfo& image, const String& name
         }
         Memory::free(row);
     }
-    file.close();
-    if (!ok) {
-        CLog::warning2(L"RenderEngine", L"CImgBMP::encode: Fail to write file: %ls", name.getBuffer());
-    }
     return ok;
+}
+
+} // namespace
+
+bool CImgBMP::encode(const CImageParser::tagImageInfo& image, const String& name)
+{
+    if (image.data == NULL || image.width == 0 || image.height == 0 || image.format == Dralk::DIB_FORMAT_GRAY_ALPHA ||
+        image.width > 0x7FFFFFFFu || image.height > 0x7FFFFFFFu) {
+        return false;
+    }
+    unsigned long long imageBytes = static_cast<unsigned long long>(image.width) * image.height * 4;
+    if (imageBytes + kHeaderBytes > 0xFFFFFFFFull) {
+        return false;
+    }
+    return ImageInternal::writeImageFile(name, image, &writeBmp, L"CImgBMP::encode");
 }
 
 } // namespace Tavrel

@@ -8,9 +8,11 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "graphics/image/image_internal.h"
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFile.h"
 
 namespace Tavrel {
 
@@ -128,10 +130,45 @@ bool readImage(ReadContext* ctx, const unsigned char* data, unsigned int len)
     return true;
 }
 
+// libjpeg's output into an open CFile through a buffer of its own; a failed write is the
+// library's write error, so it jumps back like any other.
+struct FileDestination {
+    jpeg_destination_mgr pub;
+    CFile* file;
+    JOCTET buffer[16384];
+};
+
+void initDestination(j_compress_ptr cinfo)
+{
+    FileDestination* dest = reinterpret_cast<FileDestination*>(cinfo->dest);
+    dest->pub.next_output_byte = dest->buffer;
+    dest->pub.free_in_buffer = sizeof(dest->buffer);
+}
+
+boolean emptyOutputBuffer(j_compress_ptr cinfo)
+{
+    FileDestination* dest = reinterpret_cast<FileDestination*>(cinfo->dest);
+    if (!dest->file->writeData(dest->buffer, sizeof(dest->buffer))) {
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+    dest->pub.next_output_byte = dest->buffer;
+    dest->pub.free_in_buffer = sizeof(dest->buffer);
+    return TRUE;
+}
+
+void termDestination(j_compress_ptr cinfo)
+{
+    FileDestination* dest = reinterpret_cast<FileDestination*>(cinfo->dest);
+    size_t left = sizeof(dest->buffer) - dest->pub.free_in_buffer;
+    if (left > 0 && !dest->file->writeData(dest->buffer, static_cast<unsigned int>(left))) {
+        ERREXIT(cinfo, JERR_FILE_WRITE);
+    }
+}
+
 struct WriteContext {
     jpeg_compress_struct cinfo;
     ErrorManager error;
-    FILE* file;
+    FileDestination destination;
     unsigned char* row;
 };
 
@@ -141,7 +178,10 @@ bool writeImage(WriteContext* ctx, const CImageParser::tagImageInfo& image)
         return false;
     }
     jpeg_create_compress(&ctx->cinfo);
-    jpeg_stdio_dest(&ctx->cinfo, ctx->file);
+    ctx->destination.pub.init_destination = initDestination;
+    ctx->destination.pub.empty_output_buffer = emptyOutputBuffer;
+    ctx->destination.pub.term_destination = termDestination;
+    ctx->cinfo.dest = &ctx->destination.pub;
     ctx->cinfo.image_width = image.width;
     ctx->cinfo.image_height = image.height;
     ctx->cinfo.input_components = 3;
@@ -215,27 +255,16 @@ CImageParser::tagImageInfo CImgJPEG::decode(const String& name, const unsigned c
     return result;
 }
 
-bool CImgJPEG::encode(const CImageParser::tagImageInfo& image, const String& name)
+namespace {
+
+bool writeJpeg(CFile& file, const CImageParser::tagImageInfo& image)
 {
-    if (image.data == NULL || image.width == 0 || image.height == 0 || image.format == Dralk::DIB_FORMAT_GRAY_ALPHA ||
-        image.width > JPEG_MAX_DIMENSION || image.height > JPEG_MAX_DIMENSION) {
-        return false;
-    }
-    char path[CImageParser::MAX_PATH_BYTES];
-    FILE* file = NULL;
-    if (ImageInternal::toNativePath(name, path, L"CImgJPEG::encode")) {
-        file = fopen(path, "wb");
-    }
-    if (file == NULL) {
-        CLog::warning2(L"RenderEngine", L"CImgJPEG::encode: Fail to open file: %s", name.getBuffer());
-        return false;
-    }
     WriteContext* ctx = static_cast<WriteContext*>(Memory::malloc(sizeof(WriteContext)));
     unsigned char* row = static_cast<unsigned char*>(Memory::malloc(static_cast<size_t>(image.width) * 3));
     bool ok = false;
     if (ctx != NULL && row != NULL) {
         memset(static_cast<void*>(ctx), 0, sizeof(WriteContext));
-        ctx->file = file;
+        ctx->destination.file = &file;
         ctx->row = row;
         ctx->cinfo.err = jpeg_std_error(&ctx->error.pub);
         ctx->error.pub.error_exit = errorExit;
@@ -243,16 +272,20 @@ bool CImgJPEG::encode(const CImageParser::tagImageInfo& image, const String& nam
         ok = writeImage(ctx, image);
         jpeg_destroy_compress(&ctx->cinfo);
     }
-    // The data reaches the disk only at close: a full disk shows here.
-    if (fclose(file) != 0) {
-        ok = false;
-    }
     Memory::free(row);
     Memory::free(ctx);
-    if (!ok) {
-        CLog::warning2(L"RenderEngine", L"CImgJPEG::encode: Fail to write file: %s", name.getBuffer());
-    }
     return ok;
+}
+
+} // namespace
+
+bool CImgJPEG::encode(const CImageParser::tagImageInfo& image, const String& name)
+{
+    if (image.data == NULL || image.width == 0 || image.height == 0 || image.format == Dralk::DIB_FORMAT_GRAY_ALPHA ||
+        image.width > JPEG_MAX_DIMENSION || image.height > JPEG_MAX_DIMENSION) {
+        return false;
+    }
+    return ImageInternal::writeImageFile(name, image, &writeJpeg, L"CImgJPEG::encode");
 }
 
 } // namespace Tavrel

@@ -10,6 +10,7 @@
 
 #include "graphics/image/image_internal.h"
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFile.h"
 
 namespace Tavrel {
 
@@ -150,16 +151,33 @@ bool readImage(ReadContext* ctx)
 struct WriteContext {
     png_structp png;
     png_infop info;
-    FILE* file;
+    CFile* file;
     unsigned char* row;
 };
+
+// A failed write is an error: the file would be cut short.
+void writeDataToFile(png_structp png, png_bytep data, png_size_t count)
+{
+    CFile* file = static_cast<CFile*>(png_get_io_ptr(png));
+    while (count > 0) {
+        unsigned int part = count > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(count);
+        if (file == NULL || !file->writeData(data, part)) {
+            png_error(png, "write error");
+        }
+        data += part;
+        count -= part;
+    }
+}
+
+// Writes go straight to the descriptor: nothing to flush.
+void flushFile(png_structp) {}
 
 bool writeImage(WriteContext* ctx, const CImageParser::tagImageInfo& image)
 {
     if (setjmp(png_jmpbuf(ctx->png))) {
         return false;
     }
-    png_init_io(ctx->png, ctx->file);
+    png_set_write_fn(ctx->png, ctx->file, writeDataToFile, flushFile);
     png_set_IHDR(ctx->png, ctx->info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(ctx->png, ctx->info);
@@ -261,26 +279,15 @@ CImageParser::tagImageInfo CImgPNG::decode(const String& name, const unsigned ch
     return ctx.result;
 }
 
-bool CImgPNG::encode(const CImageParser::tagImageInfo& image, const String& name)
+namespace {
+
+bool writePng(CFile& file, const CImageParser::tagImageInfo& image)
 {
-    if (image.data == NULL || image.width == 0 || image.height == 0 || image.format == Dralk::DIB_FORMAT_GRAY_ALPHA ||
-        image.width > 0x7FFFFFFFu || image.height > 0x7FFFFFFFu) {
-        return false;
-    }
-    char path[CImageParser::MAX_PATH_BYTES];
-    if (!ImageInternal::toNativePath(name, path, L"CImgPNG::encode")) {
-        return false;
-    }
     WriteContext ctx;
     memset(&ctx, 0, sizeof(ctx));
+    ctx.file = &file;
     ctx.row = static_cast<unsigned char*>(Memory::malloc(static_cast<size_t>(image.width) * 4));
     if (ctx.row == NULL) {
-        return false;
-    }
-    ctx.file = fopen(path, "wb");
-    if (ctx.file == NULL) {
-        CLog::warning2(L"RenderEngine", L"CImgPNG::encode: Fail to open file: %s", name.getBuffer());
-        Memory::free(ctx.row);
         return false;
     }
     bool ok = false;
@@ -294,15 +301,19 @@ bool CImgPNG::encode(const CImageParser::tagImageInfo& image, const String& name
     if (ctx.png != NULL) {
         png_destroy_write_struct(&ctx.png, ctx.info != NULL ? &ctx.info : NULL);
     }
-    // The data reaches the disk only at close: a full disk shows here.
-    if (fclose(ctx.file) != 0) {
-        ok = false;
-    }
     Memory::free(ctx.row);
-    if (!ok) {
-        CLog::warning2(L"RenderEngine", L"CImgPNG::encode: Fail to write file: %s", name.getBuffer());
-    }
     return ok;
+}
+
+} // namespace
+
+bool CImgPNG::encode(const CImageParser::tagImageInfo& image, const String& name)
+{
+    if (image.data == NULL || image.width == 0 || image.height == 0 || image.format == Dralk::DIB_FORMAT_GRAY_ALPHA ||
+        image.width > 0x7FFFFFFFu || image.height > 0x7FFFFFFFu) {
+        return false;
+    }
+    return ImageInternal::writeImageFile(name, image, &writePng, L"CImgPNG::encode");
 }
 
 } // namespace Tavrel

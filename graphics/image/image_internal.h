@@ -9,6 +9,9 @@
 #include "platform/framework/base/String.h"
 
 namespace Tavrel {
+
+class CFile;
+
 namespace ImageInternal {
 
 // The 4-byte format decoders write: RGBA for format 1, BGRA otherwise.
@@ -57,6 +60,14 @@ void expandRow24(unsigned char* out, const unsigned char* in, unsigned int count
 // The name as a UTF-8 path in buffer (MAX_PATH_BYTES); false, logged with the caller's name, when
 // it does not fit: a cut path could name another file.
 bool toNativePath(const String& name, char* buffer, const wchar_t* caller);
+
+// Writes an image file: write encodes image into a temporary file beside name (created
+// exclusively, never through a link), which is renamed onto name once it is complete. On any
+// failure the temporary file is removed and name is left as it was. Logged as
+// "<caller>: Fail to open file: NAME" or "<caller>: Fail to write file: NAME".
+typedef bool (*ImageWriter)(CFile& file, const CImageParser::tagImageInfo& image);
+bool writeImageFile(const String& name, const CImageParser::tagImageInfo& image, ImageWriter write,
+                    const wchar_t* caller);
 
 // Expands a format-2 image (gray, alpha; gray already premultiplied when that is on) into
 // width * height * 4 bytes of the output format. NULL when the block cannot be allocated.

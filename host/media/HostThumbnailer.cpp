@@ -1,12 +1,10 @@
 // The host's thumbnail conversion on Dralk.
 #include "host/media/HostThumbnailer.h"
 
-#include <stdio.h>
-
 #include "graphics/bitmap/CDIB.h"
 #include "graphics/image/CImageParser.h"
+#include "graphics/image/CImgJPEG.h"
 #include "platform/framework/base/Memory.h"
-#include "platform/framework/io/CFile.h"
 #include "platform/framework/resource/CImagePackager.h"
 
 namespace Tavrel {
@@ -81,17 +79,9 @@ bool HostThumbnailer::convert(const String& src, const String& dst, unsigned int
                          static_cast<int>(image.height), 255, CDIB::STRETCH_FILL);
     Memory::free(image.data);
 
+    // A JPEG whatever dst is called; the encoder writes a temporary file beside it and renames it.
     CImageParser::tagImageInfo out = {w, h, Dralk::s_eDIBFormat, thumbnail.getData()};
-    String temporary = dst + L".part.jpg";
-    if (!CImageParser::encode(out, temporary)) {
-        CFile::deleteFile(temporary);
-        return false;
-    }
-    if (rename(temporary.toUTF8().c_str(), dst.toUTF8().c_str()) != 0) {
-        CFile::deleteFile(temporary);
-        return false;
-    }
-    return true;
+    return CImgJPEG::getInstance()->encode(out, dst);
 }
 
 } // namespace Tavrel

@@ -11,7 +11,8 @@ public:
     // Installs convert as the packager's hook.
     static void install();
     // src decoded, scaled to fit width x height (never up), written as JPEG to dst (through a
-    // temporary file beside it, renamed at the end). False on any failure; dst is then untouched.
+    // temporary file beside it, created exclusively and renamed at the end). False on any
+    // failure; dst is then untouched.
     static bool convert(const String& src, const String& dst, unsigned int width, unsigned int height);
 };
 

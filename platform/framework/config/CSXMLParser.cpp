@@ -811,7 +811,7 @@ bool CSXMLParser::saveToFile(const String& path) const
         CLog::error2(kTag, L"CSXMLParser::saveToFile: document larger than 1 MiB, %s not written.", path.getBuffer());
         return false;
     }
-    if (!ConfigText::writeFile(native, bytes)) {
+    if (!ConfigText::writeFile(path, bytes)) {
         CLog::error2(kTag, L"CSXMLParser::saveToFile: cannot write %s.", path.getBuffer());
         return false;
     }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "platform/framework/io/CFile.h"
+
 namespace Tavrel {
 namespace ConfigText {
 
@@ -290,21 +292,21 @@ int readFile(const std::string& path, size_t limit, std::string& out)
     return result;
 }
 
-bool writeFile(const std::string& path, const std::string& bytes)
+bool writeFile(const String& path, const std::string& bytes)
 {
-    std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == NULL) {
+    if (bytes.size() > 0xFFFFFFFFull) {
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) {
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    CFile file;
+    String temporary;
+    if (!file.createTemporary(path, temporary)) {
+        return false;
     }
+    bool ok = file.writeData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    ok = file.close() && ok;
+    ok = ok && CFile::renameFile(temporary, path);
     if (!ok) {
-        std::remove(temporary.c_str());
+        CFile::deleteFile(temporary);
     }
     return ok;
 }

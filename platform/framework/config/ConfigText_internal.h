@@ -36,9 +36,9 @@ String fromFloat(float value);
 bool pathToNative(const String& path, std::string& out);
 // Reads a whole file of at most limit bytes. result: 0 read, 1 cannot open or read, 2 too large.
 int readFile(const std::string& path, size_t limit, std::string& out);
-// Writes the bytes to a temporary file beside path, then renames it over path, so a failed
-// write leaves the old file as it was.
-bool writeFile(const std::string& path, const std::string& bytes);
+// Writes the bytes to a temporary file beside path (created exclusively, never through a link),
+// then renames it over path, so a failed write leaves the old file as it was.
+bool writeFile(const String& path, const std::string& bytes);
 
 } // namespace ConfigText
 } // namespace Tavrel

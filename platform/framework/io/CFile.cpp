@@ -121,15 +121,18 @@ bool CFile::openNative(const String& path, int flags, const wchar_t* caller)
     return true;
 }
 
-void CFile::close()
+bool CFile::close()
 {
+    bool ok = true;
     if (m_iFd >= 0) {
         if (::close(m_iFd) != 0 && errno != EINTR) {
             int error = errno;
             CLog::error2(TAG, L"CFile::close: %s", IoInternal::errorText(error).getBuffer());
+            ok = false;
         }
         m_iFd = -1;
     }
+    return ok;
 }
 
 bool CFile::readData(void* buffer, unsigned int n)

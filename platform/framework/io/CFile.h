@@ -26,8 +26,9 @@ public:
     // and never through a link); its name goes to temporaryPath. Write it, close it and
     // renameFile it onto finalPath, so nothing half-written is ever under the real name.
     bool createTemporary(const String& finalPath, String& temporaryPath);
-    // Does nothing when nothing is open.
-    void close();
+    // Does nothing (true) when nothing is open; false when the system reports an error at the
+    // close, as some file systems do for a write that did not reach the disk.
+    bool close();
     bool isOpen() const { return m_iFd >= 0; }
 
     // True only when all n bytes were read (n = 0 is true); a short read at the end of the file

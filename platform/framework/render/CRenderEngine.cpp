@@ -197,7 +197,10 @@ bool CRenderEngine::drawFrame(unsigned int id, CRenderGroup* root, const String&
     if (root != NULL) {
         session->drawGroup(root);
     }
-    session->endDraw(path, w, h, false);
+    if (!session->endDraw(path, w, h, false)) {
+        CLog::error2(TAG, L"CRenderEngine::drawFrame: the frame of screen %u was not written to %s", id, path.getBuffer());
+        return false;
+    }
     return true;
 }
 

@@ -46,8 +46,8 @@ public:
     IRenderSession* getSession(unsigned int id) const;
 
     // One frame on the screen of id: beginDraw, drawGroup(root) (skipped for NULL), endDraw with
-    // path (empty: nothing written) and the bounds w and h (0: the screen's size). False for an
-    // unknown screen.
+    // path (empty: nothing written) and the bounds w and h (0: the screen's size). False (logged)
+    // for an unknown screen and for a frame the engine did not write to path.
     bool drawFrame(unsigned int id, CRenderGroup* root, const String& path, unsigned int w = 0, unsigned int h = 0);
 
     // The loaded engine's depth-test switch; false without an engine.

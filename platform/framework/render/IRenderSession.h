@@ -33,8 +33,9 @@ public:
     virtual void fillRectangle(int x, int y, unsigned int w, unsigned int h, unsigned int color) = 0;
     virtual void draw3DViewport(CRender3DViewport* viewport) = 0;
     virtual void draw3DScene(CRender3DScene* scene) = 0;
-    // path empty: nothing is written; w and h (when not 0) bound the written picture.
-    virtual void endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot) = 0;
+    // path empty: nothing is written; w and h (when not 0) bound the written picture. False when
+    // a picture was asked for and not written (the file under path is then left as it was).
+    virtual bool endDraw(const String& path, unsigned int w, unsigned int h, bool screenshot) = 0;
     virtual unsigned char* takeScreenShot() = 0;
     virtual void drawSelectRectangle(void* target, int x, int y, unsigned int w, unsigned int h,
                                      unsigned int color) = 0;

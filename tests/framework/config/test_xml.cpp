@@ -2,11 +2,20 @@
 // element getters and setters, and saving and loading back.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/framework/base/Memory.h"
 #include "platform/framework/config/CSXMLParser.h"
+#include "platform/framework/io/CFile.h"
 #include "tests/framework/config/ConfigTestSupport.h"
 #include "tests/support/LeakCheck.h"
 
@@ -454,6 +463,92 @@ TEST(SXMLParser, SavesAndLoadsBackTheSameTree)
     ConfigTest::ScratchFile again(".xml");
     ASSERT_TRUE(loaded.saveToFile(again.string()));
     EXPECT_EQ(again.read(), bytes);
+}
+
+// A fresh folder under the test temporary folder, removed with what is in it.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = ::testing::TempDir() + "tavrel_xml_XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        m_path = mkdtemp(name.data()) != NULL ? std::string(name.data()) : std::string();
+    }
+    ~ScratchFolder()
+    {
+        if (!m_path.empty()) {
+            std::filesystem::remove_all(m_path);
+        }
+    }
+    std::string path(const std::string& name) const { return m_path + "/" + name; }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
+            out.push_back(entry.path().filename().string());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    std::string m_path;
+};
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+void documentWithOneChild(CSXMLParser& parser)
+{
+    parser.createRootNode(String(L"Logic_ADAS"))->addChild(String(L"Item"))->setAttributeInt(String(L"n"), 1);
+}
+
+TEST(SXMLParser, ASaveThatFailsKeepsTheOldFileAndLeavesNoTemporaryOne)
+{
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path("").empty());
+    writeText(folder.path("Logic_ADAS.xml"), "<kept/>");
+    CSXMLParser parser;
+    documentWithOneChild(parser);
+    ConfigTest::LogLines log;
+    CFile::failWrite(1); // the disk is full
+    EXPECT_FALSE(parser.saveToFile(String::convertFromMBCS(folder.path("Logic_ADAS.xml").c_str())));
+    CFile::failWrite(0);
+    EXPECT_EQ("<kept/>", readText(folder.path("Logic_ADAS.xml")));
+    EXPECT_EQ(std::vector<std::string>{"Logic_ADAS.xml"}, folder.names());
+}
+
+TEST(SXMLParser, ASaveNeverWritesThroughALink)
+{
+    // A link at the file's name, and one at the name its temporary file once had.
+    for (const char* link : {"Logic_ADAS.xml", "Logic_ADAS.xml.tmp"}) {
+        SCOPED_TRACE(link);
+        ScratchFolder folder;
+        ScratchFolder outside;
+        writeText(outside.path("victim.txt"), "victim");
+        ASSERT_EQ(0, symlink(outside.path("victim.txt").c_str(), folder.path(link).c_str()));
+        CSXMLParser parser;
+        documentWithOneChild(parser);
+        ASSERT_TRUE(parser.saveToFile(String::convertFromMBCS(folder.path("Logic_ADAS.xml").c_str())));
+        EXPECT_EQ("victim", readText(outside.path("victim.txt")));
+        EXPECT_EQ(std::vector<std::string>{"victim.txt"}, outside.names());
+        EXPECT_FALSE(std::filesystem::is_symlink(folder.path("Logic_ADAS.xml")));
+        CSXMLParser back;
+        ASSERT_TRUE(back.parseFromFile(String::convertFromMBCS(folder.path("Logic_ADAS.xml").c_str())));
+        EXPECT_EQ(std::wstring(L"Item"), back.getRootNode()->getChild(0)->getName().str());
+    }
 }
 
 TEST(SXMLParser, RefusesToSaveWhatCouldNotBeReadBack)

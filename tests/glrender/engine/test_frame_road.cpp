@@ -2,6 +2,10 @@
 // rectangles drawn and read back from frame buffer 0 after endDraw, rows top first.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "platform/framework/io/CFile.h"
 #include "glrender/CRenderMeshPool.h"
 
 using namespace Tavrel;
@@ -163,6 +167,39 @@ TEST_F(FrameRoadTest, ReadBackOnlyWhenAskedFor)
     s->beginDraw();
     s->endDraw(String(), 0, 0, true);
     EXPECT_EQ(hooks().glCalls[PYROST_GL_ReadPixels], before + 1);
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(FrameRoadTest, EndDrawReportsAFrameFileItCouldNotWrite)
+{
+    IRenderSession* s = session(16, 16);
+    std::string file = picture("frame.png");
+    String path = String::convertFromMBCS(file.c_str());
+    s->beginDraw();
+    s->fillRectangle(0, 0, 4, 4, 0xFFFFFFFF);
+    ASSERT_TRUE(s->endDraw(path, 0, 0, false));
+    std::string written = fileBytes(file);
+    ASSERT_FALSE(written.empty());
+
+    // A full disk: false, and the last frame stays whole under its name.
+    s->beginDraw();
+    s->fillRectangle(0, 0, 8, 8, 0xFF00FF00);
+    CFile::failWrite(1);
+    EXPECT_FALSE(s->endDraw(path, 0, 0, false));
+    CFile::failWrite(0);
+    EXPECT_EQ(written, fileBytes(file));
+
+    s->beginDraw();
+    EXPECT_FALSE(s->endDraw(String::convertFromMBCS(picture("no-folder/frame.png").c_str()), 0, 0, false));
+    s->beginDraw();
+    EXPECT_TRUE(s->endDraw(String(), 0, 0, false)); // nothing asked for
 }
 
 } // namespace

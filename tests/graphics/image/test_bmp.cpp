@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "graphics/image/CImgBMP.h"
+#include "platform/framework/io/CFile.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/graphics/image/ImageFixtures.h"
 #include "tests/support/LeakCheck.h"
@@ -242,10 +243,13 @@ TEST(BmpWriterTest, FailuresAreReported)
 {
     uint32_t pixels[4] = {0, 0, 0, 0};
     CImageParser::tagImageInfo image = {2, 2, Dralk::DIB_FORMAT_RGBA, reinterpret_cast<unsigned char*>(pixels)};
-    EXPECT_FALSE(CImgBMP::getInstance()->encode(image, L"/nonexistent-folder/x.bmp"));
-    EXPECT_FALSE(CImgBMP::getInstance()->encode(image, L"/dev/full"));  // every write fails: disk full
-    CImageParser::tagImageInfo gray = {2, 2, Dralk::DIB_FORMAT_GRAY_ALPHA, reinterpret_cast<unsigned char*>(pixels)};
     ScratchFolder folder;
+    EXPECT_FALSE(CImgBMP::getInstance()->encode(image, L"/nonexistent-folder/x.bmp"));
+    CFile::failWrite(1); // disk full
+    EXPECT_FALSE(CImgBMP::getInstance()->encode(image, folder.wpath("full.bmp").c_str()));
+    CFile::failWrite(0);
+    EXPECT_FALSE(CFile::isExist(folder.wpath("full.bmp").c_str()));
+    CImageParser::tagImageInfo gray = {2, 2, Dralk::DIB_FORMAT_GRAY_ALPHA, reinterpret_cast<unsigned char*>(pixels)};
     EXPECT_FALSE(CImgBMP::getInstance()->encode(gray, folder.wpath("g.bmp").c_str()));
     CImageParser::tagImageInfo empty = {0, 2, Dralk::DIB_FORMAT_RGBA, reinterpret_cast<unsigned char*>(pixels)};
     EXPECT_FALSE(CImgBMP::getInstance()->encode(empty, folder.wpath("e.bmp").c_str()));

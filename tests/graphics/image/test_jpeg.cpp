@@ -6,6 +6,7 @@
 
 #include "graphics/image/CImgJPEG.h"
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFile.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/graphics/image/ImageFixtures.h"
 #include "tests/support/LeakCheck.h"
@@ -106,14 +107,17 @@ TEST(JpegWriterTest, FailuresAreReportedAndDoNotEndTheProcess)
 {
     uint32_t pixels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
     CImageParser::tagImageInfo image = {2, 2, Dralk::DIB_FORMAT_RGBA, reinterpret_cast<unsigned char*>(pixels)};
+    ScratchFolder folder;
     CLog::startCapture();
     EXPECT_FALSE(CImgJPEG::getInstance()->encode(image, L"/nonexistent-folder/x.jpg"));
-    EXPECT_FALSE(CImgJPEG::getInstance()->encode(image, L"/dev/full"));  // libjpeg's write error
+    CFile::failWrite(1); // disk full: libjpeg's write error
+    EXPECT_FALSE(CImgJPEG::getInstance()->encode(image, folder.wpath("full.jpg").c_str()));
+    CFile::failWrite(0);
     std::vector<CLog::tagEntry> lines = CLog::stopCapture();
     bool open = false, write = false;
     for (const auto& line : lines) {
         open = open || (line.tag == L"RenderEngine" && line.text == L"CImgJPEG::encode: Fail to open file: /nonexistent-folder/x.jpg");
-        write = write || (line.tag == L"RenderEngine" && line.text == L"CImgJPEG::encode: Fail to write file: /dev/full");
+        write = write || (line.tag == L"RenderEngine" && line.text == L"CImgJPEG::encode: Fail to write file: " + folder.wpath("full.jpg"));
     }
     EXPECT_TRUE(open);
     EXPECT_TRUE(write);

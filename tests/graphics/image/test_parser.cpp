@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "graphics/image/CImageParser.h"
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFile.h"
 #include "platform/framework/resource/CImageDecoder.h"
 #include "platform/framework/resource/CImagePackager.h"
 #include "tests/graphics/GraphicsTestSupport.h"
@@ -140,6 +147,63 @@ TEST(ImageParserTest, UnsupportedNamesAreLoggedUnlessEmpty)
     EXPECT_EQ(L"RenderEngine", lines[0].tag);
     EXPECT_EQ(L"Not supported image file format: file.gif", lines[0].text);
     EXPECT_EQ(Dralk::s_eDIBFormat, a.info.format);
+}
+
+// What a writer leaves in its folder: the names there, sorted.
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ImageParserTest, AFailedWriteLeavesTheOldFileAndNoTemporaryOne)
+{
+    // Noise: every writer needs more than one write for it.
+    std::vector<uint32_t> pixels(200 * 200);
+    for (unsigned int i = 0; i < pixels.size(); ++i) {
+        pixels[i] = 0xFF000000u | (i * 2654435761u >> 8);
+    }
+    CImageParser::tagImageInfo image = {200, 200, Dralk::DIB_FORMAT_RGBA, reinterpret_cast<unsigned char*>(pixels.data())};
+    for (const char* name : {"a.bmp", "a.png", "a.jpg"}) {
+        // The first write (the header) and a later one (inside the pixels).
+        for (unsigned int nth : {1u, 2u}) {
+            SCOPED_TRACE(std::string(name) + " write " + std::to_string(nth));
+            ScratchFolder folder;
+            ASSERT_TRUE(writeFile(folder.path(name), Bytes{'o', 'l', 'd'}));
+            CLog::startCapture();
+            CFile::failWrite(nth);
+            EXPECT_FALSE(CImageParser::encode(image, folder.wpath(name).c_str()));
+            CFile::failWrite(0);
+            CLog::stopCapture();
+            EXPECT_EQ((Bytes{'o', 'l', 'd'}), readFile(folder.path(name)));
+            EXPECT_EQ(std::vector<std::string>{name},
+                      namesIn(std::filesystem::path(folder.path(name)).parent_path().string()));
+        }
+    }
+}
+
+TEST(ImageParserTest, AWriteReplacesALinkAndNeverWritesThroughIt)
+{
+    uint32_t pixels[4] = {0xFF102030u, 0xFF102030u, 0xFF102030u, 0xFF102030u};
+    CImageParser::tagImageInfo image = {2, 2, Dralk::DIB_FORMAT_RGBA, reinterpret_cast<unsigned char*>(pixels)};
+    const struct {
+        const char* name;
+        unsigned char first;
+    } cases[] = {{"a.bmp", 'B'}, {"a.png", 0x89}, {"a.jpg", 0xFF}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        ASSERT_TRUE(writeFile(folder.path("precious.txt"), Bytes{'k', 'e', 'e', 'p'}));
+        ASSERT_EQ(0, symlink(folder.path("precious.txt").c_str(), folder.path(c.name).c_str()));
+        ASSERT_TRUE(CImageParser::encode(image, folder.wpath(c.name).c_str()));
+        EXPECT_EQ((Bytes{'k', 'e', 'e', 'p'}), readFile(folder.path("precious.txt")));
+        EXPECT_FALSE(std::filesystem::is_symlink(folder.path(c.name)));
+        EXPECT_EQ(c.first, readFile(folder.path(c.name))[0]);
+    }
 }
 
 TEST(ImageParserTest, EncodeChoosesTheWriterByTheName)

@@ -7,6 +7,7 @@
 
 #include "graphics/image/CImgPNG.h"
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFile.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/graphics/image/ImageFixtures.h"
 #include "tests/support/LeakCheck.h"
@@ -226,14 +227,17 @@ TEST(PngWriterTest, FailuresAreReported)
 {
     uint32_t pixels[4] = {0, 0, 0, 0};
     CImageParser::tagImageInfo image = {2, 2, Dralk::DIB_FORMAT_RGBA, reinterpret_cast<unsigned char*>(pixels)};
+    ScratchFolder folder;
     CLog::startCapture();
     EXPECT_FALSE(CImgPNG::getInstance()->encode(image, L"/nonexistent-folder/x.png"));
-    EXPECT_FALSE(CImgPNG::getInstance()->encode(image, L"/dev/full"));
+    CFile::failWrite(1); // disk full
+    EXPECT_FALSE(CImgPNG::getInstance()->encode(image, folder.wpath("full.png").c_str()));
+    CFile::failWrite(0);
     std::wstring longName = L"/tmp/" + std::wstring(2000, L'a') + L".png";
     EXPECT_FALSE(CImgPNG::getInstance()->encode(image, longName.c_str()));
     std::vector<CLog::tagEntry> lines = CLog::stopCapture();
     EXPECT_TRUE(logged(lines, L"CImgPNG::encode: Fail to open file: /nonexistent-folder/x.png"));
-    EXPECT_TRUE(logged(lines, L"CImgPNG::encode: Fail to write file: /dev/full"));
+    EXPECT_TRUE(logged(lines, L"CImgPNG::encode: Fail to write file: " + folder.wpath("full.png")));
     EXPECT_TRUE(logged(lines, L"CImgPNG::encode: path too long: " + longName));
     CImageParser::tagImageInfo gray = {2, 2, Dralk::DIB_FORMAT_GRAY_ALPHA, reinterpret_cast<unsigned char*>(pixels)};
     EXPECT_FALSE(CImgPNG::getInstance()->encode(gray, L"/tmp/never-written.png"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/io/CFile.h"
 #include "platform/framework/render/CRenderEngine.h"
 #include "platform/framework/resource/CFontParser.h"
 #include "platform/framework/render/IRenderEngine.h"
@@ -128,6 +129,45 @@ TEST_F(RenderFront, LoadsTheSoftEngineAndDrawsAFrameIntoAFile)
     EXPECT_EQ(0u, front->getScreenCount());
     front->unInitialize();
     EXPECT_FALSE(front->isInitialized());
+}
+
+TEST_F(RenderFront, AFrameTheEngineCouldNotWriteIsAFailure)
+{
+    TavrelTest::MemoryScope scope;
+    ScratchFolder folder;
+    CRenderEngine* front = CRenderEngine::getInstance();
+    ASSERT_TRUE(start(front));
+    {
+        CRenderGroup root;
+        root.setSize(W, H);
+        root.setBackgroundColor(0xFF0000FF);
+        String path = folder.file("frame.bmp");
+        ASSERT_TRUE(front->drawFrame(0, &root, path));
+        Bitmap before;
+        ASSERT_TRUE(TavrelTest::readBmp(path, before));
+
+        // A full disk at the first write and inside the pixels: the last frame stays whole.
+        root.setBackgroundColor(0xFF00FF00);
+        for (unsigned int nth : {1u, 2u}) {
+            SCOPED_TRACE(nth);
+            CLog::setEcho(false);
+            CLog::startCapture();
+            CFile::failWrite(nth);
+            EXPECT_FALSE(front->drawFrame(0, &root, path));
+            CFile::failWrite(0);
+            std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+            CLog::setEcho(true);
+            EXPECT_TRUE(loggedError(lines, L"was not written to"));
+            Bitmap after;
+            ASSERT_TRUE(TavrelTest::readBmp(path, after));
+            EXPECT_EQ(0xFF0000FFu, after.pixel(0, 0));
+        }
+        CLog::setEcho(false);
+        EXPECT_FALSE(front->drawFrame(0, &root, folder.file("no-folder/frame.bmp")));
+        CLog::setEcho(true);
+        EXPECT_TRUE(front->drawFrame(0, &root, String())); // nothing asked for
+    }
+    front->unInitialize();
 }
 
 TEST_F(RenderFront, ShutdownReleasesEveryItemsCacheDataBeforeTheEngineGoes)
