@@ -292,7 +292,7 @@ struct State {
     std::atomic<uintptr_t> lowBits{0}; // the low address bits seen in any block start
     std::mutex namesLock;
     std::unordered_map<std::string, ClassEntry> byName;
-    std::unordered_map<const char*, ClassEntry*> byPointer;
+    std::unordered_map<const char*, ClassEntry*> byPointer; // a hit is confirmed by the text
     ClassEntry unnamed;
     std::atomic<bool> failArmed{false};
     SpinLock failLock;

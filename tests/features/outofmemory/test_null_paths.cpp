@@ -51,7 +51,7 @@ TEST(OutOfMemory, AFailedRecordTakesTheNullPathOfTheFill)
         {"radars",
          [] {
              CRadarManager radars;
-             delete new CDataRadar; // its name is recorded: the records of blocks fail
+             radars.initRadarArray(1); // its class name is recorded: only the blocks' records can fail
              failOperatorNew(1);
              radars.initRadarArray(kAsked);
              failOperatorNew(0);
@@ -65,7 +65,7 @@ TEST(OutOfMemory, AFailedRecordTakesTheNullPathOfTheFill)
         {"cameras",
          [] {
              CAVMManager cameras;
-             delete new CDataCamera;
+             cameras.initCameraArray(1);
              failOperatorNew(1);
              cameras.initCameraArray(kAsked);
              failOperatorNew(0);
@@ -80,7 +80,8 @@ TEST(OutOfMemory, AFailedRecordTakesTheNullPathOfTheFill)
         {"holders",
          [] {
              CDataAPPHolder page;
-             delete new CDataAPPHolder;
+             page.appendAPPHolder(1);
+             page.deleteAPPHolder(0, 1);
              failOperatorNew(1);
              bool all = page.appendAPPHolder(kAsked);
              failOperatorNew(0);

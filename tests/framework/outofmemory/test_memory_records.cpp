@@ -114,3 +114,19 @@ TEST(MemoryRecords, ANewClassNameThatCannotBeRecordedFailsTheAllocation)
     EXPECT_EQ(Memory::getLiveCount("TestUnrecordedName"), before.live + 1);
     delete second;
 }
+
+// A known name passed at an address not seen before (the same literal in another library) is
+// found by its text; that the address cannot be remembered does not fail the allocation.
+TEST(MemoryRecords, AKnownNameAtANewAddressIsCountedEvenWhenTheAddressCannotBeKept)
+{
+    MemoryScope scope;
+    static char copy[] = "TestKnown";
+    Memory::free(Memory::malloc(8, "TestKnown"));
+    failOperatorNew(1);
+    void* block = Memory::malloc(8, copy);
+    EXPECT_TRUE(operatorNewFailed());
+    failOperatorNew(0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(Memory::getLiveCount("TestKnown"), 1);
+    Memory::free(block);
+}
