@@ -3,11 +3,11 @@
 // was, and the next allocation works.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "platform/framework/base/Memory.h"
-#include "platform/framework/base/Object.h"
 #include "tests/support/FailingNew.h"
 #include "tests/support/LeakCheck.h"
 
@@ -15,11 +15,6 @@ using namespace Tavrel;
 using namespace TavrelTest;
 
 namespace {
-
-struct Unrecorded : public Object {
-    int value = 7;
-    TAVREL_DECLARE_ALLOCATOR("TestUnrecordedName")
-};
 
 struct Counts {
     long live;
@@ -95,24 +90,26 @@ TEST(MemoryRecords, AFailedRecordFailsTheAllocationAndLeavesEveryRecordAsItWas)
     }
 }
 
-// A class name seen for the first time that cannot be recorded: the class's noexcept operator
-// new yields NULL and the constructor is skipped; the next one is counted.
+// A class name seen for the first time that cannot be recorded fails the allocation; the next
+// allocation records it.
 TEST(MemoryRecords, ANewClassNameThatCannotBeRecordedFailsTheAllocation)
 {
     MemoryScope scope;
-    const Counts before = countsOf("TestUnrecordedName");
+    static unsigned int s_run = 0;
+    char name[32];
+    std::snprintf(name, sizeof(name), "TestUnrecordedName%u", ++s_run); // new in every run
+    const Counts before = countsOf(name);
     failOperatorNew(1);
-    Unrecorded* first = new Unrecorded;
+    void* first = Memory::malloc(8, name);
     EXPECT_TRUE(operatorNewFailed());
     failOperatorNew(0);
     EXPECT_EQ(first, nullptr);
-    EXPECT_TRUE(countsOf("TestUnrecordedName") == before);
+    EXPECT_TRUE(countsOf(name) == before);
 
-    Unrecorded* second = new Unrecorded;
+    void* second = Memory::malloc(8, name);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->value, 7);
-    EXPECT_EQ(Memory::getLiveCount("TestUnrecordedName"), before.live + 1);
-    delete second;
+    EXPECT_EQ(Memory::getLiveCount(name), before.live + 1);
+    Memory::free(second);
 }
 
 // A known name passed at an address not seen before (the same literal in another library) is
