@@ -1,12 +1,15 @@
 // The memory manager: a side table of live blocks (address -> size, class entry), sharded by
 // address, written under a sequence per shard and read without a lock: hash tables by start
 // address, and an ordered index of the large blocks for pointers inside them. It never reads a
-// block it did not hand out.
+// block it did not hand out, and it never throws: a block that its records cannot take is given
+// back and the allocation fails.
 #include "platform/framework/base/Memory.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -20,6 +23,7 @@ namespace {
 
 struct ClassEntry {
     std::atomic<long> live{0};
+    const char* name = NULL; // the text it counts under (its key in the name map)
 };
 
 struct Block {
@@ -60,9 +64,13 @@ struct Slots {
     Slot* at() { return reinterpret_cast<Slot*>(this + 1); }
     const Slot* at() const { return reinterpret_cast<const Slot*>(this + 1); }
 
+    // NULL when the memory cannot be had.
     static Slots* create(size_t count, Slots* older)
     {
-        void* memory = ::operator new(sizeof(Slots) + count * sizeof(Slot));
+        void* memory = ::operator new(sizeof(Slots) + count * sizeof(Slot), std::nothrow);
+        if (memory == NULL) {
+            return NULL;
+        }
         Slots* t = new (memory) Slots{count - 1, older};
         for (size_t i = 0; i < count; ++i) {
             new (t->at() + i) Slot;
@@ -168,15 +176,20 @@ public:
         m_sequence.store(m_sequence.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     }
 
-    // The address must not be in the table.
-    void insert(const Block& block)
+    // The address must not be in the table. False, with the table unchanged, when it must grow
+    // and cannot.
+    bool insert(const Block& block)
     {
         Slots* t = m_current.load(std::memory_order_relaxed);
         if (t == NULL || (m_count + 1) * 2 > t->mask + 1) {
             t = grow(t);
+            if (t == NULL) {
+                return false;
+            }
         }
         place(t, block);
         ++m_count;
+        return true;
     }
 
     void erase(Slot* slot)
@@ -201,6 +214,9 @@ public:
         --m_count;
     }
 
+    // Writers only.
+    size_t count() const { return m_count; }
+
 private:
     static constexpr size_t kInitialSize = 128;
 
@@ -213,9 +229,13 @@ private:
         t->at()[i].set(block);
     }
 
+    // The new table; NULL, with the old one still current, when it cannot be had.
     Slots* grow(Slots* old)
     {
         Slots* t = Slots::create(old != NULL ? (old->mask + 1) * 2 : kInitialSize, old);
+        if (t == NULL) {
+            return NULL;
+        }
         for (size_t i = 0; old != NULL && i <= old->mask; ++i) {
             Slot& slot = old->at()[i];
             uintptr_t at = slot.address.load(std::memory_order_relaxed);
@@ -272,7 +292,7 @@ struct State {
     std::atomic<uintptr_t> lowBits{0}; // the low address bits seen in any block start
     std::mutex namesLock;
     std::unordered_map<std::string, ClassEntry> byName;
-    std::unordered_map<const char*, ClassEntry*> byPointer;
+    std::unordered_map<const char*, ClassEntry*> byPointer; // a hit is confirmed by the text
     ClassEntry unnamed;
     std::atomic<bool> failArmed{false};
     SpinLock failLock;
@@ -283,10 +303,12 @@ struct State {
     std::vector<std::pair<const void*, std::string>> checks;
 };
 
-// Never destroyed: blocks may be freed by static destructors after main returns.
+// Built in static storage, so its first use cannot fail (an empty State allocates nothing), and
+// never destroyed: blocks may be freed by static destructors after main returns.
 State& state()
 {
-    static State* s = new State;
+    alignas(State) static unsigned char s_storage[sizeof(State)];
+    static State* s = new (s_storage) State;
     return *s;
 }
 
@@ -296,31 +318,74 @@ BlockTable& blocksOf(uintptr_t address)
     return g_shards[(static_cast<uint64_t>(address >> 12) * 0x9E3779B97F4A7C15ull) >> 59].blocks;
 }
 
+// The entry of a class name, found by its address and confirmed by its text; NULL when a new
+// name cannot be recorded. The standard containers report a failed allocation by throwing:
+// nothing leaves this function but the result.
+ClassEntry* namedEntry(State& s, const char* className)
+{
+    std::lock_guard<std::mutex> guard(s.namesLock);
+    auto cached = s.byPointer.find(className);
+    if (cached != s.byPointer.end() && std::strcmp(cached->second->name, className) == 0) {
+        return cached->second;
+    }
+    ClassEntry* entry;
+    try {
+        auto named = s.byName.try_emplace(className);
+        entry = &named.first->second;
+        if (named.second) {
+            entry->name = named.first->first.c_str();
+        }
+    } catch (const std::exception&) {
+        return NULL;
+    }
+    if (cached != s.byPointer.end()) {
+        cached->second = entry; // a closed library's literal was there
+    } else {
+        try {
+            s.byPointer.emplace(className, entry);
+        } catch (const std::exception&) {
+            // The address map only saves look-ups by text: the entry serves without it.
+        }
+    }
+    return entry;
+}
+
 ClassEntry* entryFor(State& s, const char* className)
 {
     if (className == NULL) {
         return &s.unnamed;
     }
-    // Class names are literals: one thread asks for the same few again and again.
+    // Class names are literals: one thread asks for the same few again and again. A literal of a
+    // library that was closed can be followed by another's at the same address, so the text is
+    // compared too.
     thread_local const char* lastName = NULL;
     thread_local ClassEntry* lastEntry = NULL;
-    if (className == lastName) {
+    if (className == lastName && std::strcmp(lastEntry->name, className) == 0) {
         return lastEntry;
     }
-    ClassEntry* entry;
-    {
-        std::lock_guard<std::mutex> guard(s.namesLock);
-        auto cached = s.byPointer.find(className);
-        if (cached != s.byPointer.end()) {
-            entry = cached->second;
-        } else {
-            entry = &s.byName[className];
-            s.byPointer[className] = entry;
-        }
+    ClassEntry* entry = namedEntry(s, className);
+    if (entry != NULL) {
+        lastName = className;
+        lastEntry = entry;
     }
-    lastName = className;
-    lastEntry = entry;
     return entry;
+}
+
+bool addLarge(State& s, uintptr_t address)
+{
+    std::lock_guard<SpinLock> guard(s.largeLock);
+    try {
+        s.large.insert(address);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void removeLarge(State& s, uintptr_t address)
+{
+    std::lock_guard<SpinLock> guard(s.largeLock);
+    s.large.erase(address);
 }
 
 // The block starting at address: its size, false when no live block starts there.
@@ -419,21 +484,34 @@ void* Memory::malloc(size_t size, const char* className)
     if (faultHits(s, className)) {
         return NULL;
     }
+    ClassEntry* entry = entryFor(s, className);
+    if (entry == NULL) {
+        return NULL;
+    }
     void* ptr = std::malloc(size == 0 ? 1 : size);
     if (ptr == NULL) {
         return NULL;
     }
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-    ClassEntry* entry = entryFor(s, className);
-    Block block{address, size, entry};
-    if (size > kSmallBlock) {
-        std::lock_guard<SpinLock> guard(s.largeLock);
-        s.large.insert(address);
+    // The large-block index first: a start there that is not in the table is harmless while its
+    // block is live, so it is removed again before the block is given back.
+    const bool large = size > kSmallBlock;
+    if (large && !addLarge(s, address)) {
+        std::free(ptr);
+        return NULL;
     }
+    bool placed;
     {
         BlockTable& blocks = blocksOf(address);
         std::lock_guard<BlockTable> guard(blocks);
-        blocks.insert(block);
+        placed = blocks.insert(Block{address, size, entry});
+    }
+    if (!placed) {
+        if (large) {
+            removeLarge(s, address);
+        }
+        std::free(ptr);
+        return NULL;
     }
     uintptr_t low = address & 15;
     if ((s.lowBits.load(std::memory_order_relaxed) & low) != low) {
@@ -476,8 +554,7 @@ void Memory::free(void* ptr)
         return;
     }
     if (large) {
-        std::lock_guard<SpinLock> guard(s.largeLock);
-        s.large.erase(address);
+        removeLarge(s, address);
     }
     entry->live.fetch_sub(1, std::memory_order_relaxed);
     std::free(ptr);
@@ -532,6 +609,23 @@ std::map<std::string, long> Memory::getLiveCounts()
         }
     }
     return counts;
+}
+
+size_t Memory::getBlockCount()
+{
+    size_t total = 0;
+    for (Shard& shard : g_shards) {
+        std::lock_guard<BlockTable> guard(shard.blocks);
+        total += shard.blocks.count();
+    }
+    return total;
+}
+
+size_t Memory::getLargeBlockCount()
+{
+    State& s = state();
+    std::lock_guard<SpinLock> guard(s.largeLock);
+    return s.large.size();
 }
 
 void Memory::failAllocation(unsigned int nth, const char* className)

@@ -13,9 +13,11 @@ namespace Tavrel {
 
 class Memory {
 public:
-    // A block with no class name. NULL when the size cannot be allocated.
+    // A block with no class name. NULL when the size cannot be allocated. Never throws: when the
+    // manager cannot record a block, it gives the block back and returns NULL.
     static void* malloc(size_t size);
-    // A block counted under className (NULL: no class name).
+    // A block counted under className (NULL: no class name). Names are told apart by their
+    // text, not by the address of the literal.
     static void* malloc(size_t size, const char* className);
     // A block of count elements of elementSize bytes; NULL when the product overflows.
     static void* mallocArray(size_t count, size_t elementSize, const char* className = NULL);
@@ -31,6 +33,9 @@ public:
     static long getTotalLiveCount();
     // All non-zero live counts by class name ("" for blocks without a name).
     static std::map<std::string, long> getLiveCounts();
+    // Blocks recorded in the table, and those of them in the index of blocks above 1 KiB.
+    static size_t getBlockCount();
+    static size_t getLargeBlockCount();
     // Makes the n-th next allocation fail (1 = the very next); with a class name, only
     // allocations under that name count. n = 0 switches the fault off.
     static void failAllocation(unsigned int nth, const char* className = NULL);

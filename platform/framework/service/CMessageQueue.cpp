@@ -19,8 +19,9 @@ namespace Tavrel {
 namespace {
 
 // Whether the monotonic clock has certainly not reached deadlineMs, judged from the coarse
-// clock (a fraction of the precise read's cost), which lags it by less than its resolution;
-// false when unsure.
+// clock (a fraction of the precise read's cost); false when unsure. The coarse clock can lag the
+// precise one by more than its resolution (7.34 ms was measured at a 4 ms resolution); a margin
+// of two resolutions has held.
 bool surelyBefore(unsigned long long deadlineMs)
 {
     static const unsigned long long s_ullResolutionNs = [] {
@@ -36,7 +37,6 @@ bool surelyBefore(unsigned long long deadlineMs)
     }
     unsigned long long coarseNs =
         static_cast<unsigned long long>(ts.tv_sec) * 1000000000ull + static_cast<unsigned long long>(ts.tv_nsec);
-    // Two resolutions of margin: the precise clock is below coarse + one.
     return (coarseNs + 2 * s_ullResolutionNs) / 1000000ull < deadlineMs;
 }
 
@@ -50,8 +50,7 @@ CMessageQueue* CMessageQueue::getInstance()
 
 CMessageQueue::CMessageQueue()
     : m_ullNextServiceId(1), m_ullNextTimerId(1), m_ullNextOrder(1), m_uiNextRequestID(1), m_bPumping(false),
-      m_pumpThread(std::thread::id()), m_bInDispatch(false), m_uiCurrentRequestID(0), m_bQuit(false),
-      m_bTurnClock(false), m_ullTurnNow(0)
+      m_pumpThread(std::thread::id()), m_bInDispatch(false), m_uiCurrentRequestID(0), m_bQuit(false)
 {
 }
 
@@ -64,28 +63,19 @@ void CMessageQueue::pushLocked(const tagItem& item)
     m_items.push_back(item);
 }
 
-void CMessageQueue::collectDueLocked(bool startsTurn)
+void CMessageQueue::collectDueLocked()
 {
     // No timer scheduled: nothing can fall due, and the clock is not read.
     if (m_schedule.empty()) {
         return;
     }
+    // On the real clock the precise reading is saved while the coarse clock shows the first
+    // deadline ahead. Any nearer deadline may have fallen due, during a long item too, and the
+    // clock is read for each push: no earlier reading stands in for it.
     if (!CTime::isManualClock() && surelyBefore(std::get<0>(*m_schedule.begin()))) {
         return;
     }
-    // The real clock is read once per loop turn; the manual one costs nothing and is read anew,
-    // since it moves only when told to.
-    unsigned long long now;
-    if (!startsTurn && m_pumpThread.load(std::memory_order_relaxed) == std::this_thread::get_id() &&
-        m_bTurnClock && !CTime::isManualClock()) {
-        now = m_ullTurnNow;
-    } else {
-        now = CTime::getClockMs();
-    }
-    if (startsTurn) {
-        m_ullTurnNow = now;
-        m_bTurnClock = true;
-    }
+    const unsigned long long now = CTime::getClockMs();
     while (!m_schedule.empty()) {
         auto first = m_schedule.begin();
         if (std::get<0>(*first) > now) {
@@ -225,9 +215,8 @@ bool CMessageQueue::runOneItem()
     CBaseService* service = NULL;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        collectDueLocked(true);
+        collectDueLocked();
         if (m_items.empty()) {
-            m_bTurnClock = false;
             return false;
         }
         item = m_items.front();
@@ -235,7 +224,6 @@ bool CMessageQueue::runOneItem()
         service = prepareLocked(item);
     }
     execute(item, service);
-    m_bTurnClock = false;
     return true;
 }
 
@@ -317,18 +305,16 @@ void CMessageQueue::run()
             m_bQuit = false;
             break;
         }
-        collectDueLocked(true);
+        collectDueLocked();
         if (!m_items.empty()) {
             tagItem item = m_items.front();
             m_items.pop_front();
             CBaseService* service = prepareLocked(item);
             guard.unlock();
             execute(item, service);
-            m_bTurnClock = false;
             guard.lock();
             continue;
         }
-        m_bTurnClock = false;
         if (!m_schedule.empty() && !CTime::isManualClock()) {
             unsigned long long next = std::get<0>(*m_schedule.begin());
             unsigned long long now = CTime::getClockMs();

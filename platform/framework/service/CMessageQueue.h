@@ -124,9 +124,8 @@ private:
     bool runOneItem();
     unsigned int drain();
     void pushLocked(const tagItem& item);
-    // startsTurn: the pump thread is about to take an item; its reading of the clock then
-    // serves the pushes made while that item runs.
-    void collectDueLocked(bool startsTurn = false);
+    // Queues the ticks due now.
+    void collectDueLocked();
     void scheduleLocked(unsigned long long timerId, tagTimerState& timer, unsigned long long deadline);
     void unscheduleLocked(unsigned long long timerId, tagTimerState& timer);
     void restartLocked(unsigned long long timerId, tagTimerState& timer);
@@ -155,9 +154,6 @@ private:
     bool m_bInDispatch;
     unsigned int m_uiCurrentRequestID;
     bool m_bQuit;
-    // The pump thread's own: its clock reading for the item it runs.
-    bool m_bTurnClock;
-    unsigned long long m_ullTurnNow;
 };
 
 } // namespace Tavrel

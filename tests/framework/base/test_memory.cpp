@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "platform/framework/base/CLog.h"
@@ -66,6 +67,38 @@ TEST(Memory, FailsTheNthNextAllocationOfOneClass)
     delete first;
     delete third;
     Memory::free(unnamed);
+}
+
+// A plug-in that was closed can leave its class name's address to another plug-in's literal. The
+// buffer stands for that address: its text changes between the two allocations, which the thread
+// that allocated first (its cache) and a fresh thread (the manager's address map) both make.
+TEST(Memory, ANameAtAnotherNamesAddressCountsUnderItsOwnText)
+{
+    struct Case {
+        const char* name;
+        bool freshThread;
+    };
+    const Case cases[] = {{"the same thread", false}, {"a fresh thread", true}};
+    static char literal[16];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(literal, "PluginAlpha");
+        void* alpha = Memory::malloc(8, literal);
+        EXPECT_EQ(Memory::getLiveCount("PluginAlpha"), 1);
+        Memory::free(alpha);
+
+        std::strcpy(literal, "PluginBravo");
+        void* bravo = NULL;
+        if (c.freshThread) {
+            std::thread([&bravo] { bravo = Memory::malloc(8, literal); }).join();
+        } else {
+            bravo = Memory::malloc(8, literal);
+        }
+        EXPECT_EQ(Memory::getLiveCount("PluginBravo"), 1);
+        EXPECT_EQ(Memory::getLiveCount("PluginAlpha"), 0);
+        Memory::free(bravo);
+        EXPECT_EQ(Memory::getLiveCount("PluginBravo"), 0);
+    }
 }
 
 TEST(Memory, RefusesOverflowingArraySizes)
