@@ -2,6 +2,7 @@
 // printer joins the simulator server's listeners (the server lives in the plug-in, reached through
 // its handle) and every proxy and logic; SIGINT and SIGTERM end the real-clock loop.
 #include "apps/tavrel-sim/ListenMode.h"
+#include "apps/tavrel-sim/OutFolderLock.h"
 
 #include "apps/tavrel-sim/RealClockRun.h"
 #include "apps/tavrel-sim/SimPaths.h"
@@ -212,8 +213,10 @@ int CListenMode::run(int argc, char** argv)
 
     CLog::setLevel(CLog::LEVEL_WARNING);
     // The same checks as every mode; they load touch/touch.ini, whose [INPUT] gives the port.
+    COutFolderLock lock;
     if (!checkConfiguration(settings.strConfigFolder) ||
-        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
+        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder) ||
+        !lock.acquire(settings.strOutFolder)) {
         return 1;
     }
     InputInfo& input = CConfigParser::getInstance()->getInputInfo();
@@ -288,7 +291,10 @@ int CListenMode::run(int argc, char** argv)
             listener->source->removeEventListener(listener.get());
         }
     }
-    host.shutDown();
+    if (!host.shutDown()) {
+        fprintf(stderr, "tavrel-sim: the logic data were not all saved (see the lines above)\n");
+        status = 1;
+    }
     if (status == 0) {
         printf("tavrel-sim: %s: %u document(s) received; %s\n", stop.c_str(), printer.getDocumentCount(),
                dataSummary.c_str());

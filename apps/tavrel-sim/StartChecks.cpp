@@ -244,7 +244,15 @@ bool makeFolders(const std::string& path)
 bool probeWrite(const std::string& folder)
 {
     std::string probe = folder + "/.tavrel-sim-write-check";
-    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Exclusive and never through a link: a file or link left under the probe's name is removed
+    // (only the entry, never what a link names) and the probe made anew.
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        struct stat info;
+        if (lstat(probe.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && unlink(probe.c_str()) == 0) {
+            fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        }
+    }
     if (fd < 0) {
         return false;
     }

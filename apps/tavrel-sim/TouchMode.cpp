@@ -2,6 +2,7 @@
 // simulated clock, and --simulator: the link to the simulator tool on the real clock with a
 // watcher of the link on the framework thread.
 #include "apps/tavrel-sim/TouchMode.h"
+#include "apps/tavrel-sim/OutFolderLock.h"
 
 #include "apps/tavrel-sim/SimPaths.h"
 
@@ -384,8 +385,10 @@ int CTouchMode::runSimulator(int argc, char** argv)
     }
 
     CLog::setLevel(CLog::LEVEL_WARNING);
+    COutFolderLock lock;
     if (!checkConfiguration(settings.strConfigFolder) ||
-        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder)) {
+        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder) ||
+        !lock.acquire(settings.strOutFolder)) {
         return 1;
     }
     CRealClockRun clock; // the real clock; before the host starts any thread
@@ -448,7 +451,10 @@ int CTouchMode::runSimulator(int argc, char** argv)
     }
     answers.shutDown();
     touch.shutDown();
-    host.shutDown();
+    if (!host.shutDown()) {
+        fprintf(stderr, "tavrel-sim: the logic data were not all saved (see the lines above)\n");
+        status = 1;
+    }
     if (status == 0) {
         printf("tavrel-sim: %s: %s; %s\n", stop.c_str(), countsText(touch.getCounts()).c_str(), dataSummary.c_str());
     }

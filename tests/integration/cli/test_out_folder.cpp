@@ -266,3 +266,44 @@ TEST_F(CliTest, ALockFileThatIsALinkIsRefused)
     EXPECT_FALSE(exists(target));
     EXPECT_EQ(std::string::npos, output.find(BANNER)) << output;
 }
+
+TEST_F(CliTest, EveryModeHoldsTheOutFolderForItsRun)
+{
+    const std::string logs = scratch.path() + "/listener";
+    fs::create_directories(logs);
+    SimProcess listener("tavrel-sim", {"--config", config, "--out", out, "--listen", "--port", "0"}, logs);
+    ASSERT_TRUE(listener.waitForOutput("  up: ", 20000)) << listener.output() << listener.errors();
+    const std::string refused = "tavrel-sim: the out folder " + out + " is in use by another tavrel-sim (it holds " +
+                                out + "/.tavrel-sim.lock); wait for it to end or give another --out\n";
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+    } rows[] = {{"scripted", {"--frames", "0"}},
+                {"listen", {"--listen", "--port", "0"}},
+                {"simulator", {"--simulator", "--simulator-port", "1"}}};
+    for (const Row& row : rows) {
+        std::string output;
+        std::string errors;
+        EXPECT_EQ(1, runSim(row.args, output, errors)) << row.name << output << errors;
+        EXPECT_EQ(refused, errors) << row.name;
+    }
+    listener.signal(SIGTERM);
+    EXPECT_EQ(0, listener.wait(20000)) << listener.output() << listener.errors();
+}
+
+TEST_F(CliTest, TheWriteCheckNeverWritesThroughALink)
+{
+    fs::create_directories(out);
+    const std::string victim = scratch.path() + "/victim.txt";
+    const std::string missing = scratch.path() + "/made-by-the-check";
+    ASSERT_TRUE(writeFile(victim, "precious"));
+    ASSERT_EQ(0, symlink(victim.c_str(), (out + "/.tavrel-sim-write-check").c_str()));
+    std::string output;
+    std::string errors;
+    EXPECT_EQ(0, runSim({"--frames", "0"}, output, errors)) << output << errors;
+    EXPECT_EQ("precious", SimProcess::readAll(victim));
+    EXPECT_FALSE(fs::is_symlink(out + "/.tavrel-sim-write-check")); // the check removed its entry
+    ASSERT_EQ(0, symlink(missing.c_str(), (out + "/.tavrel-sim-write-check").c_str()));
+    EXPECT_EQ(0, runSim({"--frames", "0"}, output, errors)) << output << errors;
+    EXPECT_FALSE(exists(missing));
+}
