@@ -1,10 +1,13 @@
-// The 2D renderer's batching: which submitted quads end up in one material, and so how many draw
-// calls and uploads a frame makes, and that nothing that overlaps is drawn out of order.
+// The 2D renderer: its batching (which submitted quads end up in one material, and so how many
+// draw calls and uploads a frame makes, with nothing that overlaps drawn out of order), the life of
+// an off-screen target, and the renderer's transform.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
 #include "glrender/C2DRenderer.h"
 #include "glrender/CRenderMeshPool.h"
 #include "glrender/CTexturePool.h"
+
+#include "platform/framework/geometry/C3DVector4.h"
 
 #include <vector>
 
@@ -167,6 +170,97 @@ TEST_F(BatchingTest, MaterialsAreKeptAsCopiesTheirOwnersMayRefill)
     ASSERT_EQ(kept->getItems().getCount(), 2u);
     EXPECT_EQ(kept->getItems().getItem(0).rect.getX(), 0);
     EXPECT_EQ(kept->getItems().getItem(1).rect.getX(), 8);
+}
+
+TEST_F(BatchingTest, OffScreenTargetIsKeptWhileItsSizeIsAndClearedOnlyToDraw)
+{
+    C2DRenderer renderer(0, 0, 8, 4, true);
+    ObjectPtr<CRenderObject> quad = make({'M', 0});
+    struct tagStep {
+        const char* name;
+        char action;  // f: flushData to the area, r: render, a: add a quad
+        int x, y;
+        unsigned int w, h;
+        bool newTarget;
+        unsigned long long clears;
+    } steps[] = {
+        {"same area", 'f', 0, 0, 8, 4, false, 0},
+        {"moved, same size", 'f', 3, 2, 8, 4, false, 0},
+        {"nothing to render", 'r', 0, 0, 0, 0, false, 0},
+        {"width and height swapped", 'f', 3, 2, 4, 8, true, 1},
+        {"same again", 'f', 3, 2, 4, 8, false, 0},
+        {"narrower", 'f', 3, 2, 3, 8, true, 1},
+        {"lower", 'f', 3, 2, 3, 7, true, 1},
+        {"a quad to draw", 'a', 0, 0, 0, 0, false, 0},
+        {"rendered", 'r', 0, 0, 0, 0, false, 1},
+    };
+    for (const tagStep& step : steps) {
+        CTextureTarget* before = renderer.getRenderTarget();
+        ASSERT_NE(before, nullptr) << step.name;
+        unsigned long long clears = hooks().glCalls[PYROST_GL_Clear];
+        unsigned long long binds = hooks().glCalls[PYROST_GL_BindFramebuffer];
+        if (step.action == 'f') {
+            renderer.flushData(step.x, step.y, step.w, step.h);
+        } else if (step.action == 'a') {
+            renderer.addRenderData(quad.getRaw());
+        } else {
+            renderer.render();
+        }
+        CTextureTarget* after = renderer.getRenderTarget();
+        ASSERT_NE(after, nullptr) << step.name;
+        EXPECT_EQ(after != before, step.newTarget) << step.name;
+        if (step.action == 'f') {
+            EXPECT_EQ(after->getWidth(), step.w) << step.name;
+            EXPECT_EQ(after->getHeight(), step.h) << step.name;
+        }
+        EXPECT_EQ(hooks().glCalls[PYROST_GL_Clear] - clears, step.clears) << step.name;
+        // A target is bound exactly when it is cleared.
+        EXPECT_EQ(hooks().glCalls[PYROST_GL_BindFramebuffer] - binds, step.clears) << step.name;
+    }
+}
+
+TEST_F(BatchingTest, TransformMovesTheQuadsBeforeTheyAreProjected)
+{
+    const unsigned int w = 64;
+    const unsigned int h = 16;
+    C2DRenderer renderer(0, 0, w, h, false);
+    C3DMatrix4* plain = renderer.getProjectionMatrix(false);
+    ASSERT_NE(plain, nullptr);
+    ObjectPtr<C3DMatrix4> move(new C3DMatrix4);
+    move->makeTrans(8.0f, 4.0f, 0.0f);
+    renderer.setTransformMtx(move.getRaw());
+    EXPECT_NE(renderer.getProjectionMatrix(false), plain);
+
+    CRDMaterial* material = new CRDMaterial;
+    ObjectPtr<CRenderObject> held(material);
+    ObjectPtr<CRenderPass> pass = CRenderPassFactory::createRenderPass(CProgramFactory::PT_COLOR);
+    pass->setParam(CProgramFactory::UNI_COLOR, C3DVector4(1.0f, 1.0f, 1.0f, 1.0f));
+    material->setPass(pass.getRaw());
+    material->setVertexKind(0);
+    material->addDataItem(CRectangle(0, 0, 4, 2), CRectangleF(), 0);
+    renderer.addRenderData(material);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.render();
+    std::vector<unsigned char> pixels(w * h * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // Rows from the top; GL reads them from the bottom.
+    auto lit = [&](unsigned int x, unsigned int y) { return pixels[((h - 1 - y) * w + x) * 4 + 3] != 0; };
+    const struct {
+        unsigned int x, y;
+        bool lit;
+    } cases[] = {
+        {8, 4, true}, {11, 5, true}, {7, 4, false}, {12, 4, false}, {8, 3, false}, {8, 6, false}, {0, 0, false}, {4, 8, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lit(c.x, c.y), c.lit) << c.x << "," << c.y;
+    }
+    // Without the transform the renderer's own projection again.
+    renderer.setTransformMtx(NULL);
+    EXPECT_EQ(renderer.getProjectionMatrix(false), plain);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Render state and passes: the blend state each pass type draws with, the blend calls that reach
-// GL (counted through the call wrappers) when a state repeats, the saved-blend stack, and how a
-// user shader's bool, int and float values are read.
+// GL (counted through the call wrappers) when a state repeats, the saved-blend stack, a pass's
+// textures by sampler, and how a user shader's bool, int and float values are read.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
 #include "glrender/CRenderState.h"
+#include "glrender/CTexturePool.h"
 #include "glrender/PyrostGlobals.h"
 #include "platform/framework/resource/CShaderParser.h"
 
@@ -246,6 +247,40 @@ TEST_F(RenderStateTest, PassesWithABlendOfTheirOwnChangeItAndRestoreIt)
     g_pRenderState->popBlendState();
     EXPECT_EQ(blendCallsSince(before), (tagBlendCalls{0, 0, 0}));
     EXPECT_EQ(g_pRenderState->getCurrentBlend(), base);
+}
+
+TEST_F(RenderStateTest, PassHoldsOneTexturePerSamplerAndNullRemovesIt)
+{
+    session(8, 8);
+    const unsigned char pixels[4] = {0};
+    ObjectPtr<CCacheTexture> first(new CCacheTexture);
+    ObjectPtr<CCacheTexture> second(new CCacheTexture);
+    first->createTexture(1, 1, pixels, CCacheTexture::FORMAT_RGBA);
+    second->createTexture(1, 1, pixels, CCacheTexture::FORMAT_RGBA);
+    const int alone = first->getRefCount();
+    ObjectPtr<CRenderPass> pass = CRenderPassFactory::createRenderPass(CProgramFactory::PT_TEXTURE);
+    const char* sampler = CProgramFactory::SAM_TEXTURE;
+
+    pass->setTexture(first.getRaw(), sampler);
+    EXPECT_EQ(pass->getTexture(sampler), first.getRaw());
+    ASSERT_NE(pass->findUniform(sampler), nullptr);
+    EXPECT_EQ(pass->findUniform(sampler)->type, CCacheProgram::UNIFORM_TEXTURE);
+    EXPECT_GT(first->getRefCount(), alone);
+    // Another pointer to the same characters is another sampler.
+    char copy[] = "s_texture";
+    EXPECT_EQ(pass->getTexture(copy), nullptr);
+
+    // Replacing releases the first texture.
+    pass->setTexture(second.getRaw(), sampler);
+    EXPECT_EQ(pass->getTexture(sampler), second.getRaw());
+    EXPECT_EQ(first->getRefCount(), alone);
+    EXPECT_EQ(pass->findUniform(sampler)->type, CCacheProgram::UNIFORM_TEXTURE);
+
+    // NULL removes both the texture and the sampler's uniform record.
+    pass->setTexture(NULL, sampler);
+    EXPECT_EQ(pass->getTexture(sampler), nullptr);
+    EXPECT_EQ(pass->findUniform(sampler), nullptr);
+    EXPECT_EQ(second->getRefCount(), alone);
 }
 
 class UserUniformTest : public GLEngineTest {
