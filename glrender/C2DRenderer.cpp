@@ -120,11 +120,13 @@ void C2DRenderer::mergeRDMaterial(CRDMaterial* material)
             continue;
         }
         // Merging moves the quads back to the candidate: nothing drawn after it may overlap them.
+        // Each object's bounds count, not a material's items: a quad in the gap of a merged
+        // material stays apart from it.
         bool overlap = false;
         for (unsigned int j = count; j-- > i;) {
             CRenderObject* later = m_objects.getItem(j).getRaw();
             const CRenderData* data = dynamic_cast<const CRenderData*>(later);
-            if (data != NULL && data->isIntersect(bounds)) {
+            if (data != NULL && data->getBounds().isIntersect(bounds)) {
                 overlap = true;
                 break;
             }
