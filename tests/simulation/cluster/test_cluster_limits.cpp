@@ -343,6 +343,7 @@ TEST_F(ClusterLimitsTest, DocumentValuesAtTheirLimits)
         {L"<S><TELLTALES Hazard=\"0\"/></S>", "t7=0 t8=0"},
         {L"<S><TELLTALES Hazard=\"1\"/></S>", "t7=2 t8=2"},
         {L"<S><TELLTALES Hazard=\"2\"/></S>", "t7=2 t8=2"},
+        {L"<S><TELLTALES Hazard=\"3\"/></S>", "t7=3 t8=3"},
         {L"<S><TELLTALES TurnIndLtOn=\"1\" TurnIndRtOn=\"3\"/></S>", "t7=1 t8=3"},
         // The belt lamp needs both belts and lights when either is 1; each belt its warning.
         {L"<S><TELLTALES DriverSeatBelt=\"1\" PassengerSeatBelt=\"0\"/></S>", "t9=1 w7=1 w8=0"},

@@ -278,6 +278,11 @@ TEST_F(SimMediaTest, EachParentTypeListsItsEntriesWithTheirProperties)
                                                      media("5", "50", "e", "videopath", video + "/e.x")}},
         {"video", MEDIA_ITEM_VIDEO_FOLDER, "b", {media("1", "50", "in", "videopath", video + "//b/in.y")}},
         {"video", MEDIA_ITEM_VIDEO_FOLDER, "d", {}}, // below b: no such folder
+        // The folder root starts from the root again.
+        {"video", MEDIA_ITEM_ROOT_VIDEO_FOLDER, "", {media("1", "50", "a", "videopath", video + "/a.x"), "2:51 name=b",
+                                                     media("3", "50", "c", "videopath", video + "/c.x"), "4:51 name=d",
+                                                     media("5", "50", "e", "videopath", video + "/e.x")}},
+        {"video", MEDIA_ITEM_VIDEO_FOLDER, "b", {media("1", "50", "in", "videopath", video + "//b/in.y")}},
         {"image", MEDIA_ITEM_ROOT_IMAGE_ALL, "", {media("1", "70", "a", "imagepath", pictures + "/a.x"),
                                                   media("3", "70", "c", "imagepath", pictures + "/c.x"),
                                                   media("5", "70", "e", "imagepath", pictures + "/e.x")}},
@@ -292,6 +297,11 @@ TEST_F(SimMediaTest, EachParentTypeListsItsEntriesWithTheirProperties)
                                                      song("3", "c", music + "/c.x", sample, sample), "4:11 name=d",
                                                      song("5", "e", music + "/e.x", sample, sample)}},
         {"audio", MEDIA_ITEM_AUDIO_FOLDER, "b", {song("1", "in", music + "//b/in.y", sample, sample)}},
+        {"audio", MEDIA_ITEM_ROOT_AUDIO_FOLDER, "", {song("1", "a", music + "/a.x", sample, sample), "2:11 name=b",
+                                                     song("3", "c", music + "/c.x", sample, sample), "4:11 name=d",
+                                                     song("5", "e", music + "/e.x", sample, sample)}},
+        {"audio", MEDIA_ITEM_AUDIO_FOLDER, "d", {}}, // empty
+        {"audio", MEDIA_ITEM_AUDIO_FOLDER, "b", {}}, // below d: no such folder
         {"audio", MEDIA_ITEM_ROOT_AUDIO_ARTIST, "", {"1:2 name=Nina", "2:2 name=Otto"}},
         {"audio", MEDIA_ITEM_AUDIO_ARTIST, "Nina", {song("1", "s", app + "artists//Nina/s.z", "Nina", sample)}},
         {"audio", MEDIA_ITEM_ROOT_AUDIO_ALBUM, "", {"1:3 name=Blue"}},
@@ -321,7 +331,7 @@ TEST_F(SimMediaTest, EachParentTypeListsItsEntriesWithTheirProperties)
     std::vector<tagBrowse> answers = m_log.take();
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0].count, 0u);
-    EXPECT_EQ(answers[1].items, rows[13].items);
+    EXPECT_EQ(answers[1].items, rows[sizeof(rows) / sizeof(rows[0]) - 1].items);
     CDataMediaItem clip(MEDIA_ITEM_VIDEO_FILE);
     count("video", &clip);
     answers = m_log.take();
