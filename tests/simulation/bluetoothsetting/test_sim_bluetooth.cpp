@@ -15,6 +15,7 @@
 #include "features/connect/bluetoothsetting/CAbstSvcBaseBTSetting.h"
 #include "platform/framework/base/Math.h"
 #include "platform/framework/config/CLogicParser.h"
+#include "platform/framework/thread/CTimer.h"
 #include "tests/support/MimseyFixture.h"
 
 namespace {
@@ -332,6 +333,15 @@ TEST_F(SimBluetoothTest, TheTestIncomingCallRestartsItsCountdown)
     queue()->advance(1000);
     EXPECT_EQ(m_phone.take(), std::vector<std::string>{"1002 200/15500005678/My Friend/6"});
     queue()->advance(60000);
+    EXPECT_TRUE(m_phone.take().empty());
+
+    // The completion of a timer other than its own sends nothing.
+    void (*complete)(void*, const CTimer*) = reinterpret_cast<void (*)(void*, const CTimer*)>(
+        symbol("_ZN6Tavrel14CImpSvcBTPhone15onTimerCompleteEPKNS_6CTimerE"));
+    ASSERT_NE(complete, nullptr);
+    CTimer other;
+    complete(service, &other);
+    pump();
     EXPECT_TRUE(m_phone.take().empty());
 }
 
