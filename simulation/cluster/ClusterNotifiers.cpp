@@ -603,10 +603,12 @@ void CDriveInfoNotifier::updateData(unsigned long long ms)
     }
     pendDoor();
 
-    m_objFuelInfo.m_fConsumption += 0.2f;
-    if (m_objFuelInfo.m_fConsumption >= 12.0f) {
-        m_objFuelInfo.m_fConsumption = 8.0f;
+    // Counted in tenths: added up in float, 0.2 falls short of 12.0 and the wrap comes a step late.
+    long tenths = std::lround(m_objFuelInfo.m_fConsumption * 10.0f) + 2;
+    if (tenths >= 120) {
+        tenths = 80;
     }
+    m_objFuelInfo.m_fConsumption = static_cast<float>(tenths) / 10.0f;
     m_objFuelInfo.m_fRange = fuelRange();
     pendFuel();
 

@@ -52,6 +52,7 @@ TEST_F(ADASRoadTest, ReverseGearBringsTheReversingCameraAndTakesItAway)
     queue()->advance(3000);
     EXPECT_EQ(take(events), (Ids{9, 1, 1, 1, 1}));
     ASSERT_EQ(adas->m_objRadarManager.getRadarSize(), 4u);
+    ASSERT_NE(adas->m_objRadarManager.getRadarByID(2), nullptr);
     EXPECT_EQ(adas->m_objRadarManager.getRadarByID(2)->m_iDistance, 10);
     EXPECT_EQ(adas->m_objAVMManager.getCameraCount(), 4u);
 

@@ -66,8 +66,10 @@ TEST_F(BluetoothRoadTest, PairConnectSyncCallAndMessage)
     unsigned long long before = CTime::getClockMs();
     found->acceptPair();
     pump();
-    // About 37 simulated seconds of busy waits, at once.
-    EXPECT_GE(CTime::getClockMs() - before, 36000u);
+    // 37 simulated seconds of busy waits (five of 1 s, 2 s, 20 s and 10 s), at once; each wait ends
+    // when the whole second turns, so the first may be short by up to a second.
+    EXPECT_GT(CTime::getClockMs() - before, 36000u);
+    EXPECT_LE(CTime::getClockMs() - before, 37000u);
     CDataBTOutDevice* connected = setting->getOutDeviceByAddress(L"10.0.0.0", true);
     ASSERT_NE(connected, nullptr);
     EXPECT_EQ(connected->getPairStatus(), BT_PAIR_STATUS_PAIRED);
@@ -91,6 +93,7 @@ TEST_F(BluetoothRoadTest, PairConnectSyncCallAndMessage)
     EXPECT_GE(at(4), 0);
     EXPECT_GT(at(6), at(4));
     ASSERT_EQ(phone->m_callManager.getCallLineSize(), 1u);
+    ASSERT_NE(phone->m_callManager.getCallLineByID(200), nullptr);
     EXPECT_EQ(phone->m_callManager.getCallLineByID(200)->getCallInfo().m_eCallStatus, BTPHONE_CALL_STATUS_INCOMING);
 
     // The message profile synchronises the messages.
@@ -102,6 +105,7 @@ TEST_F(BluetoothRoadTest, PairConnectSyncCallAndMessage)
     phone->m_phoneBookManager.requestPhoneContact(0, 30);
     pump();
     EXPECT_EQ(phone->m_phoneBookManager.getPhoneContactRealSize(), 40u);
+    ASSERT_NE(phone->m_phoneBookManager.getPhoneContactByIndex(25), nullptr);
     EXPECT_EQ(phone->m_phoneBookManager.getPhoneContactByIndex(25)->getName(), L"Sampleton25");
     EXPECT_EQ(phone->m_phoneBookManager.getPhoneContactByIndex(25)->getField(L"zhiwei"), L"developer");
     EXPECT_EQ(phone->m_phoneBookManager.getPhoneContactByPhoneNumber(L"155000000025"),
@@ -109,16 +113,20 @@ TEST_F(BluetoothRoadTest, PairConnectSyncCallAndMessage)
     phone->m_callHistoryManager.requestCallHistory(95, 10);
     pump();
     EXPECT_EQ(phone->m_callHistoryManager.getCallHistoryRealSize(), 20u); // the phone has 100 calls
+    ASSERT_NE(phone->m_callHistoryManager.getCallHistoryByIndex(95), nullptr);
+    ASSERT_NE(phone->m_callHistoryManager.getCallHistoryByIndex(96), nullptr);
     EXPECT_TRUE(phone->m_callHistoryManager.getCallHistoryByIndex(95)->getCallInfo().m_bComingCall);
     EXPECT_FALSE(phone->m_callHistoryManager.getCallHistoryByIndex(96)->getCallInfo().m_bComingCall);
     phone->m_smsManager.requestSMSs(0, 1);
     pump();
+    ASSERT_NE(phone->m_smsManager.getSMSByIndex(1), nullptr);
     EXPECT_EQ(phone->m_smsManager.getSMSByIndex(1)->getSMSType(), 3u);
 
     // Calls: take the incoming one, dial a second, end both.
     CCallManager& calls = phone->m_callManager;
     calls.acceptCall(200);
     pump();
+    ASSERT_NE(calls.getCallLineByID(200), nullptr);
     EXPECT_EQ(calls.getCallLineByID(200)->getCallInfo().m_eCallStatus, BTPHONE_CALL_STATUS_ACTIVE);
     calls.dail(L"5550100");
     pump();

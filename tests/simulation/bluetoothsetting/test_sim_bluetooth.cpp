@@ -5,21 +5,58 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "features/connect/bluetoothphone/CAbstSvcBaseBTPhone.h"
 #include "features/connect/bluetoothsetting/CAbstSvcBaseBTSetting.h"
+#include "platform/framework/base/Math.h"
 #include "platform/framework/config/CLogicParser.h"
+#include "platform/framework/thread/CTimer.h"
 #include "tests/support/MimseyFixture.h"
 
 namespace {
 
 using namespace Tavrel;
 
-// Each answer as "id text".
+// A time as "seconds.milliseconds" since 1970.
+std::string stamp(const CTime& t)
+{
+    return std::to_string(t.getTotalSeconds()) + "." + std::to_string(t.getMillisecond());
+}
+
+// Each answer as "id text". A page reads "id start+rows", then the indices of its rows from their
+// sample names ("rows:a-b" when they run on from start and each number matches its name), and for
+// pages of up to 20 rows the per-row flags: incoming calls, contact ids, message types and statuses.
 struct Answers : IEventListener {
+    // The index in a sample text ("Sampleton12", "155000000012"), -1 for another text.
+    static long long indexOf(const String& text, const char* prefix)
+    {
+        std::string s = text.toUTF8();
+        size_t n = strlen(prefix);
+        if (s.size() <= n || s.compare(0, n, prefix) != 0) {
+            return -1;
+        }
+        return std::stoll(s.substr(n));
+    }
+    static std::string rows(unsigned int start, const std::vector<String>& names, const std::vector<String>& numbers)
+    {
+        if (names.empty()) {
+            return "";
+        }
+        bool run = true;
+        std::string all;
+        for (size_t k = 0; k < names.size(); ++k) {
+            long long i = indexOf(names[k], "Sampleton");
+            run = run && i == static_cast<long long>(start) + static_cast<long long>(k) &&
+                  indexOf(numbers[k], "1550000000") == i;
+            all += (k == 0 ? "" : ",") + names[k].toUTF8() + "/" + numbers[k].toUTF8();
+        }
+        return " rows:" + (run ? std::to_string(start) + "-" + std::to_string(start + names.size() - 1) : all);
+    }
     void onDispatchEvent(Object*, unsigned int id, Object* data) override
     {
         std::string text;
@@ -27,21 +64,67 @@ struct Answers : IEventListener {
             text = std::to_string(r->m_info.m_uiID) + "/" + r->m_info.m_strPhoneNumber.toUTF8() + "/" +
                    r->m_info.m_strContactName.toUTF8() + "/" + std::to_string(static_cast<int>(r->m_info.m_eCallStatus));
         } else if (CData_Rsp_requestCallHistory* h = dynamic_cast<CData_Rsp_requestCallHistory*>(data)) {
-            text = std::to_string(h->m_uiStart) + "+" + std::to_string(h->m_aryRows.getCount());
-            if (h->m_aryRows.getCount() > 0) {
-                text += h->m_aryRows.getItem(0)->m_bComingCall ? " in" : " out";
+            unsigned int n = h->m_aryRows.getCount();
+            text = std::to_string(h->m_uiStart) + "+" + std::to_string(n);
+            std::vector<String> names, numbers;
+            std::string in;
+            calls.clear();
+            for (unsigned int i = 0; i < n; ++i) {
+                const CData_CallInfo& c = *h->m_aryRows.getItem(i);
+                names.push_back(c.m_strContactName);
+                numbers.push_back(c.m_strPhoneNumber);
+                in += c.m_bComingCall ? "1" : "0";
+                calls.push_back(std::to_string(c.m_uiID) + "|" + c.m_strDeviceAddress.toUTF8() + "|" +
+                                std::to_string(c.m_uiTimes) + "|" + stamp(c.m_dialStartTime) + "|" +
+                                stamp(c.m_incommingCallTime) + "|" + stamp(c.m_callActiveTime) + "|" +
+                                stamp(c.m_callEndTime) + "|" + std::to_string(c.m_uiWord1) + "|" +
+                                std::to_string(static_cast<int>(c.m_eCallStatus)) + "|" + std::to_string(c.m_uiWord2));
             }
+            text += rows(h->m_uiStart, names, numbers) + (n > 0 && n <= 20 ? " in:" + in : "");
         } else if (CData_Rsp_page<CData_ContactInfo>* c = dynamic_cast<CData_Rsp_page<CData_ContactInfo>*>(data)) {
-            text = std::to_string(c->m_uiStart) + "+" + std::to_string(c->m_aryRows.getCount());
-            for (unsigned int i = 0; i < c->m_aryRows.getCount(); ++i) {
-                text += " " + std::to_string(c->m_aryRows.getItem(i)->m_uiContactID);
+            unsigned int n = c->m_aryRows.getCount();
+            text = std::to_string(c->m_uiStart) + "+" + std::to_string(n);
+            std::vector<String> names, numbers;
+            std::vector<unsigned int> ids; // distinct, in order
+            contacts.clear();
+            for (unsigned int i = 0; i < n; ++i) {
+                const CData_ContactInfo& contact = *c->m_aryRows.getItem(i);
+                names.push_back(contact.m_strName);
+                const CData_PhoneNumber* number =
+                    contact.m_aryPhoneNumbers.getCount() == 1 ? contact.m_aryPhoneNumbers.getItem(0) : NULL;
+                numbers.push_back(number != NULL && number->m_strType == contact.m_strName ? number->m_strNumber : String());
+                if (std::find(ids.begin(), ids.end(), contact.m_uiContactID) == ids.end()) {
+                    ids.push_back(contact.m_uiContactID);
+                }
+                std::string fields = std::to_string(contact.m_mapFields.getCount());
+                for (const wchar_t* key : {L"gongshi", L"zhiwei", L"address", L"birthday", L"other"}) {
+                    String* value = contact.m_mapFields.getValueByKey(key);
+                    fields += "|" + (value != NULL ? value->toUTF8() : std::string("-"));
+                }
+                contacts.push_back(fields + "|" + contact.m_strIndexKey.toUTF8());
             }
-        } else if (CData_Rsp_requestSMS* s = dynamic_cast<CData_Rsp_requestSMS*>(data)) {
-            text = std::to_string(s->m_uiStart) + "+" + std::to_string(s->m_aryRows.getCount());
-            if (s->m_aryRows.getCount() > 0) {
-                text += " " + std::to_string(s->m_aryRows.getItem(0)->m_uiSMSType) + "/" +
-                        std::to_string(s->m_aryRows.getItem(0)->m_uiStatus);
+            std::string idText;
+            for (unsigned int contactId : ids) {
+                idText += (idText.empty() ? "" : ",") + std::to_string(contactId);
             }
+            text += rows(c->m_uiStart, names, numbers) + (n > 0 && n <= 20 ? " id:" + idText : "");
+        } else if (CData_Rsp_requestSMS* sms = dynamic_cast<CData_Rsp_requestSMS*>(data)) {
+            unsigned int n = sms->m_aryRows.getCount();
+            text = std::to_string(sms->m_uiStart) + "+" + std::to_string(n);
+            std::vector<String> names, numbers;
+            std::string types, statuses;
+            messages.clear();
+            for (unsigned int i = 0; i < n; ++i) {
+                const CData_SMSInfo& m = *sms->m_aryRows.getItem(i);
+                names.push_back(m.m_strContent);
+                numbers.push_back(m.m_strPhoneNumber);
+                types += std::to_string(m.m_uiSMSType);
+                statuses += std::to_string(m.m_uiStatus);
+                messages.push_back(std::to_string(m.m_uiSendStatus) + "|" + stamp(m.m_sendTime) + "|" +
+                                   stamp(m.m_receiveTime) + "|" + m.m_strOther.toUTF8() + m.m_strImageAddress.toUTF8() +
+                                   m.m_strVoiceAddress.toUTF8() + m.m_strVideoAddress.toUTF8());
+            }
+            text += rows(sms->m_uiStart, names, numbers) + (n > 0 && n <= 20 ? " type:" + types + " status:" + statuses : "");
         } else if (CData_BTPhoneCount* n = dynamic_cast<CData_BTPhoneCount*>(data)) {
             text = std::to_string(n->m_uiCount);
         } else if (CData_SIG_conferenceCall* f = dynamic_cast<CData_SIG_conferenceCall*>(data)) {
@@ -63,6 +146,10 @@ struct Answers : IEventListener {
         return out;
     }
     std::vector<std::string> got;
+    // The rows of the last page of each kind, "|"-separated fields.
+    std::vector<std::string> calls;    // id|address|times|dial|incoming|active|end|word1|status|word2
+    std::vector<std::string> contacts; // field count|the five fields|index key
+    std::vector<std::string> messages; // send status|send time|receive time|other texts
 };
 
 class SimBluetoothTest : public TavrelTest::MimseyFixture {
@@ -110,7 +197,9 @@ TEST_F(SimBluetoothTest, CallSequences)
     start(true);
     unsigned long long before = CTime::getClockMs();
     EXPECT_EQ(phone()->dail(L"5550100", 41), 41u);
+    // Three waits that each end when the whole second turns: 2 to 3 s.
     EXPECT_GE(CTime::getClockMs() - before, 2000u);
+    EXPECT_LE(CTime::getClockMs() - before, 3000u);
     pump();
     EXPECT_EQ(m_phone.take(), (std::vector<std::string>{"1002 100/5550100/My Friend/2", "1002 100/5550100/My Friend/4",
                                                         "1002 100/5550100/My Friend/5", "1002 100/5550100/My Friend/7"}));
@@ -141,15 +230,40 @@ TEST_F(SimBluetoothTest, GeneratedPages)
     };
     ISvcBaseBTPhone* p = phone();
     const tagCase cases[] = {
-        {[p] { p->requestCallHistory(95, 20, 0); }, "22 95+5 in"},
+        // 100 calls; every fifth index incoming.
+        {[p] { p->requestCallHistory(95, 20, 0); }, "22 95+5 rows:95-99 in:10000"},
+        {[p] { p->requestCallHistory(0, 20, 0); }, "22 0+20 rows:0-19 in:10000100001000010000"},
+        {[p] { p->requestCallHistory(80, 20, 0); }, "22 80+20 rows:80-99 in:10000100001000010000"},
+        {[p] { p->requestCallHistory(81, 20, 0); }, "22 81+19 rows:81-99 in:0000100001000010000"},
+        {[p] { p->requestCallHistory(99, 1, 0); }, "22 99+1 rows:99-99 in:0"},
+        {[p] { p->requestCallHistory(99, 2, 0); }, "22 99+1 rows:99-99 in:0"},
+        {[p] { p->requestCallHistory(0, 100, 0); }, "22 0+100 rows:0-99"},
+        {[p] { p->requestCallHistory(0, 101, 0); }, "22 0+100 rows:0-99"},
         {[p] { p->requestCallHistory(100, 5, 0); }, "22 100+0"},
         {[p] { p->requestCallHistory(0, 0, 0); }, "22 0+0"},
-        {[p] { p->requestCallHistory(90, 0xFFFFFFFFu, 0); }, "22 90+10 in"},
-        {[p] { p->requestContact(998, 20, 0); }, "32 998+2 998 998"},
-        {[p] { p->requestSearchedContactResult(0, 1, 0); }, "34 0+1 0"},
-        {[p] { p->requestFavorite(999, 3, 0); }, "42 999+1 999"},
-        {[p] { p->requestSMS(9999, 5, 0); }, "52 9999+1 3/0"},
-        {[p] { p->requestSMS(10, 1, 0); }, "52 10+1 2/1"},
+        {[p] { p->requestCallHistory(90, 0xFFFFFFFFu, 0); }, "22 90+10 rows:90-99 in:1000010000"},
+        {[p] { p->requestCallHistory(0xFFFFFFFFu, 1, 0); }, "22 4294967295+0"},
+        // 1000 contacts, each with the page's start as its id.
+        {[p] { p->requestContact(998, 20, 0); }, "32 998+2 rows:998-999 id:998"},
+        {[p] { p->requestContact(980, 20, 0); }, "32 980+20 rows:980-999 id:980"},
+        {[p] { p->requestContact(981, 20, 0); }, "32 981+19 rows:981-999 id:981"},
+        {[p] { p->requestContact(999, 1, 0); }, "32 999+1 rows:999-999 id:999"},
+        {[p] { p->requestContact(1000, 1, 0); }, "32 1000+0"},
+        {[p] { p->requestContact(0, 1001, 0); }, "32 0+1000 rows:0-999"},
+        {[p] { p->requestSearchedContactResult(0, 1, 0); }, "34 0+1 rows:0-0 id:0"},
+        {[p] { p->requestSearchedContactResult(990, 20, 0); }, "34 990+10 rows:990-999 id:990"},
+        {[p] { p->requestSearchedContactResult(1000, 20, 0); }, "34 1000+0"},
+        {[p] { p->requestFavorite(999, 3, 0); }, "42 999+1 rows:999-999 id:999"},
+        {[p] { p->requestFavorite(40, 2, 0); }, "42 40+2 rows:40-41 id:40"},
+        {[p] { p->requestFavorite(1000, 5, 0); }, "42 1000+0"},
+        // 10000 messages: type 3 and status 0 for odd indices, 2 and 1 for even ones.
+        {[p] { p->requestSMS(9999, 5, 0); }, "52 9999+1 rows:9999-9999 type:3 status:0"},
+        {[p] { p->requestSMS(10, 1, 0); }, "52 10+1 rows:10-10 type:2 status:1"},
+        {[p] { p->requestSMS(9980, 20, 0); }, "52 9980+20 rows:9980-9999 type:23232323232323232323 status:10101010101010101010"},
+        {[p] { p->requestSMS(9981, 20, 0); }, "52 9981+19 rows:9981-9999 type:3232323232323232323 status:0101010101010101010"},
+        {[p] { p->requestSMS(10000, 1, 0); }, "52 10000+0"},
+        {[p] { p->requestSMS(0, 0, 0); }, "52 0+0"},
+        {[p] { p->requestSMS(9990, 0xFFFFFFFFu, 0); }, "52 9990+10 rows:9990-9999 type:2323232323 status:1010101010"},
         {[p] { p->requestCallHistoryCount(0); }, "21 100"},
         {[p] { p->requestContactCount(0); }, "31 1000"},
         {[p] { p->searchContact(L"anything", 0); }, "33 1000"},
@@ -161,6 +275,46 @@ TEST_F(SimBluetoothTest, GeneratedPages)
         pump();
         EXPECT_EQ(m_phone.take(), std::vector<std::string>{c.answer});
     }
+}
+
+// The rows beside their index: a call's times step from the time of the request (dial and
+// incoming at it, active 1 to 30 s later, ended 31 to 1030 s later, in whole seconds), drawn in
+// the order of its fields; a message is sent and received at it; a contact has its five fields.
+TEST_F(SimBluetoothTest, GeneratedRowsTakeTheirTimesFromNow)
+{
+    start(true);
+    queue()->advance(((3 * 24 + 5) * 3600 + 7) * 1000ull + 250); // not the clock's start, not a whole second
+    m_phone.take();
+    const CTime now = CTime::getCurrentTime();
+    ASSERT_EQ(now.getMillisecond(), 250);
+    ISvcBaseBTPhone* p = phone();
+    for (unsigned int seed : {29u, 30u}) {
+        SCOPED_TRACE(seed);
+        Math::seed(seed);
+        p->requestCallHistory(40, 3, 0);
+        pump();
+        ASSERT_EQ(m_phone.take(), std::vector<std::string>{"22 40+3 rows:40-42 in:100"});
+        Math::seed(seed);
+        std::vector<std::string> expected;
+        for (int k = 0; k < 3; ++k) {
+            int times = Math::random(1, 20);
+            long long active = now.getTotalSeconds() + Math::random(1, 30);
+            long long end = now.getTotalSeconds() + 30 + Math::random(1, 1000);
+            int word = Math::random(1, 10) % 3;
+            expected.push_back("0||" + std::to_string(times) + "|" + stamp(now) + "|" + stamp(now) + "|" +
+                               std::to_string(active) + ".0|" + std::to_string(end) + ".0|1|0|" + std::to_string(word));
+        }
+        EXPECT_EQ(m_phone.calls, expected);
+    }
+    p->requestSMS(6, 2, 0);
+    pump();
+    ASSERT_EQ(m_phone.take(), std::vector<std::string>{"52 6+2 rows:6-7 type:23 status:10"});
+    EXPECT_EQ(m_phone.messages, std::vector<std::string>(2, "0|" + stamp(now) + "|" + stamp(now) + "|"));
+    p->requestContact(7, 1, 0);
+    pump();
+    ASSERT_EQ(m_phone.take(), std::vector<std::string>{"32 7+1 rows:7-7 id:7"});
+    EXPECT_EQ(m_phone.contacts,
+              std::vector<std::string>{"5|Sample Works Ltd|developer|1 Sample Road, Sample City|2016.01.16|guys|"});
 }
 
 TEST_F(SimBluetoothTest, TheTestIncomingCallRestartsItsCountdown)
@@ -179,6 +333,15 @@ TEST_F(SimBluetoothTest, TheTestIncomingCallRestartsItsCountdown)
     queue()->advance(1000);
     EXPECT_EQ(m_phone.take(), std::vector<std::string>{"1002 200/15500005678/My Friend/6"});
     queue()->advance(60000);
+    EXPECT_TRUE(m_phone.take().empty());
+
+    // The completion of a timer other than its own sends nothing.
+    void (*complete)(void*, const CTimer*) = reinterpret_cast<void (*)(void*, const CTimer*)>(
+        symbol("_ZN6Tavrel14CImpSvcBTPhone15onTimerCompleteEPKNS_6CTimerE"));
+    ASSERT_NE(complete, nullptr);
+    CTimer other;
+    complete(service, &other);
+    pump();
     EXPECT_TRUE(m_phone.take().empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct tagTotal {
     unsigned int heading = 0;
     float consumption = 0, range = 0, averageSpeed = 0, trip1 = 0;
     bool due = false;
+    std::string dueDate; // "YYYY-MM-DD hh:mm:ss" of the maintenance record
 };
 
 struct TotalLog : Tavrel::IEventListener {
@@ -123,6 +125,11 @@ struct TotalLog : Tavrel::IEventListener {
         if (total->m_pMaintenanceInfo) {
             t.hasMaintenance = true;
             t.due = total->m_pMaintenanceInfo->m_objInfo.m_bDue;
+            const CTime& d = total->m_pMaintenanceInfo->m_objInfo.m_objDate;
+            char text[32];
+            snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", d.getYear(), d.getMonth(), d.getDay(),
+                     d.getHour(), d.getMinute(), d.getSecond());
+            t.dueDate = text;
         }
         totals.push_back(t);
     }

@@ -64,7 +64,7 @@ TEST_F(ClusterChannelTest, ADocumentFromALoopbackClientTakesTheSpeedOver)
     pump();
     // The automatic simulation moves the gauges on the manual clock.
     queue()->advance(2000);
-    EXPECT_GT(logic->m_objGaugesManager.m_objTachometer.m_usEngineSpeed, 0);
+    EXPECT_EQ(logic->m_objGaugesManager.m_objTachometer.m_usEngineSpeed, 1000); // ten steps of 100 rpm
     unsigned int port = boundPort();
     ASSERT_NE(port, 0u);
 
@@ -80,7 +80,8 @@ TEST_F(ClusterChannelTest, ADocumentFromALoopbackClientTakesTheSpeedOver)
         ASSERT_TRUE(TavrelTest::pumpUntil([&] { return logic->m_objGaugesManager.m_objSpeedometer.m_usSpeed == 88; }));
     }
     // One document, one total info: the speed (300) and the new average (405).
-    EXPECT_EQ(events.ids, (std::vector<unsigned int>{300, 405}));
+    ASSERT_EQ(events.ids, (std::vector<unsigned int>{300, 405}));
+    ASSERT_EQ(events.probes.size(), 2u);
     EXPECT_EQ(events.probes[0], "88");
     EXPECT_FLOAT_EQ(logic->m_objDriveInfoManager.m_objSpeedInfo.m_fAverageSpeed, 88.0f);
     // Taken over: the clock no longer moves the gauges.

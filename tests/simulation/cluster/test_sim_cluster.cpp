@@ -76,8 +76,8 @@ TEST_F(SimClusterTest, TheFirstSignalAfterStartCarriesEverythingAndTheTemperatur
     EXPECT_EQ(m_log.totals[1].setting, "TemperatureUnit=0");
     EXPECT_EQ(m_log.totals[1].atMs, 100ull);
     queue()->advance(100);
+    ASSERT_EQ(m_log.totals.size(), 3u); // one every 100 ms
     EXPECT_EQ(m_log.totals[2].setting, "");
-    EXPECT_EQ(m_log.totals.size(), 3u); // one every 100 ms
 }
 
 TEST_F(SimClusterTest, EngineSpeedAndSpeedFollowThePhasesEvery200Ms)
@@ -111,7 +111,6 @@ TEST_F(SimClusterTest, EngineSpeedAndSpeedFollowThePhasesEvery200Ms)
         ASSERT_EQ(rpm, model);
         for (size_t i = 0; i < rpm.size(); ++i) {
             EXPECT_EQ(speed[i], static_cast<int>(rpm[i] * 0.0325)) << "tick " << i + 1;
-            EXPECT_GE(rpm[i], 0);
         }
     }
     // With step 100: 5100 is the top of phase 0, 2900 the bottom of phase 1, 8000 gives 260.
@@ -219,10 +218,12 @@ TEST_F(SimClusterTest, MaintenanceFallsDueOnceWhenTheTripReachesItsDistance)
     // The trip starts at 8888 and grows by the average speed * 0.02 every 5 s; the distance is 12000.
     queue()->advance(6500ull * 1000);
     std::vector<tagTotal> due;
+    float tripBefore = 0; // the trip of the step before the one that fell due
     float lastTrip = 0;
     for (const tagTotal& t : m_log.totals) {
         if (t.hasMaintenance && t.atMs > 0) {
             due.push_back(t);
+            tripBefore = lastTrip;
         }
         if (t.hasTrip) {
             lastTrip = t.trip1;
@@ -231,8 +232,10 @@ TEST_F(SimClusterTest, MaintenanceFallsDueOnceWhenTheTripReachesItsDistance)
     ASSERT_GE(lastTrip, 12000.0f);
     ASSERT_EQ(due.size(), 1u); // once, until the next reset
     EXPECT_TRUE(due[0].due);
+    // The first 5 s step that reached the distance, not a later one.
     EXPECT_GE(due[0].trip1, 12000.0f);
-    EXPECT_LT(due[0].trip1, 12000.0f + 10.0f); // the first 5 s step that reached it
+    EXPECT_LT(tripBefore, 12000.0f);
+    EXPECT_GT(tripBefore, 11990.0f);
 }
 
 TEST_F(SimClusterTest, TelltalesCycleEveryTwoSecondsAndTheChecksRaiseWarnings)
@@ -251,6 +254,19 @@ TEST_F(SimClusterTest, TelltalesCycleEveryTwoSecondsAndTheChecksRaiseWarnings)
         }
     }
     EXPECT_EQ(lit, (std::vector<unsigned int>{0, 1, 2, 4, 6, 7, 8, 0}));
+    // Each step turns the lit one off and the next on, and nothing else (records by position).
+    std::vector<std::string> steps;
+    for (const tagTotal& t : m_log.totals) {
+        if (t.atMs > 0 && t.atMs % 2000 == 0) {
+            std::string step;
+            for (size_t i = 0; i < t.telltales.size(); ++i) {
+                step += (step.empty() ? "" : " ") + std::to_string(t.telltales[i]) + "=" + std::to_string(t.telltaleStates[i]);
+            }
+            steps.push_back(step);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"1=1", "1=0 2=1", "2=0 3=1", "3=0 5=1", "5=0 7=1", "7=0 8=1",
+                                               "8=0 9=1", "1=1 9=0"}));
     // The seat-belt telltale (position 8) lit at 14 s turns the driver belt warning (id 7) on at
     // 14 s, off again at 16 s.
     std::vector<std::string> belt;
@@ -298,6 +314,7 @@ TEST_F(SimClusterTest, ADocumentTakesTheSpeedOverOnlyAfterTheSwitch)
     EXPECT_FLOAT_EQ(taken.averageSpeed, 88.0f); // the history was emptied by the reset
     EXPECT_EQ(taken.driveParts, 1);
     document(L"<Simulator><SPEEDOMETER Speed=\"44\"/></Simulator>");
+    ASSERT_EQ(m_log.totals.size(), 3u);
     EXPECT_FLOAT_EQ(m_log.totals[2].averageSpeed, 66.0f);
 
     // The switch back starts the automatic simulation from fresh resets.
@@ -345,6 +362,7 @@ TEST_F(SimClusterTest, DocumentsSetEachPartAsGivenAndOutOfRangeValuesAreRefused)
         {"a low tyre", L"<S><TIREINFO T1=\"2.2\" T3=\"2.4\"/></S>",
          [](const tagTotal& t) {
              EXPECT_EQ(t.tireStatus, (std::vector<unsigned int>{1, 0, 0, 0}));
+             ASSERT_EQ(t.pressures.size(), 4u);
              EXPECT_FLOAT_EQ(t.pressures[0], 2.2f);
              EXPECT_FLOAT_EQ(t.pressures[1], 2.5f);
              EXPECT_EQ(t.telltales, std::vector<unsigned int>{13});
@@ -371,7 +389,11 @@ TEST_F(SimClusterTest, DocumentsSetEachPartAsGivenAndOutOfRangeValuesAreRefused)
         {"a temperature beyond 16 bits is refused", L"<S><COOLANTMETER Temperature=\"40000\"/></S>",
          [](const tagTotal& t) { EXPECT_EQ(t.coolant, -1); }},
         {"text is refused", L"<S><TACHOMETER Speed=\"fast\"/><TIREINFO T2=\"nan\"/></S>",
-         [](const tagTotal& t) { EXPECT_EQ(t.rpm, -1); EXPECT_FLOAT_EQ(t.pressures[1], 2.5f); }},
+         [](const tagTotal& t) {
+             EXPECT_EQ(t.rpm, -1);
+             ASSERT_EQ(t.pressures.size(), 4u);
+             EXPECT_FLOAT_EQ(t.pressures[1], 2.5f);
+         }},
         {"hexadecimal is read", L"<S><TACHOMETER Speed=\"0x10\"/></S>", [](const tagTotal& t) { EXPECT_EQ(t.rpm, 16); }},
     };
     document(L"<Simulator><SIMULATORDATA Value=\"true\"/></Simulator>");
@@ -419,6 +441,7 @@ TEST_F(SimClusterTest, SettingsAndResetsAnswerAsTheServiceDoes)
     m_pService->resetFromFactory(0);
     document(L"<Simulator><CLUSTERSTATE Theme=\"4\"/></Simulator>");
     document(L"<Simulator><CLUSTERSTATE Theme=\"5\"/></Simulator>");
+    ASSERT_EQ(m_log.totals.size(), 3u);
     EXPECT_EQ(m_log.totals[1].setting, "SpeedUnit=0");
     EXPECT_EQ(m_log.totals[2].setting, "TemperatureUnit=0");
 

@@ -128,7 +128,7 @@ TEST_F(SimDiagnosticTest, BusyWaitEndsOnTheManualClock)
         unsigned long long atLeastMs;
         unsigned long long atMostMs;
     };
-    for (tagCase c : {tagCase{0, 0, 0}, tagCase{-3, 0, 0}, tagCase{37, 36000, 38000}}) {
+    for (tagCase c : {tagCase{0, 0, 0}, tagCase{-3, 0, 0}, tagCase{37, 36001, 37000}}) {
         SCOPED_TRACE(c.seconds);
         unsigned long long start = CTime::getClockMs();
         waitSleep(service("CImpSvcDiagnostic"), c.seconds);

@@ -87,6 +87,7 @@ TEST_F(AudioRoadTest, PagesComeOneAtATimeNewestFirstAndASongPlays)
         player.play(song);
         pump();
         EXPECT_EQ(events.ids, std::vector<unsigned int>{2});
+        ASSERT_NE(player.getSongInfo(), nullptr);
         EXPECT_EQ(player.getSongInfo()->m_uiSongID, 45u);
         EXPECT_EQ(player.getSongInfo()->m_strName, String(L"song44"));
         queue()->advance(1000);

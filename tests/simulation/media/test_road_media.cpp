@@ -95,7 +95,8 @@ TEST_F(MediaRoadTest, TheVideoFolderIsListedAsAllFilesOrAsATree)
     browseAll(browser, all);
     // Ids are positions among all entries; links out of the root are not offered.
     EXPECT_EQ(names(all), (std::vector<std::string>{"a#1", "b#2", "c#3"}));
-    CDataVideoFile* a = static_cast<CDataVideoFile*>(all->getChildByIndex(0));
+    CDataVideoFile* a = dynamic_cast<CDataVideoFile*>(all->getChildByIndex(0));
+    ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getVideoPath().toUTF8(), m_app + "/video/a.mp4");
     EXPECT_EQ(a->getThumbnailPath(), a->getVideoPath());
 
@@ -103,6 +104,7 @@ TEST_F(MediaRoadTest, TheVideoFolderIsListedAsAllFilesOrAsATree)
     browseAll(browser, tree);
     EXPECT_EQ(names(tree), (std::vector<std::string>{"a#1", "b#2", "c#3", "clips#4/", "trips#5/"}));
     CDataMediaItem* clips = tree->getChildByIndex(3);
+    ASSERT_NE(clips, nullptr);
     browseAll(browser, clips);
     EXPECT_EQ(names(clips), std::vector<std::string>{"x#1"});
 
@@ -111,6 +113,7 @@ TEST_F(MediaRoadTest, TheVideoFolderIsListedAsAllFilesOrAsATree)
     for (const wchar_t* name : refused) {
         browseAll(browser, tree);
         CDataMediaItem* forged = tree->getChildByIndex(3);
+        ASSERT_NE(forged, nullptr);
         forged->setName(name);
         forged->deleteAllChild();
         browser.requestChildItemCount(forged);
@@ -156,6 +159,7 @@ TEST_F(MediaRoadTest, TheAudioPlayerFollowsItsPlayMode)
         pump();
         player.play(c);
         pump();
+        ASSERT_NE(player.getSongInfo(), nullptr);
         ASSERT_EQ(player.getSongInfo()->m_uiSongID, 3u);
         queue()->advance((total + 1) * 1000);
         EXPECT_EQ(player.getSongInfo()->m_uiSongID, each.songAfterEnd) << each.mode;
@@ -182,7 +186,9 @@ TEST_F(MediaRoadTest, TheAudioPlayerFollowsItsPlayMode)
     pump();
     browseAll(browser, band);
     ASSERT_EQ(band->getChildRealSize(), 1u);
-    EXPECT_EQ(static_cast<CDataAudioSong*>(band->getChildByIndex(0))->getArtist(), String(L"Band"));
+    CDataAudioSong* live = dynamic_cast<CDataAudioSong*>(band->getChildByIndex(0));
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->getArtist(), String(L"Band"));
     host.shutDown();
 }
 
@@ -196,6 +202,7 @@ TEST_F(MediaRoadTest, TheSimulatedDevicesAndTheDiskBrowser)
     TavrelTest::IdLog events;
     logic->addEventListener(&events);
     pump();
+    ASSERT_NE(logic->getDeviceByType(MEDIA_DEVICE_DISK), nullptr);
     EXPECT_EQ(logic->getDeviceByType(MEDIA_DEVICE_DISK)->getDeviceStatus(), MEDIA_DEVICE_STATUS_0);
     logic->selectDevice(MEDIA_DEVICE_DISK, MEDIA_TYPE_IMAGE);
     logic->getDeviceInfo(MEDIA_DEVICE_DISK, 0xC0);
@@ -213,6 +220,7 @@ TEST_F(MediaRoadTest, TheSimulatedDevicesAndTheDiskBrowser)
     pump();
     EXPECT_EQ(events.ids, (std::vector<unsigned int>{30, 31, 33}));
     ASSERT_EQ(root->getChildRealSize(), 1u);
+    ASSERT_NE(root->getChildByIndex(0), nullptr);
     EXPECT_EQ(root->getChildByIndex(0)->getName(), String(L"audiofold0"));
     logic->removeEventListener(&events);
     host.shutDown();
@@ -280,7 +288,7 @@ TEST_F(MediaRoadTest, PicturesAreCopiedAndTheirThumbnailsRemembered)
             ASSERT_TRUE(pumpUntil([&] { return browser.getCopyStatus() == 3; }));
             events.probe = nullptr;
             EXPECT_EQ(questions, 1);
-            EXPECT_GT(read(target + "/beach.jpg").size(), 3u);
+            EXPECT_EQ(read(target + "/beach.jpg"), read(m_app + "/pictures/beach.jpg"));
             EXPECT_EQ(read(target + "/logo.png"), read(m_app + "/pictures/logo.png"));
         } else {
             // Remembered: the same files, and nothing converted again.
