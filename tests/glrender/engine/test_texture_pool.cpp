@@ -245,4 +245,61 @@ TEST_F(TexturePoolTest, OutOfMemoryPurgesTheImageCachesAtlasesAndFreeListAndNoth
     bigSecond->setImageStream(NULL, 0, 0);
 }
 
+TEST_F(TexturePoolTest, EachFormatCountsItsBytesATexel)
+{
+    session(8, 8);
+    CTexturePool* pool = CTexturePool::getInstance();
+    const struct {
+        unsigned int code, bytes;
+    } formats[] = {{1, 4}, {2, 3}, {4, 2}, {8, 2}, {16, 1}, {32, 1}, {64, 2}, {128, 2}, {3, 0}, {0, 0}};
+    for (const auto& f : formats) {
+        unsigned int before = pool->getGPUMemorySize();
+        {
+            CCacheTexture texture;
+            texture.createTexture(5, 3, NULL, static_cast<CCacheTexture::ETextureFormat>(f.code));
+            EXPECT_NE(texture.getTextureID(), 0u) << f.code;
+            EXPECT_EQ(texture.getByteSize(), 5u * 3u * f.bytes) << f.code;
+            EXPECT_EQ(pool->getGPUMemorySize() - before, 5u * 3u * f.bytes) << f.code;
+        }
+        EXPECT_EQ(pool->getGPUMemorySize(), before) << f.code;
+    }
+    // An alpha texture leaves rows unpadded for every later upload.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    CCacheTexture alpha;
+    alpha.createTexture(3, 3, NULL, CCacheTexture::FORMAT_ALPHA);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 1);
+}
+
+TEST_F(TexturePoolTest, ReleasingByNameFindsTheTextureOnEitherLevelOfEitherCache)
+{
+    session(8, 8);
+    CTexturePool* pool = CTexturePool::getInstance();
+    const struct {
+        const char* name;
+        bool big;
+        bool levelTwo;
+    } places[] = {{"small, level one", false, false}, {"small, level two", false, true}, {"big, level one", true, false}, {"big, level two", true, true}};
+    for (const auto& p : places) {
+        settings(10);
+        ObjectPtr<CCacheTexture> texture(new CCacheTexture);
+        texture->createTexture(2, 2, NULL, CCacheTexture::FORMAT_RGBA);
+        CTexturePool::TextureCache& cache = p.big ? pool->getBigCache() : pool->getSmallCache();
+        (p.levelTwo ? cache.getLevelTwo() : cache.getLevelOne()).addItem(String(L"pic.png"), texture);
+        ObjectPtr<CCacheTexture> other(new CCacheTexture);
+        pool->getSmallCache().getLevelOne().addItem(String(L"other.png"), other);
+        pool->releaseTexture(String(L"pic.png"));
+        EXPECT_TRUE(texture->isChanged()) << p.name;
+        EXPECT_FALSE(cachedIn(pool->getSmallCache(), String(L"pic.png"))) << p.name;
+        EXPECT_FALSE(cachedIn(pool->getBigCache(), String(L"pic.png"))) << p.name;
+        // Nothing else goes.
+        EXPECT_FALSE(other->isChanged()) << p.name;
+        EXPECT_TRUE(cachedIn(pool->getSmallCache(), String(L"other.png"))) << p.name;
+    }
+    // An unknown name changes nothing.
+    pool->releaseTexture(String(L"nothing.png"));
+    EXPECT_TRUE(cachedIn(pool->getSmallCache(), String(L"other.png")));
+}
+
 } // namespace
