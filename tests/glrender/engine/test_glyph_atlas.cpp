@@ -88,7 +88,7 @@ TEST_F(AtlasTest, EachGlyphSizeGoesToItsCellOnBothSidesOfEveryBoundary)
             EXPECT_FLOAT_EQ(second->getTextureRect().getHeight(), float(h) / float(second->getTexture()->getWidth()));
         }
     }
-    // The Part's own examples: a 17 x 20 glyph of size 18 and a 12-pixel glyph of size 12.
+    // A 12-pixel glyph of size 12, and a 17 x 20 glyph of size 18.
     settings(1024, 100000);
     ObjectPtr<CCacheCharacter> twelve(cell(glyph(L'x', 12, 12), 12));
     ObjectPtr<CCacheCharacter> next(cell(glyph(L'y', 12, 12), 12));
