@@ -437,6 +437,11 @@ CCacheCharacter* CTexturePool::getTexture(const String& fontName, unsigned int f
     ++m_stats.glyphLookups;
     unsigned int before = atlas->getCharacterCount();
     CCacheCharacter* character = atlas->getCharacter(fontName, m, glyph);
+    // A purge while the atlas made its texture dropped it from the map. It goes back: its
+    // characters and it hold each other, and only a clear from the map lets them go.
+    if (m_atlases.getValueByKey(key).getRaw() == NULL) {
+        m_atlases.addItem(key, atlas);
+    }
     if (atlas->getCellSize() != 0 && atlas->getCharacterCount() == before && character != NULL) {
         ++m_stats.glyphHits;
     }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <utility>
+#include <string>
 #include <vector>
 
 #include "containers/Array2.h"
@@ -191,6 +192,90 @@ TEST(FlatShapes, PrismFacesPointOutwardsOnePartPerFaceWhenAsked)
         C3DVector3 n = (C3DVector3(b[0], b[1], b[2]) - pa).cross(C3DVector3(d[0], d[1], d[2]) - pa);
         EXPECT_GT(n.dot(pa), 0.0f) << "triangle " << t / 3;
         EXPECT_GT(n.dot(C3DVector3(a[3], a[4], a[5])), 0.0f) << "triangle " << t / 3;
+    }
+    CMeshPool::deleteInstance();
+}
+
+TEST(FlatShapes, EveryTriangleOfEverySolidFacesOutOrInWhenAsked)
+{
+    TavrelTest::MemoryScope scope;
+    CMeshPool* pool = CMeshPool::getInstance();
+    // OUT and IN: a solid about the origin, whose triangles wind counter-clockwise seen from
+    // outside (from inside for IN); FLAT: a flat shape facing `facing`. Vertex normals point
+    // where the front face looks.
+    enum EFacing { OUT, IN, FLAT };
+    const C3DVector3 skewQuad[4] = {C3DVector3(0, 0, 0), C3DVector3(0, 2, 0), C3DVector3(0, 2, 3), C3DVector3(0, 0, 3)};
+    const C3DVector3 slope[3] = {C3DVector3(0, 0, 0), C3DVector3(1, 0, -1), C3DVector3(0, 1, -1)};
+    const struct {
+        const char* name;
+        CCacheMesh* mesh;
+        EFacing facing;
+        C3DVector3 direction;
+        unsigned int parts;
+    } cases[] = {
+        {"cube", pool->get3DSolidCube(2.0f, 3.0f, 4.0f, false), OUT, C3DVector3(), 1},
+        {"cube, a part a face", pool->get3DSolidCube(2.0f, 3.0f, 4.0f, true), OUT, C3DVector3(), 6},
+        {"sphere", pool->get3DSolidSphere(8, 2.0f, false), OUT, C3DVector3(), 1},
+        {"sphere of 3 segments", pool->get3DSolidSphere(3, 1.0f, false), OUT, C3DVector3(), 1},
+        {"sphere of 32-bit indices", pool->get3DSolidSphere(182, 5.0f, false), OUT, C3DVector3(), 1},
+        {"sphere seen from inside", pool->get3DSolidSphere(8, 2.0f, true), IN, C3DVector3(), 1},
+        {"prism", pool->get3DSolidPrism(7, 4, 2, 6, false), OUT, C3DVector3(), 1},
+        {"prism of 3 sides, a part a face", pool->get3DSolidPrism(3, 4, 2, 2, true), OUT, C3DVector3(), 5},
+        {"rectangle", pool->get3DSolidRectangle(3.0f, 2.0f), FLAT, C3DVector3(0, 0, 1), 1},
+        {"ellipse sector", pool->get3DSolidEllipse(6, 2.0f, 1.0f, 30.0f, 300.0f, false), FLAT, C3DVector3(0, 0, 1), 1},
+        {"ellipse sector, back", pool->get3DSolidEllipse(6, 2.0f, 1.0f, 30.0f, 300.0f, true), FLAT, C3DVector3(0, 0, -1), 1},
+        {"clockwise sector, back", pool->get3DSolidEllipse(6, 2.0f, 1.0f, 0.0f, -200.0f, true), FLAT, C3DVector3(0, 0, -1), 1},
+        {"quad", pool->get3DSolidQuad(skewQuad), FLAT, C3DVector3(1, 0, 0), 1},
+        {"triangle", pool->get3DSolidTriangle(slope), FLAT, C3DVector3(1, 1, 1) * (1.0f / std::sqrt(3.0f)), 1},
+    };
+    for (const auto& c : cases) {
+        ObjectPtr<CCacheMesh> mesh(c.mesh);
+        ASSERT_NE(mesh.getRaw(), nullptr) << c.name;
+        ASSERT_EQ(mesh->getIndexDataCount(), c.parts) << c.name;
+        const float* v = mesh->getVertexData();
+        auto point = [v](unsigned int i) { return C3DVector3(v[i * 8], v[i * 8 + 1], v[i * 8 + 2]); };
+        auto normal = [v](unsigned int i) { return C3DVector3(v[i * 8 + 3], v[i * 8 + 4], v[i * 8 + 5]); };
+        unsigned int faced = 0;
+        unsigned int degenerate = 0;
+        for (unsigned int k = 0; k < c.parts; ++k) {
+            const CCacheMesh::tagIndexData* part = mesh->getIndexData(k);
+            ASSERT_EQ(part->type, CCacheMesh::PRIMITIVE_TRIANGLES) << c.name;
+            ASSERT_EQ(part->getCount() % 3, 0u) << c.name;
+            ASSERT_GT(part->getCount(), 0u) << c.name << " part " << k;
+            for (unsigned int t = 0; t < part->getCount(); t += 3) {
+                unsigned int idx[3];
+                for (unsigned int j = 0; j < 3; ++j) {
+                    idx[j] = part->is16Bit() ? part->indices16[t + j] : part->indices32[t + j];
+                    ASSERT_LT(idx[j], mesh->getVertexCount()) << c.name;
+                }
+                C3DVector3 a = point(idx[0]);
+                C3DVector3 wound = (point(idx[1]) - a).cross(point(idx[2]) - a);
+                if (std::sqrt(wound.dot(wound)) < 1e-6f) {
+                    // A sphere's pole rows meet in one point.
+                    ++degenerate;
+                    continue;
+                }
+                ++faced;
+                C3DVector3 centre = (a + point(idx[1]) + point(idx[2])) * (1.0f / 3.0f);
+                if (c.facing == OUT) {
+                    EXPECT_GT(wound.dot(centre), 0.0f) << c.name << " part " << k << " triangle " << t / 3;
+                } else if (c.facing == IN) {
+                    EXPECT_LT(wound.dot(centre), 0.0f) << c.name << " part " << k << " triangle " << t / 3;
+                } else {
+                    EXPECT_GT(wound.dot(c.direction), 0.0f) << c.name << " triangle " << t / 3;
+                }
+                for (unsigned int j = 0; j < 3; ++j) {
+                    EXPECT_GT(normal(idx[j]).dot(wound), 0.0f) << c.name << " part " << k << " triangle " << t / 3 << " vertex " << j;
+                    if (c.facing == FLAT) {
+                        EXPECT_NEAR(normal(idx[j]).dot(c.direction), 1.0f, 1e-5f) << c.name;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(faced, 0u) << c.name;
+        if (c.facing == FLAT || std::string(c.name).compare(0, 6, "sphere") != 0) {
+            EXPECT_EQ(degenerate, 0u) << c.name;
+        }
     }
     CMeshPool::deleteInstance();
 }

@@ -3,6 +3,7 @@
 #include "tests/glrender/engine/GLEngineFixture.h"
 
 #include "glrender/CRenderMeshPool.h"
+#include "glrender/CTexturePool.h"
 #include "platform/framework/base/CLog.h"
 
 using namespace Tavrel;
@@ -11,6 +12,76 @@ using namespace TavrelTest;
 namespace {
 
 class BuffersTest : public GLEngineTest {};
+
+// A cached texture that notes how many buffer allocations GL had been asked for when the pool
+// let it go.
+class WitnessTexture : public CCacheTexture {
+public:
+    explicit WitnessTexture(unsigned long long* seen) : m_pSeen(seen) {}
+    ~WitnessTexture() override { *m_pSeen = gl::hooks().glCalls[PYROST_GL_BufferData]; }
+
+private:
+    unsigned long long* m_pSeen;
+};
+
+TEST_F(BuffersTest, OutOfMemoryOnABufferPurgesTheTexturePoolBeforeItsFirstRetry)
+{
+    session(8, 8);
+    const struct {
+        const char* name;
+        bool index;
+        GLenum error;
+        unsigned int failures;
+        unsigned int allocations;  // glBufferData calls
+        bool purged;
+        unsigned int errors;  // lines at error level
+    } cases[] = {
+        {"vertices, stored on the first retry", false, GL_OUT_OF_MEMORY, 1, 2, true, 0},
+        {"vertices, never stored", false, GL_OUT_OF_MEMORY, 6, 6, true, 5},
+        {"indices, stored on the third retry", true, GL_OUT_OF_MEMORY, 3, 4, true, 2},
+        {"indices, never stored", true, GL_OUT_OF_MEMORY, 6, 6, true, 5},
+        {"another error", false, GL_INVALID_VALUE, 1, 1, false, 0},
+    };
+    const unsigned short indices[6] = {0, 1, 2, 0, 2, 3};
+    const float vertices[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+    for (const auto& c : cases) {
+        unsigned long long seen = 0;
+        CTexturePool::getInstance()->getSmallCache().addCacheObject(String(L"witness"), new WitnessTexture(&seen));
+        ASSERT_EQ(seen, 0u) << c.name;
+        unsigned long long before = hooks().glCalls[PYROST_GL_BufferData];
+        hooks().glFailCall = PYROST_GL_BufferData;
+        hooks().glFailError = c.error;
+        hooks().glFailTimes = c.failures;
+        CLog::startCapture();
+        {
+            CVertexBuffer vertexBuffer;
+            CIndexBuffer indexBuffer;
+            if (c.index) {
+                indexBuffer.addIndexData(indices, sizeof(indices), CCacheMesh::PRIMITIVE_TRIANGLES, 2);
+            } else {
+                vertexBuffer.addVertexData(vertices, sizeof(vertices), CCacheMesh::FORMAT_POSITION2);
+            }
+        }
+        std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+        hooks().glFailCall = -1;
+        hooks().glFailTimes = 0;
+        hooks().glPendingError = 0;
+        EXPECT_EQ(hooks().glCalls[PYROST_GL_BufferData] - before, c.allocations) << c.name;
+        // Purged after the first try and before the first retry.
+        EXPECT_EQ(seen, c.purged ? before + 1 : 0u) << c.name;
+        unsigned int warnings = 0;
+        unsigned int errors = 0;
+        const wchar_t* error = c.index ? L"CIndexBuffer::ensureBufferSize: GLERROR Out of Memory glBufferData"
+                                       : L"CVertexBuffer::ensureBufferSize: GLERROR Out of Memory glBufferData";
+        for (const CLog::tagEntry& line : lines) {
+            warnings += line.text == L"GLERROR Out of Memory, trying to free cached texture data." ? 1 : 0;
+            errors += line.text == error ? 1 : 0;
+        }
+        EXPECT_EQ(warnings, c.purged ? 1u : 0u) << c.name;
+        EXPECT_EQ(errors, c.errors) << c.name;
+        CTexturePool::getInstance()->clear();
+    }
+}
 
 TEST_F(BuffersTest, AllocationThatFailsForGoodCountsNothingAndIsTriedAgain)
 {

@@ -65,15 +65,16 @@ struct tagOutOfMemoryCase {
     int call;
     const wchar_t* warning;
     const wchar_t* error;
+    unsigned int cachedAfter;
 };
 
 TEST_F(CachesTest, OutOfMemoryClearsTheTexturePoolAndRetriesAtMostFiveTimes)
 {
     const tagOutOfMemoryCase cases[] = {
         {"texture", PYROST_GL_TexImage2D, L"GLERROR Out of Memory, trying to free cached texture data",
-         L"CCacheTexture::createTexture: GLERROR Out of Memory CCacheTexture generate"},
+         L"CCacheTexture::createTexture: GLERROR Out of Memory CCacheTexture generate", 2},
         {"buffer", PYROST_GL_BufferData, L"GLERROR Out of Memory, trying to free cached texture data.",
-         L"CVertexBuffer::ensureBufferSize: GLERROR Out of Memory glBufferData"},
+         L"CVertexBuffer::ensureBufferSize: GLERROR Out of Memory glBufferData", 0},
     };
     ASSERT_TRUE(writeSolidPicture(picture("kept.png"), 4, 4, 0xFFFF0000));
     ASSERT_TRUE(writeSolidPicture(picture("new.png"), 8, 8, 0xFF00FF00));
@@ -84,7 +85,11 @@ TEST_F(CachesTest, OutOfMemoryClearsTheTexturePoolAndRetriesAtMostFiveTimes)
         frame(s, first);
         CTexturePool::TextureCache& cache = CTexturePool::getInstance()->getSmallCache();
         unsigned int cachedBefore = cache.getLevelOne().getCount();
-        ASSERT_GE(cachedBefore, 1u) << c.name;
+        ASSERT_EQ(cachedBefore, 1u) << c.name;
+        String keptKey = String::convertFromMBCS(picture("kept.png").c_str());
+        // Held, so that no later texture can take its address.
+        ObjectPtr<CCacheTexture> keptBefore = cache.getLevelOne().getValueByKey(keptKey);
+        ASSERT_NE(keptBefore.getRaw(), nullptr) << c.name;
 
         // A bigger frame: the vertex buffer grows, the new picture is uploaded.
         CRenderGroup* second = group(0, 0, 32, 32);
@@ -115,9 +120,12 @@ TEST_F(CachesTest, OutOfMemoryClearsTheTexturePoolAndRetriesAtMostFiveTimes)
         EXPECT_EQ(errors, 5u) << c.name;
         EXPECT_EQ(remaining, 0u) << c.name;
         EXPECT_GE(hooks().glCalls[c.call] - calls, 6u) << c.name;
-        // The purge emptied the pool: the first frame's picture is not cached under its name any more
-        // (a later item may have fetched it again).
-        EXPECT_LE(cache.getLevelOne().getCount(), cachedBefore + 1) << c.name;
+        // The purge emptied the pool: the first frame's texture is cached no more. A texture upload
+        // runs out while the frame's items fetch theirs, so the two pictures are cached again, the
+        // kept one as a new upload; a buffer runs out at render, after every fetch.
+        EXPECT_EQ(cache.getLevelOne().getCount(), c.cachedAfter) << c.name;
+        EXPECT_EQ(cache.getLevelTwo().getCount(), 0u) << c.name;
+        EXPECT_NE(cache.getLevelOne().getValueByKey(keptKey).getRaw(), keptBefore.getRaw()) << c.name;
         engine()->destroyRenderSession(0);
     }
 }
@@ -332,6 +340,58 @@ TEST_F(CachesTest, BuiltInProgramsLinkOnLlvmpipeAndNothingAbove28)
     char copy[] = "u_Alpha";
     EXPECT_GE(alpha->getLocation(CProgramFactory::UNI_ALPHA), 0);
     EXPECT_EQ(alpha->getLocation(copy), -1);
+}
+
+TEST_F(CachesTest, SamplersTakeTheLeastUsedUnitLowestFirstAndCountAgainAfterAClear)
+{
+    session(8, 8);
+    CProgramPool* pool = CProgramPool::getInstance();
+    // Every unit once, lowest first, before any twice; GL reporting fewer than 8 means 8. Each
+    // clear forgets the counts and reads the units again.
+    const struct {
+        int reported;
+        int units;
+    } tables[] = {{4, 8}, {8, 8}, {16, 16}, {9, 9}};
+    for (const auto& t : tables) {
+        pool->clear();
+        hooks().maxTextureUnits = t.reported;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < t.units; ++i) {
+                EXPECT_EQ(CCacheProgram::getTexturePort(), i) << t.reported << " round " << round;
+            }
+        }
+    }
+    // Programs take their units in sampler order from the same counts.
+    pool->clear();
+    hooks().maxTextureUnits = 8;
+    const struct {
+        unsigned int program;
+        int units[3];
+    } programs[] = {
+        {CProgramFactory::PT_FILTER_MASK, {0, 1, -1}},
+        {CProgramFactory::PT_COLOR, {-1, -1, -1}},
+        {CProgramFactory::PT_TEXTURE, {2, -1, -1}},
+        {CProgramFactory::PT_TEXT, {3, -1, -1}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& p : programs) {
+            CCacheProgram* program = pool->getProgram(p.program);
+            ASSERT_NE(program, nullptr) << p.program;
+            const CProgramFactory::tagProgramInfo* info = CProgramFactory::getProgramInfo(p.program);
+            for (unsigned int i = 0; i < 3; ++i) {
+                EXPECT_EQ(program->getSamplerUnit(i), p.units[i]) << p.program << " sampler " << i << " round " << round;
+                if (i < info->samplerCount) {
+                    // The sampler uniform itself reads the unit.
+                    GLint unit = -1;
+                    glGetUniformiv(program->getProgramName(), glGetUniformLocation(program->getProgramName(), info->samplers[i]), &unit);
+                    EXPECT_EQ(unit, p.units[i]) << p.program << " sampler " << i;
+                    EXPECT_EQ(program->getLocation(info->samplers[i]), p.units[i]) << p.program << " sampler " << i;
+                }
+            }
+        }
+        // After a clear the programs are made again and counting starts over at unit 0.
+        pool->clear();
+    }
 }
 
 TEST_F(CachesTest, StreamTextureKeysKeepTheWholeAddressAndTheSize)

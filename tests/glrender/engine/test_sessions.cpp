@@ -2,9 +2,11 @@
 // swap, and a session made, drawn, destroyed and made again without a GL object left behind.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
+#include "glrender/CFrameBuffer.h"
 #include "glrender/CRenderMeshPool.h"
 #include "glrender/PyrostGlobals.h"
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/base/Memory.h"
 #include "platform/framework/render/CRenderCacheData.h"
 #include "platform/framework/resource/CFontParser.h"
 
@@ -210,6 +212,46 @@ TEST_F(SessionsTest, MadeDrawnDestroyedAndMadeAgainLeavesNoGLObject)
         EXPECT_EQ(hooks().liveContexts, 0) << round;
     }
     CFontParser::getInstance()->removeFont(kGLTestFont);
+}
+
+TEST_F(SessionsTest, EachSessionDrawsOffScreenThroughOneFrameBufferOfItsOwn)
+{
+    // GL frame buffers are never shared between contexts, and the names of two contexts may be
+    // equal, so a buffer used by two sessions draws right: the manager's objects are counted.
+    engine()->setForMultipleSession();
+    IRenderSession* sessions[2] = {session(16, 16, 1), session(16, 16, 2)};
+    CFrameBufferManager* manager = CFrameBufferManager::getInstance();
+    unsigned long long made = hooks().glCalls[PYROST_GL_GenFramebuffers];
+    // A group at part opacity draws through an off-screen pass.
+    CRenderGroup* root = group(0, 0, 16, 16);
+    CRenderGroup* faded = group(2, 2, 8, 8, root);
+    faded->setOpacity(128);
+    group(0, 0, 8, 8, faded)->setBackgroundColor(0xFFFFFFFF);
+    for (int round = 0; round < 2; ++round) {
+        for (IRenderSession* one : sessions) {
+            RgbaImage out = frame(one, root);
+            EXPECT_EQ(argb(out, 4, 4), 0x80808080u) << round;
+            // While this session is current, a colour target binds the manager's buffer of it.
+            CTextureTarget target(8, 8, CCacheTexture::FORMAT_RGBA);
+            target.bind();
+            GLint bound = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+            EXPECT_NE(bound, 0);
+            EXPECT_EQ(GLuint(bound), manager->getFrameBufferID());
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+    }
+    // One each, made at the session's first off-screen bind.
+    EXPECT_EQ(hooks().glCalls[PYROST_GL_GenFramebuffers] - made, 2u);
+    EXPECT_EQ(Memory::getLiveCount("CFrameBuffer"), 2);
+    EXPECT_EQ(hooks().liveFramebuffers, 2);
+    // A clear deletes them, each in its own context; the next off-screen bind makes a new one.
+    manager->clear();
+    EXPECT_EQ(Memory::getLiveCount("CFrameBuffer"), 0);
+    EXPECT_EQ(hooks().liveFramebuffers, 0);
+    frame(sessions[1], root);
+    EXPECT_EQ(hooks().glCalls[PYROST_GL_GenFramebuffers] - made, 3u);
+    EXPECT_EQ(Memory::getLiveCount("CFrameBuffer"), 1);
 }
 
 } // namespace
