@@ -433,6 +433,115 @@ TEST_F(AMFMLogicTest, DataRoundTripAndRepeatedSavesKeepOneElement)
     EXPECT_EQ(frequencies(m_pLogic->getActivePresetStore()), (std::vector<unsigned int>{90900, 0}));
 }
 
+struct StoredSlot {
+    int band;
+    unsigned int frequency;
+    bool stereo;
+    const char* name;
+};
+
+std::string describeSlot(int band, unsigned int frequency, bool stereo, const std::string& name)
+{
+    return std::to_string(band) + "/" + std::to_string(frequency) + "/" + (stereo ? "st" : "mono") + "/" + name;
+}
+
+// "band/frequency/stereo/name" of every slot of a bank.
+std::vector<std::string> slotsOf(const CAMFMStationStore* store)
+{
+    std::vector<std::string> out;
+    for (unsigned int i = 0; store != NULL && i < store->getStationSize(); ++i) {
+        const CDataAMFMStation* s = store->getStationByIndex(i);
+        out.push_back(describeSlot(static_cast<int>(s->m_eBand), s->m_uiFrequency, s->m_bStereo, s->m_strName.toUTF8()));
+    }
+    return out;
+}
+
+std::vector<std::string> slotsOf(const std::vector<StoredSlot>& slots)
+{
+    std::vector<std::string> out;
+    for (const StoredSlot& s : slots) {
+        out.push_back(describeSlot(s.band, s.frequency, s.stereo, s.name));
+    }
+    return out;
+}
+
+// Everything the logic stores comes back in a new logic: the region, each attribute of the last
+// station, and every bank of both kinds in order with every slot, empty ones included. The new
+// logic's configuration has default presets of its own; the stored ones win.
+TEST_F(AMFMLogicTest, TheLogicDataRoundTripsEveryBankAndTheLastStation)
+{
+    const std::string config = std::string(TavrelTest::testBandPlan()) +
+                               "[AMFM_PRESET_LIST]\np1={band=1, frequency_1=88000}\n";
+    ASSERT_NO_FATAL_FAILURE(configure(config));
+    m_pLogic->setCurrentRegion(3);
+    CDataAMFMStation& last = m_pLogic->getCurrentStation();
+    last.m_eBand = AMFM_BAND_AM;
+    last.m_uiFrequency = 150;
+    last.m_bStereo = false;
+    last.m_strName = L"Talk \"150\"";
+    const std::vector<StoredSlot> favourites[] = {
+        {{1, 94000, true, "Classic"}, {0, 0, false, ""}, {0, 120, false, "Talk"}},
+        {{2, 1500, true, "Long wave"}},
+    };
+    const std::vector<StoredSlot> presets[] = {
+        {{1, 90900, false, ""}, {1, 107900, true, "Jazz & <Blues>"}},
+        {},
+        {{4, 500, true, "x"}},
+    };
+    auto fill = [](CAMFMStationStore* store, const std::vector<StoredSlot>& slots) {
+        store->clearAllStation();
+        for (const StoredSlot& slot : slots) {
+            CDataAMFMStation* station = store->createStation();
+            station->m_eBand = static_cast<EAMFMBandType>(slot.band);
+            station->m_uiFrequency = slot.frequency;
+            station->m_bStereo = slot.stereo;
+            station->m_strName = String::convertFromMBCS(slot.name);
+            station->m_uiPower = 9;
+        }
+    };
+    m_pLogic->initFavoriteStoreByCount(2);
+    m_pLogic->initPresetStoreByCount(3);
+    ASSERT_EQ(m_pLogic->getFavoriteStoreCount(), 2u);
+    ASSERT_EQ(m_pLogic->getPresetStoreCount(), 3u);
+    for (unsigned int i = 0; i < 2; ++i) {
+        fill(m_pLogic->getFavoriteStoreByIndex(i), favourites[i]);
+    }
+    for (unsigned int i = 0; i < 3; ++i) {
+        fill(m_pLogic->getPresetStoreByIndex(i), presets[i]);
+    }
+
+    String saved;
+    {
+        CSXMLParser parser;
+        m_pLogic->saveLogicData(parser.createRootNode(L"Logic_AMFM"));
+        ASSERT_TRUE(parser.saveToString(saved));
+    }
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(configure(config));
+    std::wstring text = saved.getBuffer();
+    loadData(text.c_str());
+
+    EXPECT_EQ(m_pLogic->getCurrentRegion(), 3u);
+    const CDataAMFMStation& loaded = m_pLogic->getCurrentStation();
+    EXPECT_EQ(loaded.m_eBand, AMFM_BAND_AM);
+    EXPECT_EQ(loaded.m_uiFrequency, 150u);
+    EXPECT_FALSE(loaded.m_bStereo);
+    EXPECT_EQ(loaded.m_strName, String(L"Talk \"150\""));
+    ASSERT_EQ(m_pLogic->getFavoriteStoreCount(), 2u);
+    for (unsigned int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("favourite bank " + std::to_string(i));
+        EXPECT_EQ(slotsOf(m_pLogic->getFavoriteStoreByIndex(i)), slotsOf(favourites[i]));
+    }
+    ASSERT_EQ(m_pLogic->getPresetStoreCount(), 3u);
+    for (unsigned int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("preset bank " + std::to_string(i));
+        EXPECT_EQ(slotsOf(m_pLogic->getPresetStoreByIndex(i)), slotsOf(presets[i]));
+    }
+    EXPECT_EQ(m_pLogic->getActiveFavoriteStore(), m_pLogic->getFavoriteStoreByIndex(0));
+    EXPECT_EQ(m_pLogic->getActivePresetStore(), m_pLogic->getPresetStoreByIndex(0));
+}
+
 TEST_F(AMFMLogicTest, DataWithoutPresetsGetsTheDefaults)
 {
     struct Case {
