@@ -103,6 +103,31 @@ TEST_F(ADASManagerTest, EventsFollowTheManagersListeningOrder)
     EXPECT_EQ(proxy, CAbstSvcBaseADAS::getInstance());
 }
 
+// Enter and exit signals raise their events whatever they carry, except that the rear-view and
+// around-view managers' exit handlers drop a signal without a record.
+TEST_F(ADASManagerTest, EnterAndExitSignalsWithAndWithoutARecord)
+{
+    struct tagCase {
+        const char* name;
+        unsigned int id;
+        Events withRecord, withoutRecord;
+    };
+    const tagCase cases[] = {
+        {"rear view left", 1006, {"6"}, {}},  {"rear view entered", 1007, {"7"}, {"7"}},
+        {"around view left", 1008, {"8"}, {}}, {"around view entered", 1009, {"9"}, {"9"}},
+        {"SVC left", 1010, {"10"}, {"10"}},   {"SVC entered", 1011, {"11"}, {"11"}},
+        {"MOD left", 1012, {"12"}, {"12"}},   {"MOD entered", 1013, {"13"}, {"13"}},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        events();
+        send(c.id, new CBaseData());
+        EXPECT_EQ(events(), c.withRecord);
+        send(c.id, NULL);
+        EXPECT_EQ(events(), c.withoutRecord);
+    }
+}
+
 struct GuideLineCase {
     const char* name;
     bool rvc;

@@ -337,6 +337,48 @@ TEST_F(SettingTest, PairingAndProfilesDriveTheLists)
     EXPECT_EQ(logic().getOutDeviceByAddress(L"stranger", false), nullptr);
 }
 
+// A pairing started here sets the operation state; the service's final answers 0, 4 and 6 clear
+// it, so that a pairing that failed (0 or 4) can be started again. The other statuses keep it.
+TEST_F(SettingTest, TheFinalPairStatusesEndTheOperationSoAPairingCanBeTriedAgain)
+{
+    struct tagCase {
+        unsigned int status;
+        bool paired; // the device sits in the paired list (connectable), else in the search list
+        int operation;
+        bool retried;
+    };
+    const tagCase cases[] = {
+        {0, false, 0, true},  {1, false, 1, false}, {2, false, 1, false}, {3, false, 1, false},
+        {4, false, 0, true},  {5, false, 1, false}, {6, false, 0, false}, {0, true, 0, true},
+        {4, true, 0, true},   {3, true, 1, false},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE("status " + std::to_string(c.status) + (c.paired ? " of a paired device" : " of a found device"));
+        TearDown();
+        SetUp();
+        CData_BTDeviceInfo* connectable = device(L"d", L"D");
+        connectable->m_bConnectable = true;
+        if (c.paired) {
+            paired({connectable});
+        } else {
+            delete connectable;
+            huInfo(1001, BT_HU_STATE_OPEN);
+            found(false, {device(L"d", L"D")});
+        }
+        CDataBTOutDevice* d = logic().getOutDeviceByAddress(L"d", c.paired);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->getPairStatus(), 0);
+        d->startPair();
+        ASSERT_EQ(d->getOperationState(), 1);
+        pairStatus(L"d", c.status, L"2468");
+        EXPECT_EQ(d->getOperationState(), c.operation);
+        EXPECT_EQ(d->getPairStatus(), static_cast<int>(c.status));
+        calls();
+        d->startPair();
+        EXPECT_EQ(calls(), c.retried ? std::vector<std::string>{"startPair d 1"} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(SettingTest, PhoneStateAndRemoval)
 {
     paired({device(L"p", L"P"), device(L"o", L"Other", BT_DEVICE_TYPE_OTHER), device(L"r", L"R")});
