@@ -68,7 +68,10 @@ TEST_F(ADASManagerTest, EventsFollowTheManagersListeningOrder)
     auto none = [](TavrelTest::ADASFixture&, CLogicBaseADAS&) {};
     const std::vector<OrderCase> cases = {
         {"a camera known to both camera managers",
-         [](TavrelTest::ADASFixture&, CLogicBaseADAS& l) { l.m_objAVMManager.getCameraByIndex(0)->m_uiCameraID = 100; },
+         [](TavrelTest::ADASFixture&, CLogicBaseADAS& l) {
+             ASSERT_NE(l.m_objAVMManager.getCameraByIndex(0), nullptr);
+             l.m_objAVMManager.getCameraByIndex(0)->m_uiCameraID = 100;
+         },
          1004, [] { return new CData_Sig_cameraState(100, 2); }, {"4", "4"}},
         {"a camera of the around view only", none, 1004, [] { return new CData_Sig_cameraState(202, 1); }, {"4"}},
         {"the same camera state again", none, 1004, [] { return new CData_Sig_cameraState(100, 2); }, {}},
@@ -197,6 +200,7 @@ TEST_F(ADASManagerTest, TheRearCamerasViewRectangleFollowsItsSizeSignal)
     const CDataCamera& camera = logic().m_objRVCManager.m_objCamera;
     EXPECT_EQ(camera.m_iViewWidth, 800);
     EXPECT_EQ(camera.m_iViewHeight, 481);
+    ASSERT_NE(logic().m_objAVMManager.getCameraByID(200), nullptr);
     EXPECT_EQ(logic().m_objAVMManager.getCameraByID(200)->m_iViewWidth, 0);
 }
 
@@ -229,11 +233,13 @@ TEST_F(ADASManagerTest, RadarDistancesAtTheBoundaries)
             EXPECT_EQ(radar->m_iDistance, c.distance);
         }
     }
+    ASSERT_NE(logic().m_objRadarManager.getRadarByID(2), nullptr);
     EXPECT_EQ(logic().m_objRadarManager.getRadarByID(2)->m_iDistance, 0);
     send(1002, new CData_Sig_radarState(3, 1));
     send(1002, new CData_Sig_radarState(3, 1));
     send(1002, new CData_Sig_radarState(9, 1));
     EXPECT_EQ(events(), Events{"2"});
+    ASSERT_NE(logic().m_objRadarManager.getRadarByID(3), nullptr);
     CDataRadar* copy = logic().m_objRadarManager.getRadarByID(3)->clone();
     EXPECT_EQ(copy->m_uiState, 1u);
     EXPECT_EQ(copy->m_uiRadarID, 3u);

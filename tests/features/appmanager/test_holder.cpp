@@ -118,6 +118,7 @@ TEST_F(HolderTest, TheDefaultShortcutPageHoldsTheFirstApplications)
     sizes(4, 4, 4);
     ASSERT_TRUE(build(shortcut(), ""));
     shortcut().fillHolderByAPP(3, m_pLogic->m_aryAPPList);
+    ASSERT_NE(shortcut().getAPPHolderByIndex(1), nullptr);
     EXPECT_EQ(shortcut().getAPPHolderByIndex(1)->m_strName, String(L"B name"));
     // Only the shortcut root takes a default page.
     home().fillHolderByAPP(3, m_pLogic->m_aryAPPList);
@@ -183,7 +184,9 @@ TEST_F(HolderTest, AMergeNamesTheNewFolderAndKeepsTheDisplayNames)
     CDataAPPHolder* folder = home().getAPPHolderByIndex(1);
     EXPECT_EQ(folder->m_strName, String(L"Folder"));
     EXPECT_TRUE(folder->m_strAPPName.isEmpty());
+    ASSERT_NE(folder->getAPPHolderByIndex(0), nullptr);
     EXPECT_EQ(folder->getAPPHolderByIndex(0)->m_strName, String(L"Q name"));
+    ASSERT_NE(folder->getAPPHolderByIndex(1), nullptr);
     EXPECT_EQ(folder->getAPPHolderByIndex(1)->m_strName, String(L"P name"));
 }
 

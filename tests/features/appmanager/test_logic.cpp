@@ -152,6 +152,7 @@ TEST_F(APPManagerTest, AListArrivingTwiceReplacesTheReportedApplications)
     respondList({"S1", "S2"});
     respondList({"S2", "S3", "S4"});
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "S2", "S3", "S4"}));
+    ASSERT_NE(logic().findAPP(L"S3"), nullptr);
     EXPECT_EQ(logic().findAPP(L"S3")->m_uiOrigin, 1u);
     // S1's slot is emptied only after the new ones found their places.
     EXPECT_EQ(describe(logic().m_objHomeRoot), "A,B,C,_,S2,S3,S4,_");

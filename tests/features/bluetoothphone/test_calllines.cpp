@@ -253,6 +253,7 @@ TEST_F(CallLinesTest, TimesAndFlagsOfTheLines)
     run(status(100, "555", 1));
     queue()->advance(7000);
     run(status(100, "555", 7));
+    ASSERT_NE(calls().getCallLineByID(100), nullptr);
     const CData_CallInfo& out = calls().getCallLineByID(100)->getCallInfo();
     EXPECT_FALSE(out.m_bComingCall);
     EXPECT_EQ(out.m_dialStartTime.getTotalSeconds(), dialled);
@@ -265,6 +266,7 @@ TEST_F(CallLinesTest, TimesAndFlagsOfTheLines)
     EXPECT_EQ(calls().getCallLineByID(100)->getCallInfo().m_callActiveTime.getTotalSeconds(), dialled + 7);
 
     run(status(200, "777", 6));
+    ASSERT_NE(calls().getCallLineByID(200), nullptr);
     const CData_CallInfo& in = calls().getCallLineByID(200)->getCallInfo();
     EXPECT_TRUE(in.m_bComingCall);
     EXPECT_EQ(in.m_incommingCallTime.getTotalSeconds(), dialled + 11);

@@ -194,6 +194,7 @@ TEST_F(SettingTest, OutDeviceChecks)
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(events(), c.events);
         EXPECT_EQ(d.getPairStatus(), c.pairAfter);
+        ASSERT_NE(d.getProfile(BT_PROFILE_PHONE), nullptr);
         EXPECT_EQ(d.getProfile(BT_PROFILE_PHONE)->m_iProfileStatus, c.profileAfter);
     }
 }
@@ -247,6 +248,7 @@ TEST_F(SettingTest, SearchAndHeadUnitState)
     found(false, {device(L"a", L"A"), device(L"b", L"B")});
     found(true, {device(L"b", L"B2"), device(L"c", L"C")});
     EXPECT_EQ(addresses(false), "a:0 b:0 c:0");
+    ASSERT_NE(logic().getOutDeviceByAddress(L"b", false), nullptr);
     EXPECT_EQ(logic().getOutDeviceByAddress(L"b", false)->getName(), L"B2");
     EXPECT_EQ(events(), (std::vector<unsigned int>{11, 10, 11, 11}));
     logic().startSearchOutDevice(); // while one runs
@@ -282,6 +284,7 @@ TEST_F(SettingTest, PairingAndProfilesDriveTheLists)
     calls();
 
     // Pairing a found device: requested, the search stops, the code, then paired.
+    ASSERT_NE(logic().getOutDeviceByAddress(L"n", false), nullptr);
     logic().getOutDeviceByAddress(L"n", false)->startPair();
     pairStatus(L"n", 1);
     pairStatus(L"n", 3, L"4711");
@@ -314,8 +317,11 @@ TEST_F(SettingTest, PairingAndProfilesDriveTheLists)
         EXPECT_EQ(addresses(true), c.paired);
         EXPECT_EQ(addresses(false), c.found);
     }
+    ASSERT_NE(logic().getOutDeviceByAddress(L"q", true), nullptr);
+    ASSERT_NE(logic().getOutDeviceByAddress(L"q", true)->getProfile(static_cast<EBTProfile>(9)), nullptr);
     EXPECT_EQ(logic().getOutDeviceByAddress(L"q", true)->getProfile(static_cast<EBTProfile>(9))->m_iProfileStatus, 6);
     EXPECT_EQ(logic().getConnectedDeviceSize(), 3u);
+    ASSERT_NE(logic().getConnectedDeviceByIndex(1), nullptr);
     EXPECT_EQ(logic().getConnectedDeviceByIndex(1)->getAddress(), L"q");
     EXPECT_TRUE(logic().isPhoneDeviceConnect());
     EXPECT_TRUE(logic().isConnectProfile(BT_PROFILE_PHONE));

@@ -327,7 +327,9 @@ TEST_F(ClusterTest, TelltalesAreKeptByIdAndTheLastChangedIsActive)
     EXPECT_EQ(telltales.getTelltaleByIndex(1)->m_uiID, 5u);
     EXPECT_EQ(telltales.getTelltaleByIndex(2)->m_uiID, 9u);
     EXPECT_EQ(telltales.getTelltaleByIndex(3), nullptr);
+    ASSERT_NE(telltales.getTelltaleByID(9), nullptr);
     EXPECT_EQ(telltales.getTelltaleByID(9)->m_uiState, 0u);
+    ASSERT_NE(telltales.getActiveTelltale(), nullptr);
     EXPECT_EQ(telltales.getActiveTelltale()->m_uiID, 5u);
     EXPECT_EQ(telltales.getTelltaleByID(4), nullptr);
     // A default telltale holds 0, 0, 3, 13.
@@ -377,6 +379,7 @@ TEST_F(ClusterTest, WarningsStayInAscendingPriorityAndWhatIsRaisedAndCleared)
         EXPECT_EQ(warnings.m_uiActiveWarningID, s.active);
     }
     EXPECT_EQ(warnings.getActiveWarning(), nullptr);
+    ASSERT_NE(warnings.getTopmostWarning(), nullptr);
     EXPECT_EQ(warnings.getTopmostWarning()->m_uiID, 4u);
     EXPECT_EQ(warnings.getWarningByIndex(3), nullptr);
 
@@ -439,6 +442,7 @@ TEST_F(ClusterTest, TotalInfoFansOutInOrderAndRaisesOnlyForWhatChanged)
     total->m_aryWarning.addItem(warning(11, true, 8));
     EXPECT_EQ(deliver(1000, total),
               (std::vector<unsigned int>{303, 401, 406, 600, 600, 700, 700, 200, 102, 101, 100}));
+    ASSERT_NE(m_pLogic->m_objWarningsManager.getTopmostWarning(), nullptr);
     EXPECT_EQ(m_pLogic->m_objWarningsManager.getTopmostWarning()->m_uiID, 11u);
     EXPECT_EQ(m_pLogic->m_objTelltalesManager.m_uiActiveTelltaleID, 2u);
     EXPECT_EQ(m_pLogic->m_objSettingManager.getSettingString(L"cluLanguage", false), L"en");

@@ -133,6 +133,7 @@ TEST_F(AudioLogicTest, PlayModesAndSignalsRaiseTheirEvents)
     info(3, 0, L"", 0);
     info(3, 0, L"", 0);
     EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{2, 2, 3, 3, 2}));
+    ASSERT_NE(player.getSongInfo(), nullptr);
     EXPECT_EQ(player.getSongInfo()->m_uiSongID, 3u);
     EXPECT_EQ(player.getSongInfo()->m_strName, String(L"first"));
     EXPECT_EQ(player.getSongInfo()->m_uiElapsedTime, 8u);
@@ -320,9 +321,11 @@ TEST_F(ImageLogicTest, TheSlideShowMovesOnItsTimerAndWraps)
     EXPECT_EQ(player.getCurrentImageIndex(), 0);
     player.initPlayList(root, true);
     EXPECT_EQ(player.getImageSize(), 6u);
+    ASSERT_NE(player.getImageByIndex(5), nullptr);
     EXPECT_EQ(player.getImageByIndex(5)->getID(), 100u);
     player.initPlayList(root, false);
     root->deleteAllChild(); // the list holds clones
+    ASSERT_NE(player.getImageByIndex(4), nullptr);
     EXPECT_EQ(player.getImageByIndex(4)->getID(), 5u);
 
     m_events.clear();
@@ -441,6 +444,7 @@ TEST_F(ImageLogicTest, WithoutAThumbnailFolderNothingIsQueued)
     m_pProxy->dispatchMethodResponse(2, 2, page);
     pump();
     EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{3, 4, 6}));
+    ASSERT_NE(browser.getThumbnailService(), nullptr);
     EXPECT_EQ(browser.getThumbnailService()->getConvertTaskCount(), 0u);
     EXPECT_FALSE(browser.getThumbnailService()->isRunning());
 }

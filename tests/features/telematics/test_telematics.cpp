@@ -685,6 +685,7 @@ TEST_F(TelematicsTest, ANewsListTakesOnlyThePageThatContinuesIt)
         EXPECT_EQ(events(), c.events);
         EXPECT_EQ(list->getNewsCount(), c.count);
     }
+    ASSERT_NE(list->getNewsByID(L"12"), nullptr);
     EXPECT_EQ(list->getNewsByID(L"12")->m_strNewsID, L"12");
     list->requestNextPage();
     EXPECT_TRUE(sent().empty());
@@ -789,6 +790,7 @@ TEST_F(TelematicsTest, TheSMSListIsRebuiltFromCopiesAndChangesOnlyWithTheService
     EXPECT_EQ(events(), std::vector<unsigned int>{70});
     EXPECT_EQ(sms->getSMSCount(), 3u);
     EXPECT_EQ(sms->getUnreadSMSCount(), 2u);
+    ASSERT_NE(sms->getSMSByID(11), nullptr);
     EXPECT_EQ(sms->getSMSByID(11)->getContent(), L"c1");
 
     sms->deleteSMSByIndex(5);

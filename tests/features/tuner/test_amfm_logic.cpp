@@ -241,6 +241,7 @@ TEST_F(AMFMLogicTest, PresetSynchronisationFillsTheActivePresetBank)
     m_pLogic->setCurrentRegion(1);
     m_pLogic->initPresetStoreByCount(2);
     m_pLogic->setActivePresetStoreByIndex(1);
+    ASSERT_NE(m_pLogic->getPresetStoreByIndex(0), nullptr);
     m_pLogic->getPresetStoreByIndex(0)->createStation(2);
     auto answer = [](unsigned int result, std::vector<unsigned int> found) {
         CData_Sig_syncPresetEnd* record = new CData_Sig_syncPresetEnd();
@@ -278,11 +279,13 @@ TEST_F(AMFMLogicTest, PresetSynchronisationFillsTheActivePresetBank)
         pump();
         EXPECT_EQ(m_events.ids, c.events);
         EXPECT_EQ(m_pLogic->getState(), unsigned(L::STATE_PLAYING));
-        EXPECT_EQ(frequencies(m_pLogic->getActivePresetStore()), c.bank.empty() ? before : c.bank);
+        ASSERT_EQ(frequencies(m_pLogic->getActivePresetStore()), c.bank.empty() ? before : c.bank);
+        ASSERT_LE(c.names.size(), frequencies(m_pLogic->getActivePresetStore()).size());
         for (unsigned int i = 0; i < c.names.size(); ++i) {
             EXPECT_EQ(m_pLogic->getActivePresetStore()->getStationByIndex(i)->m_strName.toUTF8(), c.names[i]);
         }
     }
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(0), nullptr);
     EXPECT_TRUE(m_pLogic->getActivePresetStore()->getStationByIndex(0)->m_bStereo);
     EXPECT_EQ(m_pLogic->getPresetStoreByIndex(0)->getStationSize(), 2u); // the other bank is not touched
 }
@@ -340,8 +343,10 @@ TEST_F(AMFMLogicTest, OnlyOneBankBrowsesAndTheNextActivityEndsIt)
 TEST_F(AMFMLogicTest, BanksTakeCopiesOfTheCurrentStation)
 {
     m_pLogic->initPresetStoreByCount(1);
+    ASSERT_NE(m_pLogic->getActivePresetStore(), nullptr);
     m_pLogic->getActivePresetStore()->createStation(2);
     m_pLogic->addCurrentStationToPresetStore(NULL, 0); // empty current station: nothing
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(0), nullptr);
     EXPECT_TRUE(m_pLogic->getActivePresetStore()->getStationByIndex(0)->isEmpty());
     current(AMFM_BAND_FM, 94000);
     m_pLogic->addCurrentStationToPresetStore(NULL, 1);
@@ -364,12 +369,17 @@ TEST_F(AMFMLogicTest, UpdateCurrentAreaRenamesTheCurrentStationAndEveryBank)
     current(AMFM_BAND_FM, 90900);
     presetBank({88000, 0, 91000});
     m_pLogic->initFavoriteStoreByCount(1);
+    ASSERT_NE(m_pLogic->getActiveFavoriteStore(), nullptr);
     m_pLogic->getActiveFavoriteStore()->createStation()->m_uiFrequency = 90900;
     m_pLogic->updateCurrentArea(L"P", L"X", L"Y"); // the province alone matches
     EXPECT_EQ(m_pLogic->getCurrentStation().m_strName, String(L"Old Town Radio"));
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(0), nullptr);
     EXPECT_EQ(m_pLogic->getActivePresetStore()->getStationByIndex(0)->m_strName, String(L"Harbour FM"));
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(1), nullptr);
     EXPECT_TRUE(m_pLogic->getActivePresetStore()->getStationByIndex(1)->isEmpty());
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(2), nullptr);
     EXPECT_EQ(m_pLogic->getActivePresetStore()->getStationByIndex(2)->m_strName, String(L""));
+    ASSERT_NE(m_pLogic->getActiveFavoriteStore()->getStationByIndex(0), nullptr);
     EXPECT_EQ(m_pLogic->getActiveFavoriteStore()->getStationByIndex(0)->m_strName, String(L"Old Town Radio"));
 }
 
@@ -383,7 +393,7 @@ TEST_F(AMFMLogicTest, DefaultPresetsGrowToTheLongestList)
     m_pLogic->resetDefaultPresetStore();
     ASSERT_EQ(m_pLogic->getPresetStoreCount(), 3u);
     EXPECT_EQ(frequencies(m_pLogic->getPresetStoreByIndex(0)), (std::vector<unsigned int>{88000, 90000, 0}));
-    EXPECT_EQ(frequencies(m_pLogic->getPresetStoreByIndex(1)), (std::vector<unsigned int>{100, 110, 120, 130, 140}));
+    ASSERT_EQ(frequencies(m_pLogic->getPresetStoreByIndex(1)), (std::vector<unsigned int>{100, 110, 120, 130, 140}));
     EXPECT_EQ(frequencies(m_pLogic->getPresetStoreByIndex(2)), (std::vector<unsigned int>{99000, 0, 0, 0, 0}));
     EXPECT_EQ(m_pLogic->getPresetStoreByIndex(1)->getStationByIndex(0)->m_eBand, AMFM_BAND_AM);
 }
@@ -407,6 +417,7 @@ TEST_F(AMFMLogicTest, DataRoundTripAndRepeatedSavesKeepOneElement)
     ASSERT_EQ(root.getChildren(L"AMFM", children), 1u);
     CSXMLElement* amfm = children.getItem(0);
     EXPECT_EQ(amfm->getAttributeUInt(L"CurrentRegion"), 1u);
+    ASSERT_NE(amfm->getSingleChild(L"LastStation"), nullptr);
     EXPECT_EQ(amfm->getSingleChild(L"LastStation")->getAttributeUInt(L"Frequency"), 99000u);
     EXPECT_EQ(amfm->getChildren(L"FavoriteStationSet", children), 2u);
     EXPECT_EQ(amfm->getChildren(L"PresetStationSet", children), 1u);
@@ -428,7 +439,7 @@ TEST_F(AMFMLogicTest, DataRoundTripAndRepeatedSavesKeepOneElement)
     EXPECT_EQ(m_pLogic->getCurrentStation().m_uiFrequency, 99000u);
     EXPECT_TRUE(m_pLogic->getCurrentStation().m_bStereo);
     ASSERT_EQ(m_pLogic->getFavoriteStoreCount(), 2u);
-    EXPECT_EQ(frequencies(m_pLogic->getFavoriteStoreByIndex(0)), std::vector<unsigned int>{94000});
+    ASSERT_EQ(frequencies(m_pLogic->getFavoriteStoreByIndex(0)), std::vector<unsigned int>{94000});
     EXPECT_EQ(m_pLogic->getFavoriteStoreByIndex(0)->getStationByIndex(0)->m_strName, String(L"Classic 94"));
     EXPECT_EQ(frequencies(m_pLogic->getActivePresetStore()), (std::vector<unsigned int>{90900, 0}));
 }
@@ -593,11 +604,13 @@ TEST_F(AMFMLogicTest, StoredStationsTheBandPlanRefusesSurviveLoadAndSave)
         ASSERT_EQ(m_pLogic->getFavoriteStoreCount(), 1u);
         CAMFMStationStore* favourites = m_pLogic->getFavoriteStoreByIndex(0);
         EXPECT_EQ(frequencies(favourites), (std::vector<unsigned int>{1500, 80000}));
+        ASSERT_NE(favourites->getStationByIndex(0), nullptr);
         EXPECT_EQ(favourites->getStationByIndex(0)->m_eBand, static_cast<EAMFMBandType>(2));
         EXPECT_EQ(favourites->getStationByIndex(0)->m_strName, String(L"Long"));
         ASSERT_EQ(m_pLogic->getPresetStoreCount(), 1u);
         CAMFMStationStore* presets = m_pLogic->getPresetStoreByIndex(0);
         EXPECT_EQ(frequencies(presets), (std::vector<unsigned int>{80000, 1500, 99000}));
+        ASSERT_NE(presets->getStationByIndex(2), nullptr);
         EXPECT_EQ(presets->getStationByIndex(2)->m_eBand, static_cast<EAMFMBandType>(5));
 
         std::wstring text;

@@ -235,6 +235,7 @@ TEST_F(AMFMStoreTest, StepsDuringABrowseNeverPlayPastTheList)
 TEST_F(AMFMStoreTest, SetStationCopiesNameAndBandAndKeepsThePower)
 {
     CAMFMStationStore* store = presetBank({0});
+    ASSERT_NE(store->getStationByIndex(0), nullptr);
     store->getStationByIndex(0)->m_uiPower = 11;
     CDataAMFMStation station;
     station.m_eBand = AMFM_BAND_AM;
@@ -252,6 +253,7 @@ TEST_F(AMFMStoreTest, SetStationCopiesNameAndBandAndKeepsThePower)
 TEST_F(AMFMStoreTest, SavesEverySlotAndLoadsThemBack)
 {
     CAMFMStationStore* store = presetBank({88000, 0});
+    ASSERT_NE(store->getStationByIndex(0), nullptr);
     store->getStationByIndex(0)->m_bStereo = true;
     store->getStationByIndex(0)->m_strName = L"Harbour \"FM\" & <co>";
     CSXMLElement saved(L"PresetStationSet");
@@ -390,7 +392,7 @@ TEST_F(AMFMStoreTest, StationsTheBandPlanRefusesStayInTheirSlotsAndAreSkipped)
             EXPECT_EQ(m_service.take().size(), c.direct[i] ? 1u : 0u);
         }
         m_service.echo = true;
-        EXPECT_EQ(store->getStationSize(), 6u); // every slot stays as it was
+        ASSERT_EQ(store->getStationSize(), 6u); // every slot stays as it was
         EXPECT_EQ(store->getStationByIndex(4)->m_uiFrequency, 99000u);
     }
 }
