@@ -31,6 +31,54 @@ namespace {
 using namespace Tavrel;
 using Calls = std::vector<std::string>;
 
+// What a browser asks of its service for the last page of a parent with 50 children and of a
+// search result of 45, and for a first page that lies inside: "method start,count" each. The
+// request is cut at the end of the children the parent (or the search parent) holds.
+template <class Browser, class Proxy>
+std::vector<std::string> pagesAsked(Browser& browser, EMediaItemType root, Proxy* proxy, TavrelTest::MediaCallLog& log)
+{
+    CMessageQueue* queue = CMessageQueue::getInstance();
+    auto count = [&](CDataMediaItem* parent, unsigned int id, unsigned int n) {
+        CData_Rsp_requestChildItemCount* record =
+            id == 1 ? new CData_Rsp_requestChildItemCount() : new CData_Rsp_searchChildItem();
+        record->setParent(parent);
+        record->m_uiCount = n;
+        proxy->dispatchMethodResponse(id, id, record);
+        queue->runUntilIdle();
+    };
+    std::vector<std::string> out;
+    auto asked = [&]() {
+        queue->runUntilIdle();
+        std::string text = log.calls.empty() ? "nothing" : log.calls.back();
+        for (size_t i = 0; i < log.lastNumbers.size(); ++i) {
+            text += (i == 0 ? " " : ",") + std::to_string(log.lastNumbers[i]);
+        }
+        out.push_back(text);
+        log.clear();
+    };
+    CDataMediaItem* last = browser.getRootItem(root, 0);
+    browser.requestChildItemCount(last);
+    count(last, 1, 50);
+    log.clear();
+    browser.requestChildItems(last, 40, 20);
+    asked();
+    CDataMediaItem* inside = browser.getRootItem(root, 1);
+    browser.requestChildItemCount(inside);
+    count(inside, 1, 50);
+    log.clear();
+    browser.requestChildItems(inside, 0, 20);
+    asked();
+    browser.searchChildItem(last, L"k", true);
+    count(last, 3, 45);
+    log.clear();
+    browser.requestSearchedChildItemResult(last, 40, 20);
+    asked();
+    return out;
+}
+
+const std::vector<std::string> kPagesAsked = {"requestChildItems 40,10", "requestChildItems 0,20",
+                                              "requestSearchedChildItemResult 40,5"};
+
 class AudioLogicTest
     : public TavrelTest::FeatureFixture<CAbstSvcBaseAudio, CClientSvcAudio, CLogicBaseAudio, RecordingAudioService> {
 protected:
@@ -137,6 +185,11 @@ TEST_F(AudioLogicTest, PlayModesAndSignalsRaiseTheirEvents)
     EXPECT_EQ(player.getSongInfo()->m_uiSongID, 3u);
     EXPECT_EQ(player.getSongInfo()->m_strName, String(L"first"));
     EXPECT_EQ(player.getSongInfo()->m_uiElapsedTime, 8u);
+}
+
+TEST_F(AudioLogicTest, APageRequestPastTheEndAsksOnlyForTheItemsThere)
+{
+    EXPECT_EQ(pagesAsked(m_pLogic->getBrowser(), MEDIA_ITEM_ROOT_AUDIO_ALL_SONG, m_pProxy, m_service.log), kPagesAsked);
 }
 
 TEST_F(AudioLogicTest, FavouritesMarkEverySameSongAndKeepAClone)
@@ -252,6 +305,11 @@ TEST_F(VideoLogicTest, PauseResumeStopOnlyWhereTheyMeanSomething)
         m_pLogic->getPlayer().stop();
         EXPECT_EQ(calls(), c.stop) << c.status;
     }
+}
+
+TEST_F(VideoLogicTest, APageRequestPastTheEndAsksOnlyForTheItemsThere)
+{
+    EXPECT_EQ(pagesAsked(m_pLogic->getBrowser(), MEDIA_ITEM_ROOT_VIDEO_FOLDER, m_pProxy, m_service.log), kPagesAsked);
 }
 
 TEST_F(VideoLogicTest, AThumbnailGoesOnlyToAVideoFile)
@@ -421,6 +479,11 @@ TEST_F(ImageLogicTest, EachOperationActsOnlyInTheStatesThatAllowIt)
         queue()->advance(2000);
         EXPECT_EQ(player.getCurrentImageIndex(), c.indexTwoSecondsLater);
     }
+}
+
+TEST_F(ImageLogicTest, APageRequestPastTheEndAsksOnlyForTheItemsThere)
+{
+    EXPECT_EQ(pagesAsked(m_pLogic->getBrowser(), MEDIA_ITEM_ROOT_IMAGE_FOLDER, m_pProxy, m_service.log), kPagesAsked);
 }
 
 TEST_F(ImageLogicTest, WithoutAThumbnailFolderNothingIsQueued)
