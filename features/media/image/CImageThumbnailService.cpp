@@ -322,6 +322,21 @@ void CImageThumbnailService::getThumbnailRecords(Array2<String>& names)
     }
 }
 
+bool CImageThumbnailService::getThumbnailRecord(unsigned int index, tagThumbnailRecord& record)
+{
+    CAutoSync guard(m_recordLock);
+    const tagThumbnailRecord* found = m_aryRecords.getItem(index);
+    if (found == NULL) {
+        return false;
+    }
+    record.strImagePath = found->strImagePath;
+    record.llImageModifyTime = found->llImageModifyTime;
+    record.strThumbnailName = found->strThumbnailName;
+    record.llThumbnailModifyTime = found->llThumbnailModifyTime;
+    record.uiThumbnailSize = found->uiThumbnailSize;
+    return true;
+}
+
 // --- used size ---
 
 void CImageThumbnailService::addThumbnailUsedSize(unsigned int size)

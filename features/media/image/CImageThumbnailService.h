@@ -98,6 +98,8 @@ public:
     bool isThumbnailNameUsed(const String& name);
     // Copies of the records, oldest thumbnail first (for tests and the log).
     void getThumbnailRecords(Array2<String>& names);
+    // A copy of the record at index (oldest thumbnail first); false past the end.
+    bool getThumbnailRecord(unsigned int index, tagThumbnailRecord& record);
 
     void addThumbnailUsedSize(unsigned int size);
     void freeThumbnailUsedSize(unsigned int size);

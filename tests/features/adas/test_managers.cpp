@@ -68,7 +68,10 @@ TEST_F(ADASManagerTest, EventsFollowTheManagersListeningOrder)
     auto none = [](TavrelTest::ADASFixture&, CLogicBaseADAS&) {};
     const std::vector<OrderCase> cases = {
         {"a camera known to both camera managers",
-         [](TavrelTest::ADASFixture&, CLogicBaseADAS& l) { l.m_objAVMManager.getCameraByIndex(0)->m_uiCameraID = 100; },
+         [](TavrelTest::ADASFixture&, CLogicBaseADAS& l) {
+             ASSERT_NE(l.m_objAVMManager.getCameraByIndex(0), nullptr);
+             l.m_objAVMManager.getCameraByIndex(0)->m_uiCameraID = 100;
+         },
          1004, [] { return new CData_Sig_cameraState(100, 2); }, {"4", "4"}},
         {"a camera of the around view only", none, 1004, [] { return new CData_Sig_cameraState(202, 1); }, {"4"}},
         {"the same camera state again", none, 1004, [] { return new CData_Sig_cameraState(100, 2); }, {}},
@@ -101,6 +104,31 @@ TEST_F(ADASManagerTest, EventsFollowTheManagersListeningOrder)
     static_cast<IEventListener&>(logic().m_objRadarManager).onDispatchEvent(NULL, 1001, NULL);
     EXPECT_EQ(events(), Events{});
     EXPECT_EQ(proxy, CAbstSvcBaseADAS::getInstance());
+}
+
+// Enter and exit signals raise their events whatever they carry, except that the rear-view and
+// around-view managers' exit handlers drop a signal without a record.
+TEST_F(ADASManagerTest, EnterAndExitSignalsWithAndWithoutARecord)
+{
+    struct tagCase {
+        const char* name;
+        unsigned int id;
+        Events withRecord, withoutRecord;
+    };
+    const tagCase cases[] = {
+        {"rear view left", 1006, {"6"}, {}},  {"rear view entered", 1007, {"7"}, {"7"}},
+        {"around view left", 1008, {"8"}, {}}, {"around view entered", 1009, {"9"}, {"9"}},
+        {"SVC left", 1010, {"10"}, {"10"}},   {"SVC entered", 1011, {"11"}, {"11"}},
+        {"MOD left", 1012, {"12"}, {"12"}},   {"MOD entered", 1013, {"13"}, {"13"}},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        events();
+        send(c.id, new CBaseData());
+        EXPECT_EQ(events(), c.withRecord);
+        send(c.id, NULL);
+        EXPECT_EQ(events(), c.withoutRecord);
+    }
 }
 
 struct GuideLineCase {
@@ -172,6 +200,7 @@ TEST_F(ADASManagerTest, TheRearCamerasViewRectangleFollowsItsSizeSignal)
     const CDataCamera& camera = logic().m_objRVCManager.m_objCamera;
     EXPECT_EQ(camera.m_iViewWidth, 800);
     EXPECT_EQ(camera.m_iViewHeight, 481);
+    ASSERT_NE(logic().m_objAVMManager.getCameraByID(200), nullptr);
     EXPECT_EQ(logic().m_objAVMManager.getCameraByID(200)->m_iViewWidth, 0);
 }
 
@@ -204,11 +233,13 @@ TEST_F(ADASManagerTest, RadarDistancesAtTheBoundaries)
             EXPECT_EQ(radar->m_iDistance, c.distance);
         }
     }
+    ASSERT_NE(logic().m_objRadarManager.getRadarByID(2), nullptr);
     EXPECT_EQ(logic().m_objRadarManager.getRadarByID(2)->m_iDistance, 0);
     send(1002, new CData_Sig_radarState(3, 1));
     send(1002, new CData_Sig_radarState(3, 1));
     send(1002, new CData_Sig_radarState(9, 1));
     EXPECT_EQ(events(), Events{"2"});
+    ASSERT_NE(logic().m_objRadarManager.getRadarByID(3), nullptr);
     CDataRadar* copy = logic().m_objRadarManager.getRadarByID(3)->clone();
     EXPECT_EQ(copy->m_uiState, 1u);
     EXPECT_EQ(copy->m_uiRadarID, 3u);

@@ -108,4 +108,34 @@ inline std::string badParent(const CDataAPPHolder& root)
     return std::string();
 }
 
+// Where two trees first differ in type, display name, application name, child count or a
+// child's parent (b's children must point at b): "" when they hold the same in every holder.
+inline std::string treeDifference(const CDataAPPHolder& a, const CDataAPPHolder& b, const std::string& path = "root")
+{
+    if (a.m_uiType != b.m_uiType) {
+        return path + ": type " + std::to_string(a.m_uiType) + " vs " + std::to_string(b.m_uiType);
+    }
+    if (a.m_strName != b.m_strName) {
+        return path + ": name '" + a.m_strName.toUTF8() + "' vs '" + b.m_strName.toUTF8() + "'";
+    }
+    if (a.m_strAPPName != b.m_strAPPName) {
+        return path + ": application '" + a.m_strAPPName.toUTF8() + "' vs '" + b.m_strAPPName.toUTF8() + "'";
+    }
+    if (a.getAPPHolderCount() != b.getAPPHolderCount()) {
+        return path + ": " + std::to_string(a.getAPPHolderCount()) + " vs " + std::to_string(b.getAPPHolderCount()) +
+               " children";
+    }
+    for (unsigned int i = 0; i < a.getAPPHolderCount(); ++i) {
+        std::string child = path + "/" + std::to_string(i);
+        if (b.getAPPHolderByIndex(i)->m_pParent != &b) {
+            return child + ": wrong parent";
+        }
+        std::string below = treeDifference(*a.getAPPHolderByIndex(i), *b.getAPPHolderByIndex(i), child);
+        if (!below.empty()) {
+            return below;
+        }
+    }
+    return std::string();
+}
+
 } // namespace TavrelTest

@@ -94,10 +94,31 @@ TEST_F(HolderTest, MatchingFollowsTheApplicationList)
 
 TEST_F(HolderTest, TheDefaultShortcutPageHoldsTheFirstApplications)
 {
+    struct tagCase {
+        const char* name;
+        unsigned int count, size;
+        const char* after;
+    };
+    const tagCase cases[] = {
+        {"part of a page", 3, 4, "A,B,C,_"},
+        {"a whole page", 4, 4, "A,B,C,D"},
+        {"one more than a page: a second page", 5, 4, "A,B,C,D,E,_,_,_"},
+        {"nothing to place: no page", 0, 4, ""},
+        {"pages of no holder: nothing", 3, 0, ""},
+    };
+    install({"A", "B", "C", "D", "E"});
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sizes(4, c.size, 4);
+        ASSERT_TRUE(build(shortcut(), ""));
+        shortcut().fillHolderByAPP(c.count, m_pLogic->m_aryAPPList);
+        EXPECT_EQ(describe(shortcut()), c.after);
+        EXPECT_EQ(badParent(shortcut()), "");
+    }
     sizes(4, 4, 4);
-    install({"A", "B", "C"});
+    ASSERT_TRUE(build(shortcut(), ""));
     shortcut().fillHolderByAPP(3, m_pLogic->m_aryAPPList);
-    EXPECT_EQ(describe(shortcut()), "A,B,C,_");
+    ASSERT_NE(shortcut().getAPPHolderByIndex(1), nullptr);
     EXPECT_EQ(shortcut().getAPPHolderByIndex(1)->m_strName, String(L"B name"));
     // Only the shortcut root takes a default page.
     home().fillHolderByAPP(3, m_pLogic->m_aryAPPList);
@@ -163,7 +184,9 @@ TEST_F(HolderTest, AMergeNamesTheNewFolderAndKeepsTheDisplayNames)
     CDataAPPHolder* folder = home().getAPPHolderByIndex(1);
     EXPECT_EQ(folder->m_strName, String(L"Folder"));
     EXPECT_TRUE(folder->m_strAPPName.isEmpty());
+    ASSERT_NE(folder->getAPPHolderByIndex(0), nullptr);
     EXPECT_EQ(folder->getAPPHolderByIndex(0)->m_strName, String(L"Q name"));
+    ASSERT_NE(folder->getAPPHolderByIndex(1), nullptr);
     EXPECT_EQ(folder->getAPPHolderByIndex(1)->m_strName, String(L"P name"));
 }
 

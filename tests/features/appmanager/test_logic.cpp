@@ -10,6 +10,7 @@
 #include "host/ClientService.h"
 #include "platform/framework/config/CINIParser.h"
 #include "platform/framework/config/CSXMLElement.h"
+#include "platform/framework/config/CSXMLParser.h"
 #include "platform/framework/io/CPath.h"
 #include "tests/features/appmanager/HolderNotation.h"
 #include "tests/features/vr/FeatureFixture.h"
@@ -151,6 +152,7 @@ TEST_F(APPManagerTest, AListArrivingTwiceReplacesTheReportedApplications)
     respondList({"S1", "S2"});
     respondList({"S2", "S3", "S4"});
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "S2", "S3", "S4"}));
+    ASSERT_NE(logic().findAPP(L"S3"), nullptr);
     EXPECT_EQ(logic().findAPP(L"S3")->m_uiOrigin, 1u);
     // S1's slot is emptied only after the new ones found their places.
     EXPECT_EQ(describe(logic().m_objHomeRoot), "A,B,C,_,S2,S3,S4,_");
@@ -304,23 +306,146 @@ TEST_F(APPManagerTest, AnAvailableServiceIsAskedForTheList)
     EXPECT_EQ(m_service.methods(), (std::vector<std::string>{"loadAPPList", "loadAPPList"}));
 }
 
-TEST_F(APPManagerTest, LoadStatusAndProgressAreKept)
+// Each signal takes only its own fields: the status signal the status and the text, the progress
+// signal the progress; the fields the other signal owns stay as they were.
+TEST_F(APPManagerTest, LoadStatusAndProgressEachChangeOnlyTheirOwnFields)
 {
-    CData_Sig_APPLoadStatus* status = new CData_Sig_APPLoadStatus();
-    status->m_objStatus.m_uiStatus = 3;
-    status->m_objStatus.m_uiProgress = 99;
-    status->m_objStatus.m_strText = L"loading";
-    signal(1002, status);
-    CData_Sig_APPLoadProgress* progress = new CData_Sig_APPLoadProgress();
-    progress->m_objStatus.m_uiStatus = 7;
-    progress->m_objStatus.m_uiProgress = 40;
-    signal(1003, progress);
+    struct tagCase {
+        const char* name;
+        unsigned int id;
+        unsigned int status, progress; // kept afterwards
+        const char* text;
+        unsigned int event;
+    };
+    const tagCase cases[] = {
+        {"status: status and text", 1002, 3, 10, "loading", 4},
+        {"progress: the progress alone", 1003, 1, 40, "before", 5},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic().m_objLoadStatus.m_uiStatus = 1;
+        logic().m_objLoadStatus.m_uiProgress = 10;
+        logic().m_objLoadStatus.m_strText = L"before";
+        // Both records carry every field, each different from what the logic holds.
+        CData_APPLoadStatus sent;
+        sent.m_uiStatus = 3;
+        sent.m_uiProgress = 40;
+        sent.m_strText = L"loading";
+        if (c.id == 1002) {
+            CData_Sig_APPLoadStatus* record = new CData_Sig_APPLoadStatus();
+            record->m_objStatus = sent;
+            signal(1002, record);
+        } else {
+            CData_Sig_APPLoadProgress* record = new CData_Sig_APPLoadProgress();
+            record->m_objStatus = sent;
+            signal(1003, record);
+        }
+        m_events.clear();
+        pump();
+        EXPECT_EQ(logic().m_objLoadStatus.m_uiStatus, c.status);
+        EXPECT_EQ(logic().m_objLoadStatus.m_uiProgress, c.progress);
+        EXPECT_EQ(logic().m_objLoadStatus.m_strText, String::convertFromMBCS(c.text));
+        EXPECT_EQ(m_events.ids, std::vector<unsigned int>{c.event});
+    }
+    // A signal without a record changes nothing and raises nothing.
+    m_events.clear();
     signal(1002, NULL);
+    signal(1003, NULL);
     pump();
-    EXPECT_EQ(logic().m_objLoadStatus.m_uiStatus, 3u);
+    EXPECT_EQ(logic().m_objLoadStatus.m_uiStatus, 1u);
     EXPECT_EQ(logic().m_objLoadStatus.m_uiProgress, 40u);
-    EXPECT_EQ(logic().m_objLoadStatus.m_strText, String(L"loading"));
-    EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{4, 5}));
+    EXPECT_TRUE(m_events.ids.empty());
+}
+
+// Without stored shortcuts the first configured applications fill one shortcut page: all of them
+// when there are fewer than its holders, as many as it holds when there are more.
+TEST_F(APPManagerTest, TheDefaultShortcutLayoutTakesAsManyConfiguredApplicationsAsOnePageHolds)
+{
+    struct tagCase {
+        const char* name;
+        unsigned int configured;
+        unsigned int shortcutSize;
+        const char* shortcut;
+    };
+    const tagCase cases[] = {
+        {"more applications than holders", 6, 4, "A,B,C,D"},
+        {"as many as the holders", 4, 4, "A,B,C,D"},
+        {"fewer applications than holders", 3, 4, "A,B,C,_"},
+        {"one holder", 6, 1, "A"},
+        {"no configured application: no page", 0, 4, ""},
+        {"no holders: no page", 3, 0, ""},
+    };
+    const char* const names = "ABCDEF";
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        std::string config = "[APP_MANAGER]\nholder_count_in_home_page=4\nholder_count_in_folder_page=4\n"
+                             "holder_count_in_shortcut_page=" + std::to_string(c.shortcutSize) + "\n";
+        for (unsigned int i = 0; i < c.configured; ++i) {
+            config += "app_" + std::to_string(i + 1) + "={name=" + names[i] + ", display_name=Shown " + names[i] +
+                      ", icon_path=icon/" + names[i] + ".png}\n";
+        }
+        configure(config.c_str());
+        ASSERT_EQ(logic().m_uiConfiguredAPPCount, c.configured);
+        CSXMLElement element(L"Logic_APPManager");
+        logic().loadLogicData(&element);
+        EXPECT_EQ(describe(logic().m_objShortcutRoot), c.shortcut);
+        EXPECT_EQ(logic().m_objShortcutRoot.m_uiType, CDataAPPHolder::HOLDER_TYPE_SHORTCUT_ROOT);
+        EXPECT_EQ(TavrelTest::badParent(logic().m_objShortcutRoot), "");
+        for (unsigned int i = 0; i < logic().m_objShortcutRoot.getAPPHolderCount(); ++i) {
+            const CDataAPPHolder* holder = logic().m_objShortcutRoot.getAPPHolderByIndex(i);
+            if (holder->m_uiType == CDataAPPHolder::HOLDER_TYPE_APP) {
+                EXPECT_EQ(holder->m_strName, String(L"Shown ") + holder->m_strAPPName) << "holder " << i;
+            }
+        }
+        EXPECT_EQ(describe(logic().m_objHomeRoot), ""); // the home pages wait for the list
+    }
+}
+
+// Both trees come back in a new logic holder by holder: type, display name, application name,
+// children and their parents, folders in folders included.
+TEST_F(APPManagerTest, BothTreesRoundTripThroughTheLogicData)
+{
+    auto home = [](CDataAPPHolder& root) {
+        if (!TavrelTest::build(root, "A,{B,{S1,_},_,_},_,C,S2,_,_,_")) {
+            return false;
+        }
+        root.m_uiType = CDataAPPHolder::HOLDER_TYPE_HOME_ROOT;
+        TavrelTest::at(root, "1")->m_strName = L"Work & \"play\"";
+        TavrelTest::at(root, "1/1")->m_strName = L"Inner";
+        TavrelTest::at(root, "3")->m_strName = L"Gamma <3>";
+        return true;
+    };
+    auto shortcut = [](CDataAPPHolder& root) {
+        if (!TavrelTest::build(root, "C,_,A,S2")) {
+            return false;
+        }
+        root.m_uiType = CDataAPPHolder::HOLDER_TYPE_SHORTCUT_ROOT;
+        TavrelTest::at(root, "0")->m_strName = L"\u00c7";
+        return true;
+    };
+    configure(CONFIG);
+    ASSERT_TRUE(home(logic().m_objHomeRoot));
+    ASSERT_TRUE(shortcut(logic().m_objShortcutRoot));
+    String text;
+    {
+        CSXMLParser parser;
+        logic().saveLogicData(parser.createRootNode(L"Logic_APPManager"));
+        ASSERT_TRUE(parser.saveToString(text));
+    }
+    restart();
+    configure(CONFIG);
+    CSXMLParser parser;
+    ASSERT_TRUE(parser.parseFromString(text));
+    logic().loadLogicData(parser.getRootNode());
+
+    CDataAPPHolder expectedHome, expectedShortcut;
+    ASSERT_TRUE(home(expectedHome));
+    ASSERT_TRUE(shortcut(expectedShortcut));
+    EXPECT_EQ(TavrelTest::treeDifference(expectedHome, logic().m_objHomeRoot), "");
+    EXPECT_EQ(TavrelTest::treeDifference(expectedShortcut, logic().m_objShortcutRoot), "");
+    EXPECT_EQ(logic().m_objHomeRoot.m_pParent, nullptr);
+    EXPECT_EQ(logic().m_objShortcutRoot.m_pParent, nullptr);
 }
 
 } // namespace

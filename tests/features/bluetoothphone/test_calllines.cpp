@@ -14,14 +14,15 @@ using namespace Tavrel;
 
 // One step of a scenario: an operation of the manager or a signal of a service.
 struct tagStep {
-    enum Kind { STATUS, DIAL, ACCEPT, REJECT, HOLD, RESUME, END, MERGE, START_CONF, CONF, PROFILE, MUTE, TICKS } kind;
+    enum Kind { STATUS, DIAL, ACCEPT, REJECT, HOLD, RESUME, END, MERGE, START_CONF, CONF, PROFILE, MUTE, TICKS, CODE } kind;
     unsigned int id;     // call id, parties, profile, or seconds
     const char* number;  // phone number
-    unsigned int value;  // call status, profile status
+    unsigned int value;  // call status, profile status, key tone
 };
 
 tagStep status(unsigned int id, const char* number, unsigned int value) { return {tagStep::STATUS, id, number, value}; }
 tagStep op(tagStep::Kind kind, unsigned int id = 0, const char* number = "") { return {kind, id, number, 0}; }
+tagStep code(unsigned int id, wchar_t tone) { return {tagStep::CODE, id, "", static_cast<unsigned int>(tone)}; }
 
 class CallLinesTest : public TavrelTest::BTFixture {
 protected:
@@ -86,6 +87,9 @@ protected:
             break;
         case tagStep::TICKS:
             queue()->advance(step.id * 1000);
+            break;
+        case tagStep::CODE:
+            calls().sendRequestCode(step.id, static_cast<wchar_t>(step.value));
             break;
         }
         pump();
@@ -164,6 +168,16 @@ TEST_F(CallLinesTest, StatusMachine)
          1, {}, {6, 3}},
         {"the conference ends", {status(200, "777", 6), status(201, "888", 6), op(tagStep::CONF, 2)},
          {op(tagStep::CONF, 1)}, "200:777:6 201:888:6", 3, {}, {6}},
+        {"a key tone goes to an active line", {status(200, "777", 6), status(200, "777", 7)},
+         {code(200, L'#'), code(200, L'5')}, "200:777:7", 1, {"sendRquestCode 200 #", "sendRquestCode 200 5"}, {}},
+        {"no key tone to a ringing, held or dialled line, nor to an id nobody holds",
+         {status(200, "777", 6), status(201, "888", 6), status(201, "888", 7), status(201, "888", 8),
+          op(tagStep::DIAL, 0, "555"), status(202, "555", 1)},
+         {code(200, L'1'), code(201, L'2'), code(202, L'3'), code(999, L'4')}, "200:777:6 201:888:8 202:555:1", 2, {},
+         {}},
+        {"of two lines only the active one takes a key tone",
+         {status(200, "777", 6), status(200, "777", 7), status(201, "888", 6)}, {code(201, L'9'), code(200, L'0')},
+         "200:777:7 201:888:6", 2, {"sendRquestCode 200 0"}, {}},
         {"mute without a call: nothing", {}, {op(tagStep::MUTE)}, "", 0, {}, {}},
         {"mute with a call", {status(200, "777", 6)}, {op(tagStep::MUTE)}, "200:777:6", 1, {"mute"}, {}},
         {"the hands-free profile goes: every line, no event",
@@ -239,6 +253,7 @@ TEST_F(CallLinesTest, TimesAndFlagsOfTheLines)
     run(status(100, "555", 1));
     queue()->advance(7000);
     run(status(100, "555", 7));
+    ASSERT_NE(calls().getCallLineByID(100), nullptr);
     const CData_CallInfo& out = calls().getCallLineByID(100)->getCallInfo();
     EXPECT_FALSE(out.m_bComingCall);
     EXPECT_EQ(out.m_dialStartTime.getTotalSeconds(), dialled);
@@ -251,6 +266,7 @@ TEST_F(CallLinesTest, TimesAndFlagsOfTheLines)
     EXPECT_EQ(calls().getCallLineByID(100)->getCallInfo().m_callActiveTime.getTotalSeconds(), dialled + 7);
 
     run(status(200, "777", 6));
+    ASSERT_NE(calls().getCallLineByID(200), nullptr);
     const CData_CallInfo& in = calls().getCallLineByID(200)->getCallInfo();
     EXPECT_TRUE(in.m_bComingCall);
     EXPECT_EQ(in.m_incommingCallTime.getTotalSeconds(), dialled + 11);

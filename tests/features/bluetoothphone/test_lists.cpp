@@ -127,6 +127,7 @@ TEST_F(ListsTest, EachAnswerFillsItsRowsAndAsksForTheNextPage)
     EXPECT_EQ(calls(), std::vector<std::string>{"requestCallHistory 20 20"});
     historyPage(20, 20);
     EXPECT_EQ(events(), std::vector<unsigned int>{22});
+    ASSERT_NE(history().getCallHistoryByIndex(44), nullptr);
     EXPECT_EQ(history().getCallHistoryByIndex(44)->getCallInfo().m_strPhoneNumber, L"1044");
 }
 
@@ -247,6 +248,7 @@ TEST_F(ListsTest, CallHistoryByNumberSkipsEmptySlots)
     EXPECT_EQ(history().getCallHistoryByPhoneNumber(L"1041"), history().getCallHistoryByIndex(41));
     EXPECT_EQ(history().getCallHistoryByPhoneNumber(L"1001"), nullptr);
     // The call status of a row is its own.
+    ASSERT_NE(history().getCallHistoryByIndex(41), nullptr);
     EXPECT_EQ(history().getCallHistoryByIndex(41)->getCallInfo().m_eCallStatus, BTPHONE_CALL_STATUS_NONE);
 }
 
@@ -470,6 +472,7 @@ TEST_F(PhoneBookTest, FavouritesByContactID)
         pump();
         EXPECT_EQ(calls(), c.calls);
     }
+    ASSERT_NE(favorites().getFavoriteByContactID(9), nullptr);
     EXPECT_EQ(favorites().getFavoriteByContactID(9)->getName(), L"Bob");
     // The row stays until the phone sizes the list again.
     EXPECT_NE(favorites().getFavoriteByContactID(12), nullptr);
@@ -536,6 +539,7 @@ TEST_F(ListsTest, MessageListAndSendStatus)
     m_pPhoneProxy->dispatchMethodResponse(52, 0, page);
     pump();
     EXPECT_EQ(events(), std::vector<unsigned int>{93});
+    ASSERT_NE(messages().getSMSByIndex(29), nullptr);
     EXPECT_EQ(messages().getSMSByIndex(29)->getContent(), L"29");
 
     // The answer to a draft changes nothing; a send status names the message's number.

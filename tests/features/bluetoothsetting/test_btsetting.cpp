@@ -194,6 +194,7 @@ TEST_F(SettingTest, OutDeviceChecks)
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(events(), c.events);
         EXPECT_EQ(d.getPairStatus(), c.pairAfter);
+        ASSERT_NE(d.getProfile(BT_PROFILE_PHONE), nullptr);
         EXPECT_EQ(d.getProfile(BT_PROFILE_PHONE)->m_iProfileStatus, c.profileAfter);
     }
 }
@@ -247,6 +248,7 @@ TEST_F(SettingTest, SearchAndHeadUnitState)
     found(false, {device(L"a", L"A"), device(L"b", L"B")});
     found(true, {device(L"b", L"B2"), device(L"c", L"C")});
     EXPECT_EQ(addresses(false), "a:0 b:0 c:0");
+    ASSERT_NE(logic().getOutDeviceByAddress(L"b", false), nullptr);
     EXPECT_EQ(logic().getOutDeviceByAddress(L"b", false)->getName(), L"B2");
     EXPECT_EQ(events(), (std::vector<unsigned int>{11, 10, 11, 11}));
     logic().startSearchOutDevice(); // while one runs
@@ -282,6 +284,7 @@ TEST_F(SettingTest, PairingAndProfilesDriveTheLists)
     calls();
 
     // Pairing a found device: requested, the search stops, the code, then paired.
+    ASSERT_NE(logic().getOutDeviceByAddress(L"n", false), nullptr);
     logic().getOutDeviceByAddress(L"n", false)->startPair();
     pairStatus(L"n", 1);
     pairStatus(L"n", 3, L"4711");
@@ -314,8 +317,11 @@ TEST_F(SettingTest, PairingAndProfilesDriveTheLists)
         EXPECT_EQ(addresses(true), c.paired);
         EXPECT_EQ(addresses(false), c.found);
     }
+    ASSERT_NE(logic().getOutDeviceByAddress(L"q", true), nullptr);
+    ASSERT_NE(logic().getOutDeviceByAddress(L"q", true)->getProfile(static_cast<EBTProfile>(9)), nullptr);
     EXPECT_EQ(logic().getOutDeviceByAddress(L"q", true)->getProfile(static_cast<EBTProfile>(9))->m_iProfileStatus, 6);
     EXPECT_EQ(logic().getConnectedDeviceSize(), 3u);
+    ASSERT_NE(logic().getConnectedDeviceByIndex(1), nullptr);
     EXPECT_EQ(logic().getConnectedDeviceByIndex(1)->getAddress(), L"q");
     EXPECT_TRUE(logic().isPhoneDeviceConnect());
     EXPECT_TRUE(logic().isConnectProfile(BT_PROFILE_PHONE));
@@ -335,6 +341,48 @@ TEST_F(SettingTest, PairingAndProfilesDriveTheLists)
     EXPECT_EQ(seen, "1357");
     EXPECT_EQ(logic().getOutDeviceByAddress(L"stranger", true), nullptr);
     EXPECT_EQ(logic().getOutDeviceByAddress(L"stranger", false), nullptr);
+}
+
+// A pairing started here sets the operation state; the service's final answers 0, 4 and 6 clear
+// it, so that a pairing that failed (0 or 4) can be started again. The other statuses keep it.
+TEST_F(SettingTest, TheFinalPairStatusesEndTheOperationSoAPairingCanBeTriedAgain)
+{
+    struct tagCase {
+        unsigned int status;
+        bool paired; // the device sits in the paired list (connectable), else in the search list
+        int operation;
+        bool retried;
+    };
+    const tagCase cases[] = {
+        {0, false, 0, true},  {1, false, 1, false}, {2, false, 1, false}, {3, false, 1, false},
+        {4, false, 0, true},  {5, false, 1, false}, {6, false, 0, false}, {0, true, 0, true},
+        {4, true, 0, true},   {3, true, 1, false},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE("status " + std::to_string(c.status) + (c.paired ? " of a paired device" : " of a found device"));
+        TearDown();
+        SetUp();
+        CData_BTDeviceInfo* connectable = device(L"d", L"D");
+        connectable->m_bConnectable = true;
+        if (c.paired) {
+            paired({connectable});
+        } else {
+            delete connectable;
+            huInfo(1001, BT_HU_STATE_OPEN);
+            found(false, {device(L"d", L"D")});
+        }
+        CDataBTOutDevice* d = logic().getOutDeviceByAddress(L"d", c.paired);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->getPairStatus(), 0);
+        d->startPair();
+        ASSERT_EQ(d->getOperationState(), 1);
+        pairStatus(L"d", c.status, L"2468");
+        EXPECT_EQ(d->getOperationState(), c.operation);
+        EXPECT_EQ(d->getPairStatus(), static_cast<int>(c.status));
+        calls();
+        d->startPair();
+        EXPECT_EQ(calls(), c.retried ? std::vector<std::string>{"startPair d 1"} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(SettingTest, PhoneStateAndRemoval)

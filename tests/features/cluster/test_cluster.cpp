@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -326,7 +327,9 @@ TEST_F(ClusterTest, TelltalesAreKeptByIdAndTheLastChangedIsActive)
     EXPECT_EQ(telltales.getTelltaleByIndex(1)->m_uiID, 5u);
     EXPECT_EQ(telltales.getTelltaleByIndex(2)->m_uiID, 9u);
     EXPECT_EQ(telltales.getTelltaleByIndex(3), nullptr);
+    ASSERT_NE(telltales.getTelltaleByID(9), nullptr);
     EXPECT_EQ(telltales.getTelltaleByID(9)->m_uiState, 0u);
+    ASSERT_NE(telltales.getActiveTelltale(), nullptr);
     EXPECT_EQ(telltales.getActiveTelltale()->m_uiID, 5u);
     EXPECT_EQ(telltales.getTelltaleByID(4), nullptr);
     // A default telltale holds 0, 0, 3, 13.
@@ -376,6 +379,7 @@ TEST_F(ClusterTest, WarningsStayInAscendingPriorityAndWhatIsRaisedAndCleared)
         EXPECT_EQ(warnings.m_uiActiveWarningID, s.active);
     }
     EXPECT_EQ(warnings.getActiveWarning(), nullptr);
+    ASSERT_NE(warnings.getTopmostWarning(), nullptr);
     EXPECT_EQ(warnings.getTopmostWarning()->m_uiID, 4u);
     EXPECT_EQ(warnings.getWarningByIndex(3), nullptr);
 
@@ -438,6 +442,7 @@ TEST_F(ClusterTest, TotalInfoFansOutInOrderAndRaisesOnlyForWhatChanged)
     total->m_aryWarning.addItem(warning(11, true, 8));
     EXPECT_EQ(deliver(1000, total),
               (std::vector<unsigned int>{303, 401, 406, 600, 600, 700, 700, 200, 102, 101, 100}));
+    ASSERT_NE(m_pLogic->m_objWarningsManager.getTopmostWarning(), nullptr);
     EXPECT_EQ(m_pLogic->m_objWarningsManager.getTopmostWarning()->m_uiID, 11u);
     EXPECT_EQ(m_pLogic->m_objTelltalesManager.m_uiActiveTelltaleID, 2u);
     EXPECT_EQ(m_pLogic->m_objSettingManager.getSettingString(L"cluLanguage", false), L"en");
@@ -469,6 +474,100 @@ TEST_F(ClusterTest, TheSettingManagerKeepsClusterKeysAndRaises200WithTheRecord)
     EXPECT_EQ(m_pLogic->m_objSettingManager.getSettingCache().getCount(), 1u);
     m_pLogic->m_objSettingManager.resetFromFactory();
     EXPECT_EQ(calls(), (std::vector<tagClusterCall>{{205, "resetFromFactory", ""}}));
+}
+
+// A cluster service that keeps what it is sent and answers loadAllSetting with all of it.
+class CStoringCluster : public TavrelTest::CRecordingCluster {
+public:
+    unsigned int setSetting(const String& key, const String& value, unsigned int caller) override
+    {
+        plain[key.getBuffer()] = value.getBuffer();
+        return CRecordingCluster::setSetting(key, value, caller);
+    }
+    unsigned int setChildSetting(const String& key, const String& child, const String& value,
+                                 unsigned int caller) override
+    {
+        grouped[key.getBuffer()][child.getBuffer()] = value.getBuffer();
+        return CRecordingCluster::setChildSetting(key, child, value, caller);
+    }
+    unsigned int loadAllSetting(unsigned int caller) override
+    {
+        CData_Rsp_loadAllSetting* record = new CData_Rsp_loadAllSetting();
+        for (const auto& pair : plain) {
+            record->m_mapSetting.setValueByKey(String(pair.first.c_str()), String(pair.second.c_str()));
+        }
+        for (const auto& group : grouped) {
+            MapSettingValue* children = new MapSettingValue();
+            for (const auto& pair : group.second) {
+                children->setValueByKey(String(pair.first.c_str()), String(pair.second.c_str()));
+            }
+            record->m_mapChildSetting.addItem(String(group.first.c_str()), children);
+        }
+        CAbstSvcBaseCluster::getInstance()->dispatchMethodResponse(204, caller, record);
+        return CRecordingCluster::loadAllSetting(caller);
+    }
+    std::map<std::wstring, std::wstring> plain;
+    std::map<std::wstring, std::map<std::wstring, std::wstring>> grouped;
+};
+
+class ClusterSettingsTest : public TavrelTest::FeatureFixture<CAbstSvcBaseCluster, CClientSvcCluster,
+                                                                CLogicBaseCluster, CStoringCluster> {
+};
+
+// Every value written through the settings manager comes back, in its own type, to a new logic
+// that loads all settings from the service; none is asked for again.
+TEST_F(ClusterSettingsTest, WrittenSettingsComeBackToANewLogicInEveryType)
+{
+    CClusterSettingManager* settings = &m_pLogic->m_objSettingManager;
+    settings->setSetting(L"cluUnit", String(L"km/h \u00e4"), false);
+    settings->setSetting(L"cluOffset", 7, false);
+    settings->setSetting(L"cluOffset", -42, false); // the last write wins
+    settings->setSetting(L"cluOdometer", 4000000000u, false);
+    settings->setSetting(L"cluScale", 2.5f, false);
+    settings->setSetting(L"cluFine", -0.1234f, false);
+    settings->setSetting(L"cluOn", true, false);
+    settings->setSetting(L"cluOff", false, false);
+    settings->setChildSetting(L"cluTheme", L"cluIndex", 7u, false);
+    settings->setChildSetting(L"cluTheme", L"cluShift", -1, false);
+    settings->setChildSetting(L"cluTheme", L"cluDark", true, false);
+    settings->setChildSetting(L"cluTheme", L"cluAlpha", 0.25f, false);
+    settings->setChildSetting(L"cluTheme", L"cluName", String(L"Night"), false);
+    settings->setChildSetting(L"cluSound", L"cluVolume", 12u, false);
+    pump();
+    EXPECT_EQ(settings->getSettingCache().getCount(), 0u); // written without the cache
+
+    m_pLogic->removeEventListener(&m_events);
+    m_pLogic->unInitialize();
+    delete m_pLogic;
+    m_service.calls.clear();
+    m_pLogic = new CLogicBaseCluster();
+    ASSERT_TRUE(m_pLogic->initialize());
+    signal(EVENT_ID_SERVICE_AVAILABLE, new CData_Sig_serviceAvailable(true)); // ready, then load all
+    pump();
+    ASSERT_EQ(m_service.calls, (std::vector<tagClusterCall>{{0, "notifyHMIReady", ""}, {204, "loadAllSetting", ""}}));
+    settings = &m_pLogic->m_objSettingManager;
+    m_service.calls.clear();
+
+    EXPECT_EQ(settings->getSettingString(L"cluUnit", false), String(L"km/h \u00e4"));
+    EXPECT_EQ(settings->getSettingInt(L"cluOffset", false), -42);
+    EXPECT_EQ(settings->getSettingUInt(L"cluOdometer", false), 4000000000u);
+    EXPECT_FLOAT_EQ(settings->getSettingFloat(L"cluScale", false), 2.5f);
+    EXPECT_FLOAT_EQ(settings->getSettingFloat(L"cluFine", false), -0.1234f);
+    EXPECT_TRUE(settings->getSettingBool(L"cluOn", false));
+    EXPECT_FALSE(settings->getSettingBool(L"cluOff", false));
+    EXPECT_TRUE(settings->getSettingCache().isExist(L"cluOff"));
+    EXPECT_EQ(settings->getSettingCache().getCount(), 7u);
+    EXPECT_EQ(settings->getChildSettingUInt(L"cluTheme", L"cluIndex"), 7u);
+    EXPECT_EQ(settings->getChildSettingInt(L"cluTheme", L"cluShift"), -1);
+    EXPECT_TRUE(settings->getChildSettingBool(L"cluTheme", L"cluDark"));
+    EXPECT_FLOAT_EQ(settings->getChildSettingFloat(L"cluTheme", L"cluAlpha"), 0.25f);
+    EXPECT_EQ(settings->getChildSettingString(L"cluTheme", L"cluName"), String(L"Night"));
+    EXPECT_EQ(settings->getChildSettingUInt(L"cluSound", L"cluVolume"), 12u);
+    EXPECT_EQ(settings->getChildSettingGroupCount(), 2u);
+    ASSERT_NE(settings->getChildSettingCache(L"cluTheme"), nullptr);
+    EXPECT_EQ(settings->getChildSettingCache(L"cluTheme")->getCount(), 5u);
+    pump();
+    EXPECT_TRUE(m_service.calls.empty()); // every read came from the cache
 }
 
 // A listener of the logic that stops a manager while that manager's event is being delivered:

@@ -249,6 +249,7 @@ TEST_F(HMIStateSwitchTest, LastModesAreKeptAcrossRunsAndRestored)
     logic()->saveLogicData(root);
     logic()->saveLogicData(root);
     ASSERT_EQ(root->getChildCount(), 1u);
+    ASSERT_NE(root->getSingleChild(L"LastModeList"), nullptr);
     EXPECT_EQ(root->getSingleChild(L"LastModeList")->getAttributeString(L"value"), String(L"1,2"));
     stopHost();
 

@@ -267,13 +267,16 @@ TEST_F(LayerLogicTest, ConfigurationGivesLayersAndGroups)
     EXPECT_TRUE(bar->m_bManageLifeCircle);
     EXPECT_FALSE(bar->m_bRequested);
     EXPECT_FALSE(bar->m_bVisible);
+    ASSERT_NE(m_pLogic->getLayerByName(L"main"), nullptr);
     EXPECT_FALSE(m_pLogic->getLayerByName(L"main")->m_bManageLifeCircle);
 
     ASSERT_NE(popup(), nullptr);
     ASSERT_TRUE(popup()->isGroupLayer());
     EXPECT_TRUE(popup()->m_bManageLifeCircle);
     ASSERT_EQ(popup()->getLayerCount(), 2u);
+    ASSERT_NE(popup()->getLayerByName(L"toast"), nullptr);
     EXPECT_EQ(popup()->getLayerByName(L"toast")->m_uiID, 52u);
+    ASSERT_NE(popup()->getLayerByID(51), nullptr);
     EXPECT_EQ(popup()->getLayerByID(51)->m_uiZOrder, 21u);
     EXPECT_FALSE(popup()->getLayerByIndex(0)->isGroupLayer());
 
@@ -388,6 +391,7 @@ TEST_F(LayerLogicTest, GroupResultComesWhenEverySubLayerHasAnswered)
     EXPECT_TRUE(m_events.events.empty());
     answerRequest(52, true);
     EXPECT_EQ(m_events.events, std::vector<std::string>{"0:6"});
+    ASSERT_NE(popup()->getLayerByID(52), nullptr);
     EXPECT_TRUE(popup()->getLayerByID(52)->m_bRequested);
 
     // Release: the group is cleared at once; its result after both answers.
@@ -400,6 +404,7 @@ TEST_F(LayerLogicTest, GroupResultComesWhenEverySubLayerHasAnswered)
     EXPECT_TRUE(m_events.events.empty());
     answerRelease(51, true);
     EXPECT_EQ(m_events.events, std::vector<std::string>{"2:6"});
+    ASSERT_NE(popup()->getLayerByID(51), nullptr);
     EXPECT_FALSE(popup()->getLayerByID(51)->m_bRequested);
 }
 
@@ -436,6 +441,7 @@ TEST_F(LayerLogicTest, FailedSubLayerEndsTheGroupAtOnce)
         }
         EXPECT_EQ(m_events.events, c.events);
         // A failed release leaves the layer requested; a failed request leaves it not requested.
+        ASSERT_NE(popup()->getLayerByID(51), nullptr);
         EXPECT_EQ(popup()->getLayerByID(51)->m_bRequested, !c.request);
         // The other sub-layer's answer finds no operation: only its own flags change.
         if (c.request) {
@@ -444,6 +450,7 @@ TEST_F(LayerLogicTest, FailedSubLayerEndsTheGroupAtOnce)
             answerRelease(52, true);
         }
         EXPECT_EQ(m_events.events, c.events);
+        ASSERT_NE(popup()->getLayerByID(52), nullptr);
         EXPECT_EQ(popup()->getLayerByID(52)->m_bRequested, c.flags52);
         EXPECT_EQ(popup()->getLayerByID(52)->m_bVisible, c.flags52);
         EXPECT_EQ(popup()->m_bRequested, c.request); // the group keeps its marking
@@ -519,6 +526,7 @@ TEST_F(LayerLogicTest, AnswersAndSignalsForUnconfiguredLayersAreIgnored)
 
     // An answer for a configured layer without a pending operation still sets its flags.
     answerRequest(1, true, 4);
+    ASSERT_NE(m_pLogic->getLayerByID(1), nullptr);
     EXPECT_TRUE(m_pLogic->getLayerByID(1)->m_bRequested);
     EXPECT_EQ(m_pLogic->getLayerByID(1)->m_uiServiceValue, 4u);
     EXPECT_TRUE(m_events.events.empty());
@@ -549,9 +557,11 @@ TEST_F(LayerLogicTest, ChangesGoOncePerSubLayerAndNeverForTheGroup)
     m_pLogic->changeLayerPosition(popup(), 10, 20, 30, 40);
     EXPECT_EQ(sent(), (std::vector<std::string>{"setPosition(51,10,20,30,40)", "setPosition(52,10,20,30,40)"}));
     EXPECT_EQ(popup()->m_iWidth, 30);
+    ASSERT_NE(popup()->getLayerByID(52), nullptr);
     EXPECT_EQ(popup()->getLayerByID(52)->m_iY, 20);
     m_pLogic->changeLayerVisibility(popup(), true);
     EXPECT_EQ(sent(), (std::vector<std::string>{"setVisible(51,true)", "setVisible(52,true)"}));
+    ASSERT_NE(popup()->getLayerByID(51), nullptr);
     EXPECT_TRUE(popup()->getLayerByID(51)->m_bVisible);
     EXPECT_TRUE(popup()->m_bVisible);
 

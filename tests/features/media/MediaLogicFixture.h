@@ -14,22 +14,29 @@
 
 namespace TavrelTest {
 
-// The method names called, in order; the item of the last call that took one (its kind and id).
+// The method names called, in order; the item of the last call that took one (its kind and id);
+// the unsigned numbers the last call took, in order (a page's start and count).
 struct MediaCallLog {
     std::vector<std::string> calls;
     const Tavrel::CDataMediaItem* lastItem = nullptr;
     unsigned int lastItemID = 0;
+    std::vector<unsigned int> lastNumbers;
     void clear()
     {
         calls.clear();
         lastItem = nullptr;
         lastItemID = 0;
+        lastNumbers.clear();
     }
 };
 
 template <class T>
 inline void noteItem(MediaCallLog&, const T&)
 {
+}
+inline void noteItem(MediaCallLog& log, unsigned int number)
+{
+    log.lastNumbers.push_back(number);
 }
 inline void noteItem(MediaCallLog& log, Tavrel::CDataMediaItem* item)
 {
@@ -51,6 +58,7 @@ inline void noteItems(MediaCallLog& log, const A& a, const R&... rest)
     unsigned int name(TAVREL_PP_PARAMS(__VA_ARGS__) unsigned int) override                  \
     {                                                                                       \
         log.calls.push_back(#name);                                                         \
+        log.lastNumbers.clear();                                                            \
         ::TavrelTest::noteItems(log TAVREL_PP_LARGS(__VA_ARGS__));                          \
         return 0;                                                                           \
     }

@@ -82,6 +82,7 @@ TEST_F(DeviceLogicTest, OneActiveDevicePerMediaKind)
     m_events.clear();
     activate(MEDIA_DEVICE_DISK, MEDIA_TYPE_AUDIO);
     EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{21, 20}));
+    ASSERT_NE(m_pLogic->getDeviceByType(MEDIA_DEVICE_1), nullptr);
     EXPECT_FALSE(m_pLogic->getDeviceByType(MEDIA_DEVICE_1)->getAudioActive());
     EXPECT_EQ(m_pLogic->findActiveDeviceByMediaType(MEDIA_TYPE_AUDIO), m_pLogic->getDeviceByType(MEDIA_DEVICE_DISK));
     EXPECT_EQ(m_pLogic->findActiveDeviceByMediaType(MEDIA_TYPE_VIDEO), nullptr);

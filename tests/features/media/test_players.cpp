@@ -14,6 +14,7 @@
 #include "features/media/audio/CLogicBaseAudio.h"
 #include "features/media/image/CLogicBaseImage.h"
 #include "features/media/video/CLogicBaseVideo.h"
+#include "platform/framework/config/CSXMLParser.h"
 #include "tests/features/media/MediaLogicFixture.h"
 
 namespace Tavrel {
@@ -29,6 +30,54 @@ namespace {
 
 using namespace Tavrel;
 using Calls = std::vector<std::string>;
+
+// What a browser asks of its service for the last page of a parent with 50 children and of a
+// search result of 45, and for a first page that lies inside: "method start,count" each. The
+// request is cut at the end of the children the parent (or the search parent) holds.
+template <class Browser, class Proxy>
+std::vector<std::string> pagesAsked(Browser& browser, EMediaItemType root, Proxy* proxy, TavrelTest::MediaCallLog& log)
+{
+    CMessageQueue* queue = CMessageQueue::getInstance();
+    auto count = [&](CDataMediaItem* parent, unsigned int id, unsigned int n) {
+        CData_Rsp_requestChildItemCount* record =
+            id == 1 ? new CData_Rsp_requestChildItemCount() : new CData_Rsp_searchChildItem();
+        record->setParent(parent);
+        record->m_uiCount = n;
+        proxy->dispatchMethodResponse(id, id, record);
+        queue->runUntilIdle();
+    };
+    std::vector<std::string> out;
+    auto asked = [&]() {
+        queue->runUntilIdle();
+        std::string text = log.calls.empty() ? "nothing" : log.calls.back();
+        for (size_t i = 0; i < log.lastNumbers.size(); ++i) {
+            text += (i == 0 ? " " : ",") + std::to_string(log.lastNumbers[i]);
+        }
+        out.push_back(text);
+        log.clear();
+    };
+    CDataMediaItem* last = browser.getRootItem(root, 0);
+    browser.requestChildItemCount(last);
+    count(last, 1, 50);
+    log.clear();
+    browser.requestChildItems(last, 40, 20);
+    asked();
+    CDataMediaItem* inside = browser.getRootItem(root, 1);
+    browser.requestChildItemCount(inside);
+    count(inside, 1, 50);
+    log.clear();
+    browser.requestChildItems(inside, 0, 20);
+    asked();
+    browser.searchChildItem(last, L"k", true);
+    count(last, 3, 45);
+    log.clear();
+    browser.requestSearchedChildItemResult(last, 40, 20);
+    asked();
+    return out;
+}
+
+const std::vector<std::string> kPagesAsked = {"requestChildItems 40,10", "requestChildItems 0,20",
+                                              "requestSearchedChildItemResult 40,5"};
 
 class AudioLogicTest
     : public TavrelTest::FeatureFixture<CAbstSvcBaseAudio, CClientSvcAudio, CLogicBaseAudio, RecordingAudioService> {
@@ -62,9 +111,21 @@ struct GuardCase {
 };
 
 const GuardCase kPlayGuards[] = {
-    {0, true, "play", "play"},    {2, true, "play", ""},        {3, true, "resume", "resume"},
-    {4, true, "play", "play"},    {5, true, "play", "play"},    {7, true, "", "play"},
-    {2, false, "play", "play"},   {3, false, "play", "play"},
+    {0, true, "play", "play"},  {1, true, "play", "play"},  {2, true, "play", ""},     {3, true, "resume", "resume"},
+    {4, true, "play", "play"},  {5, true, "play", "play"},  {6, true, "play", "play"}, {7, true, "", "play"},
+    {8, true, "", "play"},      {2, false, "play", "play"}, {3, false, "play", "play"}, {7, false, "play", "play"},
+};
+
+// The audio and video players share these: pause only in a running status (2, 5, 6), resume only
+// when paused (3), stop unless stopped (4).
+struct StatusGuardCase {
+    unsigned int status;
+    Calls pause, resume, stop;
+};
+const StatusGuardCase kStatusGuards[] = {
+    {0, {}, {}, {"stop"}},        {1, {}, {}, {"stop"}},        {2, {"pause"}, {}, {"stop"}},
+    {3, {}, {"resume"}, {"stop"}}, {4, {}, {}, {}},              {5, {"pause"}, {}, {"stop"}},
+    {6, {"pause"}, {}, {"stop"}}, {7, {}, {}, {"stop"}},
 };
 
 TEST_F(AudioLogicTest, PlaySendsByStatusAndSong)
@@ -86,12 +147,10 @@ TEST_F(AudioLogicTest, PlaySendsByStatusAndSong)
 
 TEST_F(AudioLogicTest, PauseResumeStopOnlyWhereTheyMeanSomething)
 {
-    struct { unsigned int status; Calls pause, resume, stop; } cases[] = {
-        {2, {"pause"}, {}, {"stop"}}, {3, {}, {"resume"}, {"stop"}}, {4, {}, {}, {}},
-        {5, {"pause"}, {}, {"stop"}}, {6, {"pause"}, {}, {"stop"}}, {1, {}, {}, {"stop"}},
-    };
-    for (auto& c : cases) {
+    for (const StatusGuardCase& c : kStatusGuards) {
+        status(c.status == 0 ? 9 : c.status); // 0 is the start; a change makes the status stick
         status(c.status);
+        ASSERT_EQ(m_pLogic->getPlayer().getPlayStatus(), static_cast<int>(c.status));
         m_service.log.clear();
         m_pLogic->getPlayer().pause();
         EXPECT_EQ(calls(), c.pause) << c.status;
@@ -122,9 +181,15 @@ TEST_F(AudioLogicTest, PlayModesAndSignalsRaiseTheirEvents)
     info(3, 0, L"", 0);
     info(3, 0, L"", 0);
     EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{2, 2, 3, 3, 2}));
+    ASSERT_NE(player.getSongInfo(), nullptr);
     EXPECT_EQ(player.getSongInfo()->m_uiSongID, 3u);
     EXPECT_EQ(player.getSongInfo()->m_strName, String(L"first"));
     EXPECT_EQ(player.getSongInfo()->m_uiElapsedTime, 8u);
+}
+
+TEST_F(AudioLogicTest, APageRequestPastTheEndAsksOnlyForTheItemsThere)
+{
+    EXPECT_EQ(pagesAsked(m_pLogic->getBrowser(), MEDIA_ITEM_ROOT_AUDIO_ALL_SONG, m_pProxy, m_service.log), kPagesAsked);
 }
 
 TEST_F(AudioLogicTest, FavouritesMarkEverySameSongAndKeepAClone)
@@ -222,6 +287,31 @@ TEST_F(VideoLogicTest, PlaySendsByStatusAndVideo)
     }
 }
 
+TEST_F(VideoLogicTest, PauseResumeStopOnlyWhereTheyMeanSomething)
+{
+    for (const StatusGuardCase& c : kStatusGuards) {
+        for (unsigned int s : {c.status == 0 ? 9u : c.status, c.status}) {
+            CData_Sig_Video_playStatus* record = new CData_Sig_Video_playStatus();
+            record->m_iPlayStatus = static_cast<int>(s);
+            signal(1000, record);
+        }
+        pump();
+        ASSERT_EQ(m_pLogic->getPlayer().getPlayStatus(), static_cast<int>(c.status));
+        m_service.log.clear();
+        m_pLogic->getPlayer().pause();
+        EXPECT_EQ(calls(), c.pause) << c.status;
+        m_pLogic->getPlayer().resume();
+        EXPECT_EQ(calls(), c.resume) << c.status;
+        m_pLogic->getPlayer().stop();
+        EXPECT_EQ(calls(), c.stop) << c.status;
+    }
+}
+
+TEST_F(VideoLogicTest, APageRequestPastTheEndAsksOnlyForTheItemsThere)
+{
+    EXPECT_EQ(pagesAsked(m_pLogic->getBrowser(), MEDIA_ITEM_ROOT_VIDEO_FOLDER, m_pProxy, m_service.log), kPagesAsked);
+}
+
 TEST_F(VideoLogicTest, AThumbnailGoesOnlyToAVideoFile)
 {
     CVideoBrowser& browser = m_pLogic->getBrowser();
@@ -289,9 +379,11 @@ TEST_F(ImageLogicTest, TheSlideShowMovesOnItsTimerAndWraps)
     EXPECT_EQ(player.getCurrentImageIndex(), 0);
     player.initPlayList(root, true);
     EXPECT_EQ(player.getImageSize(), 6u);
+    ASSERT_NE(player.getImageByIndex(5), nullptr);
     EXPECT_EQ(player.getImageByIndex(5)->getID(), 100u);
     player.initPlayList(root, false);
     root->deleteAllChild(); // the list holds clones
+    ASSERT_NE(player.getImageByIndex(4), nullptr);
     EXPECT_EQ(player.getImageByIndex(4)->getID(), 5u);
 
     m_events.clear();
@@ -326,6 +418,74 @@ TEST_F(ImageLogicTest, TheSlideShowMovesOnItsTimerAndWraps)
     EXPECT_EQ(player.getImageSize(), 0u);
 }
 
+// The slide show's own guards, from each state it can be in: the state, the events and the
+// current image two seconds later (the timer runs only while playing, at the delay it was given).
+TEST_F(ImageLogicTest, EachOperationActsOnlyInTheStatesThatAllowIt)
+{
+    enum Op { PLAY_1_2S, PLAY_PAST_END, PAUSE, RESUME, STOP };
+    struct tagCase {
+        const char* name;
+        int from; // 0 constructed (no list), 4 stopped at 0, 2 playing 0 every 1 s, 3 paused there
+        Op op;
+        int state;
+        std::vector<unsigned int> events;
+        int indexTwoSecondsLater;
+    };
+    const tagCase cases[] = {
+        {"constructed: play without a list", 0, PLAY_1_2S, 0, {}, -1},
+        {"constructed: pause", 0, PAUSE, 0, {}, -1},
+        {"constructed: resume", 0, RESUME, 0, {}, -1},
+        {"constructed: stop", 0, STOP, 4, {1}, -1},
+        {"stopped: play", 4, PLAY_1_2S, 2, {1, 2}, 2},
+        {"stopped: play past the end", 4, PLAY_PAST_END, 4, {}, 0},
+        {"stopped: pause", 4, PAUSE, 4, {}, 0},
+        {"stopped: resume", 4, RESUME, 4, {}, 0},
+        {"stopped: stop again", 4, STOP, 4, {}, 0},
+        {"playing: play again", 2, PLAY_1_2S, 2, {}, 2},
+        {"playing: pause", 2, PAUSE, 3, {1}, 0},
+        {"playing: resume", 2, RESUME, 2, {}, 2},
+        {"playing: stop", 2, STOP, 4, {1}, 0},
+        {"paused: play resumes with the old image and delay", 3, PLAY_1_2S, 2, {1}, 2},
+        {"paused: play past the end resumes too", 3, PLAY_PAST_END, 2, {1}, 2},
+        {"paused: pause again", 3, PAUSE, 3, {}, 0},
+        {"paused: resume", 3, RESUME, 2, {1}, 2},
+        {"paused: stop", 3, STOP, 4, {1}, 0},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CImagePlayer& player = m_pLogic->getPlayer();
+        if (c.from != 0) {
+            player.initPlayList(folderOf(5), false);
+        }
+        if (c.from == 2 || c.from == 3) {
+            player.play(0, 1);
+        }
+        if (c.from == 3) {
+            player.pause();
+        }
+        ASSERT_EQ(player.getPlayState(), c.from);
+        m_events.clear();
+        switch (c.op) {
+        case PLAY_1_2S: player.play(1, 2); break;
+        case PLAY_PAST_END: player.play(5, 2); break;
+        case PAUSE: player.pause(); break;
+        case RESUME: player.resume(); break;
+        case STOP: player.stop(); break;
+        }
+        EXPECT_EQ(player.getPlayState(), c.state);
+        EXPECT_EQ(m_events.ids, c.events);
+        queue()->advance(2000);
+        EXPECT_EQ(player.getCurrentImageIndex(), c.indexTwoSecondsLater);
+    }
+}
+
+TEST_F(ImageLogicTest, APageRequestPastTheEndAsksOnlyForTheItemsThere)
+{
+    EXPECT_EQ(pagesAsked(m_pLogic->getBrowser(), MEDIA_ITEM_ROOT_IMAGE_FOLDER, m_pProxy, m_service.log), kPagesAsked);
+}
+
 TEST_F(ImageLogicTest, WithoutAThumbnailFolderNothingIsQueued)
 {
     CImageBrowser& browser = m_pLogic->getBrowser();
@@ -347,8 +507,65 @@ TEST_F(ImageLogicTest, WithoutAThumbnailFolderNothingIsQueued)
     m_pProxy->dispatchMethodResponse(2, 2, page);
     pump();
     EXPECT_EQ(m_events.ids, (std::vector<unsigned int>{3, 4, 6}));
+    ASSERT_NE(browser.getThumbnailService(), nullptr);
     EXPECT_EQ(browser.getThumbnailService()->getConvertTaskCount(), 0u);
     EXPECT_FALSE(browser.getThumbnailService()->isRunning());
+}
+
+// The image logic's data keeps every field of every thumbnail record: a new logic loads them in
+// thumbnail-time order (equal times in stored order) and counts their sizes as used.
+TEST_F(ImageLogicTest, ThumbnailRecordsRoundTripThroughTheLogicData)
+{
+    typedef CImageThumbnailService::tagThumbnailRecord Record;
+    struct Row {
+        const wchar_t* path;
+        long long imageTime;
+        const wchar_t* name;
+        long long thumbnailTime;
+        unsigned int size;
+    };
+    // Added out of thumbnail-time order; 9 and 10 tie on their thumbnail time.
+    const Row added[] = {
+        {L"/media/b \"x\" & <y>.jpg", -5, L"b_-5", 7000000000LL, 20},
+        {L"/media/a.jpg", 6000000000LL, L"a_6000000000", 100, 4000000000u},
+        {L"/media/\u6771.png", 0, L"t9", 5000, 9},
+        {L"/media/c.jpg", 1, L"t10", 5000, 10},
+    };
+    const unsigned int order[] = {1, 2, 3, 0}; // rows by thumbnail time
+    CImageThumbnailService* thumbnails = m_pLogic->getBrowser().getThumbnailService();
+    ASSERT_NE(thumbnails, nullptr);
+    for (const Row& row : added) {
+        thumbnails->addThumbnailRecord(row.path, row.imageTime, row.name, row.thumbnailTime, row.size);
+    }
+    String text;
+    {
+        CSXMLParser parser;
+        m_pLogic->saveLogicData(parser.createRootNode(L"Logic_Image"));
+        ASSERT_TRUE(parser.saveToString(text));
+    }
+    TearDown();
+    SetUp();
+    CSXMLParser parser;
+    ASSERT_TRUE(parser.parseFromString(text));
+    m_pLogic->loadLogicData(parser.getRootNode());
+
+    thumbnails = m_pLogic->getBrowser().getThumbnailService();
+    ASSERT_NE(thumbnails, nullptr);
+    ASSERT_EQ(thumbnails->getThumbnailRecordCount(), 4u);
+    for (unsigned int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("record " + std::to_string(i));
+        const Row& row = added[order[i]];
+        Record record;
+        ASSERT_TRUE(thumbnails->getThumbnailRecord(i, record));
+        EXPECT_EQ(record.strImagePath, String(row.path));
+        EXPECT_EQ(record.llImageModifyTime, row.imageTime);
+        EXPECT_EQ(record.strThumbnailName, String(row.name));
+        EXPECT_EQ(record.llThumbnailModifyTime, row.thumbnailTime);
+        EXPECT_EQ(record.uiThumbnailSize, row.size);
+    }
+    Record past;
+    EXPECT_FALSE(thumbnails->getThumbnailRecord(4, past));
+    EXPECT_EQ(thumbnails->getThumbnailUsedSize(), 4000000039u);
 }
 
 // The browser keeps a selected image that lies outside the media root (or whose link leads out),

@@ -498,6 +498,7 @@ TEST_F(CopyServiceTest, ANewRunWaitsForTheOldWorker)
     CAudioBrowser browser;
     browser.setMediaRoot(String::convertFromMBCS(m_dir.c_str()));
     TavrelTest::SignalLog log;
+    ASSERT_NE(browser.getCopyService(), nullptr);
     browser.getCopyService()->addEventListener(&log);
     CDataMediaGroup folder(MEDIA_ITEM_ROOT_AUDIO_ALL_SONG, 0);
     folder.initChildren(2);
@@ -506,10 +507,12 @@ TEST_F(CopyServiceTest, ANewRunWaitsForTheOldWorker)
         CDataAudioSong* song = static_cast<CDataAudioSong*>(folder.createChild(MEDIA_ITEM_AUDIO_SONG, i));
         song->setFilePath(String::convertFromMBCS(file(names[i], 100).c_str()));
     }
+    ASSERT_NE(folder.getChildByIndex(0), nullptr);
     folder.getChildByIndex(0)->setSelected(true);
     browser.preCalculateSelectedItemsFileSize(&folder, MEDIA_TYPE_AUDIO, ~0ull);
     ASSERT_TRUE(pumpUntil([&] { return log.count(CMediaCopyService::SIG_COPY_FILE_NOTIFY_FILE_SIZE) == 1; }));
     folder.getChildByIndex(0)->setSelected(false);
+    ASSERT_NE(folder.getChildByIndex(1), nullptr);
     folder.getChildByIndex(1)->setSelected(true);
     browser.preCalculateSelectedItemsFileSize(&folder, MEDIA_TYPE_AUDIO, ~0ull);
     ASSERT_TRUE(pumpUntil([&] { return log.count(CMediaCopyService::SIG_COPY_FILE_NOTIFY_FILE_SIZE) == 2; }));

@@ -95,7 +95,12 @@ protected:
         signal(1006, r);
         pump();
     }
-    int statusOf(const wchar_t* name) { return m_pLogic->getPackageByName(name)->getDownloadStatus().m_iStatus; }
+    // -1 for a package the logic does not hold.
+    int statusOf(const wchar_t* name)
+    {
+        CDataSWDLPackage* package = m_pLogic->getPackageByName(name);
+        return package != NULL ? package->getDownloadStatus().m_iStatus : -1;
+    }
     NamedEvents m_named;
 };
 
@@ -155,11 +160,13 @@ TEST_F(SWDLTest, AnnouncementsKeepOnePackagePerNameAndSignalsReachOnlyTheirPacka
     announce(L"A", 1, 9);
     EXPECT_EQ(events(), (std::vector<std::string>{"4:A", "4:B", "5:B", "4:A"}));
     EXPECT_EQ(m_pLogic->getPackageCount(), 2u);
+    ASSERT_NE(m_pLogic->getPackageByName(L"A"), nullptr);
     EXPECT_EQ(m_pLogic->getPackageByName(L"A")->getPackageInfo().m_iKind, 1);
     EXPECT_EQ(m_pLogic->getPackageByName(L"A")->getPackageInfo().m_iValue, 9);
     EXPECT_EQ(m_pLogic->getPackageByName(L"A")->getPackageInfo().m_strText1, L"first");
     EXPECT_EQ(statusOf(L"A"), 1);
     EXPECT_EQ(statusOf(L"B"), 7);
+    ASSERT_NE(m_pLogic->getPackageByName(L"B"), nullptr);
     EXPECT_EQ(m_pLogic->getPackageByName(L"B")->getDownloadStatus().m_iCode, 70);
     EXPECT_EQ(m_pLogic->getPackageByIndex(2), nullptr);
 
@@ -200,6 +207,7 @@ TEST_F(SWDLTest, TheDownloadOperationsActOnlyFromTheirStatuses)
         SCOPED_TRACE(c.name);
         downloadStatus(L"P", c.status);
         events();
+        ASSERT_NE(m_pLogic->getPackageByName(L"P"), nullptr);
         (m_pLogic->getPackageByName(L"P")->*c.op)();
         EXPECT_EQ(sent(), c.sent);
         EXPECT_EQ(events(), c.events);
@@ -211,6 +219,7 @@ TEST_F(SWDLTest, AFailedDownloadLeavesThePackageUninstallable)
 {
     announce(L"P", 2);
     downloadStatus(L"P", 2);
+    ASSERT_NE(m_pLogic->getPackageByName(L"P"), nullptr);
     m_pLogic->getPackageByName(L"P")->startDownload();
     downloadStatus(L"P", 5);
     downloadStatus(L"P", 9); // the service reports the download failed

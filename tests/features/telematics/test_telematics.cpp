@@ -464,6 +464,136 @@ TEST_F(TelematicsTest, WeatherKeepsOneRecordPerCityReplacedPartByPart)
     EXPECT_EQ(weather.getWeatherInfo(L"other"), nullptr);
 }
 
+// Every field of a stored weather record, in one line.
+std::string describeWeather(const CData_WeatherInfo* w)
+{
+    if (w == NULL) {
+        return "null";
+    }
+    auto forecast = [](const CData_WeatherForecast& f) {
+        std::string out = f.m_strUpdateTime.toUTF8() + "[";
+        for (unsigned int i = 0; i < f.m_aryForecast.getCount(); ++i) {
+            const CData_WeatherForecastInfo* e = f.m_aryForecast.getItem(i);
+            out += (i > 0 ? ";" : "") + std::to_string(e->m_iValue1) + "/" + std::to_string(e->m_iValue2) + "/" +
+                   std::to_string(e->m_iValue3);
+        }
+        return out + "]";
+    };
+    std::string alerts;
+    for (unsigned int i = 0; i < w->m_alert.m_aryAlert.getCount(); ++i) {
+        alerts += (i > 0 ? "," : "") + std::to_string(static_cast<int>(w->m_alert.m_aryAlert.getItem(i)));
+    }
+    const CData_WeatherObserve& o = w->m_observe;
+    const CData_AirQuality& a = w->m_airQuality;
+    return w->m_strCityCode.toUTF8() + " | " + o.m_strUpdateTime.toUTF8() + " " + std::to_string(o.m_iValue1) + "," +
+           std::to_string(o.m_iValue2) + "," + std::to_string(o.m_iValue3) + "," + std::to_string(o.m_iValue4) +
+           " | " + a.m_strUpdateTime.toUTF8() + " " + std::to_string(a.m_iValue1) + "," + std::to_string(a.m_iValue2) +
+           " | " + w->m_alert.m_strUpdateTime.toUTF8() + " [" + alerts + "] | " + forecast(w->m_forecast1) + " | " +
+           forecast(w->m_forecast2);
+}
+
+// Each answer's record is copied field by field into the city's one stored record; a second
+// answer replaces every field, the alert values and both forecasts' entries included.
+TEST_F(TelematicsTest, AWeatherAnswerCopiesEveryFieldOfEveryPart)
+{
+    struct tagAnswer {
+        const char* tag;
+        std::vector<int> alerts;
+        std::vector<std::vector<int>> first, second; // forecast entries
+        const char* expected;
+    };
+    const tagAnswer answers[] = {
+        {"a", {3, 1, 2}, {{1, 2, 3}, {-4, 5, 6}}, {{7, 8, 9}},
+         "c9 | obs a 11,-12,13,14 | air a 21,-22 | alert a [3,1,2] | f1 a[1/2/3;-4/5/6] | f2 a[7/8/9]"},
+        {"b", {}, {}, {{10, 20, 30}, {40, 50, 60}},
+         "c9 | obs b 111,-112,113,114 | air b 121,-122 | alert b [] | f1 b[] | f2 b[10/20/30;40/50/60]"},
+    };
+    CWeatherManager& weather = m_pLogic->getWeatherManager();
+    int base = 0;
+    for (const tagAnswer& answer : answers) {
+        SCOPED_TRACE(answer.tag);
+        String tag = String::convertFromMBCS(answer.tag);
+        CData_Rsp_refreshWeatherInfo* r = new CData_Rsp_refreshWeatherInfo();
+        CData_WeatherInfo& in = r->m_info;
+        in.m_strCityCode = L"c9";
+        in.m_observe.m_strUpdateTime = L"obs " + tag;
+        in.m_observe.m_iValue1 = base + 11;
+        in.m_observe.m_iValue2 = -(base + 12);
+        in.m_observe.m_iValue3 = base + 13;
+        in.m_observe.m_iValue4 = base + 14;
+        in.m_airQuality.m_strUpdateTime = L"air " + tag;
+        in.m_airQuality.m_iValue1 = base + 21;
+        in.m_airQuality.m_iValue2 = -(base + 22);
+        in.m_alert.m_strUpdateTime = L"alert " + tag;
+        for (int alert : answer.alerts) {
+            in.m_alert.m_aryAlert.addItem(static_cast<EWeatherAlert>(alert));
+        }
+        std::vector<const CData_WeatherForecastInfo*> sent;
+        auto entries = [&sent](CData_WeatherForecast& f, const String& time, const std::vector<std::vector<int>>& rows) {
+            f.m_strUpdateTime = time;
+            for (const std::vector<int>& row : rows) {
+                CData_WeatherForecastInfo* e = new CData_WeatherForecastInfo();
+                e->m_iValue1 = row[0];
+                e->m_iValue2 = row[1];
+                e->m_iValue3 = row[2];
+                f.m_aryForecast.addItem(e);
+                sent.push_back(e);
+            }
+        };
+        entries(in.m_forecast1, L"f1 " + tag, answer.first);
+        entries(in.m_forecast2, L"f2 " + tag, answer.second);
+        m_pProxy->dispatchMethodResponse(31, 0, r);
+        pump();
+        const CData_WeatherInfo* stored = weather.getWeatherInfo(L"c9");
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(describeWeather(stored), answer.expected);
+        // The entries are the answer's own, now the stored record's.
+        std::vector<const CData_WeatherForecastInfo*> kept;
+        for (const CData_WeatherForecast* f : {&stored->m_forecast1, &stored->m_forecast2}) {
+            for (unsigned int i = 0; i < f->m_aryForecast.getCount(); ++i) {
+                kept.push_back(f->m_aryForecast.getItem(i));
+            }
+        }
+        EXPECT_EQ(kept, sent);
+        base += 100;
+    }
+}
+
+// A matching detail answer is copied field by field; the images stay until their own signal.
+TEST_F(TelematicsTest, AMatchingNewsDetailCopiesEveryField)
+{
+    CNewsManager& news = m_pLogic->getNewsManager();
+    news.requestNewsDetail(L"n7");
+    CData_Sig_newsImageUpdate* images = new CData_Sig_newsImageUpdate();
+    images->m_strNewsID = L"n7";
+    CData_NewsImageInfo* image = new CData_NewsImageInfo();
+    images->m_aryImage.addItem(image);
+    signal(1040, images);
+    pump();
+    const wchar_t* const rounds[][4] = {{L"Title", L"10:00", L"Wire", L"Body text"}, {L"", L"11:30", L"Desk", L""}};
+    for (const auto& fields : rounds) {
+        CData_Rsp_requestNewsDetail* r = new CData_Rsp_requestNewsDetail();
+        r->m_detail.m_strNewsID = L"n7";
+        r->m_detail.m_strTitle = fields[0];
+        r->m_detail.m_strTime = fields[1];
+        r->m_detail.m_strSource = fields[2];
+        r->m_detail.m_strBody = fields[3];
+        r->m_detail.m_aryImage.addItem(new CData_NewsImageInfo()); // not read
+        m_pProxy->dispatchMethodResponse(51, 0, r);
+        pump();
+        const CData_NewsDetail* detail = news.getLastNewsDetail();
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->m_strNewsID, L"n7");
+        EXPECT_EQ(detail->m_strTitle, fields[0]);
+        EXPECT_EQ(detail->m_strTime, fields[1]);
+        EXPECT_EQ(detail->m_strSource, fields[2]);
+        EXPECT_EQ(detail->m_strBody, fields[3]);
+        ASSERT_EQ(detail->m_aryImage.getCount(), 1u);
+        EXPECT_EQ(detail->m_aryImage.getItem(0), image);
+    }
+    EXPECT_EQ(events(), (std::vector<unsigned int>{62, 61, 61}));
+}
+
 TEST_F(TelematicsTest, FavouritesComeWithAvailabilityAndAfterASuccessfulChange)
 {
     CWeatherManager& weather = m_pLogic->getWeatherManager();
@@ -555,6 +685,7 @@ TEST_F(TelematicsTest, ANewsListTakesOnlyThePageThatContinuesIt)
         EXPECT_EQ(events(), c.events);
         EXPECT_EQ(list->getNewsCount(), c.count);
     }
+    ASSERT_NE(list->getNewsByID(L"12"), nullptr);
     EXPECT_EQ(list->getNewsByID(L"12")->m_strNewsID, L"12");
     list->requestNextPage();
     EXPECT_TRUE(sent().empty());
@@ -659,6 +790,7 @@ TEST_F(TelematicsTest, TheSMSListIsRebuiltFromCopiesAndChangesOnlyWithTheService
     EXPECT_EQ(events(), std::vector<unsigned int>{70});
     EXPECT_EQ(sms->getSMSCount(), 3u);
     EXPECT_EQ(sms->getUnreadSMSCount(), 2u);
+    ASSERT_NE(sms->getSMSByID(11), nullptr);
     EXPECT_EQ(sms->getSMSByID(11)->getContent(), L"c1");
 
     sms->deleteSMSByIndex(5);

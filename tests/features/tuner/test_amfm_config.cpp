@@ -84,6 +84,7 @@ TEST(AMFMConfig, ShippedBandPlansGiveEachBandsEdgesAndStepPerRegion)
     EXPECT_EQ(config.m_uiPowerForMute, 10u);
     EXPECT_EQ(config.m_uiPowerForUnmute, 20u);
     ASSERT_NE(config.getDefaultPresetListByIndex(1), nullptr);
+    ASSERT_NE(config.getDefaultPresetListByIndex(0), nullptr);
     EXPECT_EQ(config.getDefaultPresetListByIndex(0)->m_aryFrequency.getCount(), 6u);
     EXPECT_EQ(config.getDefaultPresetListByIndex(1)->m_eBand, AMFM_BAND_AM);
     EXPECT_EQ(config.getDefaultPresetListByIndex(2), nullptr);
@@ -189,6 +190,7 @@ TEST(AMFMConfig, DictionaryItemsInNameOrder)
                  "other={id=5}\nstation_bad=not a set\n");
     EXPECT_EQ(nameOf(d.config, 1, {2}, 88000), "First");
     EXPECT_EQ(areaIds(d.config, 1, L"P", L"C", L"D"), (std::vector<unsigned int>{2, 9}));
+    ASSERT_NE(d.config.m_mapRegion.getValueByKey(1), nullptr);
     CDataAMFMConfig::tagAreaStation* area = d.config.m_mapRegion.getValueByKey(1)->getValueByKey(9);
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->m_mapStationName.getCount(), 0u);
@@ -271,6 +273,7 @@ TEST(AMFMConfig, DictionaryStopsAtItsEntryBound)
     CINIParser dictionary;
     ASSERT_TRUE(parseIni(dictionary, text));
     config.loadStationDictionary(&dictionary);
+    ASSERT_NE(config.m_mapRegion.getValueByKey(1), nullptr);
     EXPECT_EQ(config.m_mapRegion.getValueByKey(1)->getCount(), CDataAMFMConfig::MAX_DICTIONARY_ENTRIES);
     ASSERT_FALSE(log.warnings().empty());
     EXPECT_NE(log.warnings().back().find("more than 65536 areas and stations"), std::string::npos);

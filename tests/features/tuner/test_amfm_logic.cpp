@@ -241,6 +241,7 @@ TEST_F(AMFMLogicTest, PresetSynchronisationFillsTheActivePresetBank)
     m_pLogic->setCurrentRegion(1);
     m_pLogic->initPresetStoreByCount(2);
     m_pLogic->setActivePresetStoreByIndex(1);
+    ASSERT_NE(m_pLogic->getPresetStoreByIndex(0), nullptr);
     m_pLogic->getPresetStoreByIndex(0)->createStation(2);
     auto answer = [](unsigned int result, std::vector<unsigned int> found) {
         CData_Sig_syncPresetEnd* record = new CData_Sig_syncPresetEnd();
@@ -278,11 +279,13 @@ TEST_F(AMFMLogicTest, PresetSynchronisationFillsTheActivePresetBank)
         pump();
         EXPECT_EQ(m_events.ids, c.events);
         EXPECT_EQ(m_pLogic->getState(), unsigned(L::STATE_PLAYING));
-        EXPECT_EQ(frequencies(m_pLogic->getActivePresetStore()), c.bank.empty() ? before : c.bank);
+        ASSERT_EQ(frequencies(m_pLogic->getActivePresetStore()), c.bank.empty() ? before : c.bank);
+        ASSERT_LE(c.names.size(), frequencies(m_pLogic->getActivePresetStore()).size());
         for (unsigned int i = 0; i < c.names.size(); ++i) {
             EXPECT_EQ(m_pLogic->getActivePresetStore()->getStationByIndex(i)->m_strName.toUTF8(), c.names[i]);
         }
     }
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(0), nullptr);
     EXPECT_TRUE(m_pLogic->getActivePresetStore()->getStationByIndex(0)->m_bStereo);
     EXPECT_EQ(m_pLogic->getPresetStoreByIndex(0)->getStationSize(), 2u); // the other bank is not touched
 }
@@ -340,8 +343,10 @@ TEST_F(AMFMLogicTest, OnlyOneBankBrowsesAndTheNextActivityEndsIt)
 TEST_F(AMFMLogicTest, BanksTakeCopiesOfTheCurrentStation)
 {
     m_pLogic->initPresetStoreByCount(1);
+    ASSERT_NE(m_pLogic->getActivePresetStore(), nullptr);
     m_pLogic->getActivePresetStore()->createStation(2);
     m_pLogic->addCurrentStationToPresetStore(NULL, 0); // empty current station: nothing
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(0), nullptr);
     EXPECT_TRUE(m_pLogic->getActivePresetStore()->getStationByIndex(0)->isEmpty());
     current(AMFM_BAND_FM, 94000);
     m_pLogic->addCurrentStationToPresetStore(NULL, 1);
@@ -364,12 +369,17 @@ TEST_F(AMFMLogicTest, UpdateCurrentAreaRenamesTheCurrentStationAndEveryBank)
     current(AMFM_BAND_FM, 90900);
     presetBank({88000, 0, 91000});
     m_pLogic->initFavoriteStoreByCount(1);
+    ASSERT_NE(m_pLogic->getActiveFavoriteStore(), nullptr);
     m_pLogic->getActiveFavoriteStore()->createStation()->m_uiFrequency = 90900;
     m_pLogic->updateCurrentArea(L"P", L"X", L"Y"); // the province alone matches
     EXPECT_EQ(m_pLogic->getCurrentStation().m_strName, String(L"Old Town Radio"));
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(0), nullptr);
     EXPECT_EQ(m_pLogic->getActivePresetStore()->getStationByIndex(0)->m_strName, String(L"Harbour FM"));
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(1), nullptr);
     EXPECT_TRUE(m_pLogic->getActivePresetStore()->getStationByIndex(1)->isEmpty());
+    ASSERT_NE(m_pLogic->getActivePresetStore()->getStationByIndex(2), nullptr);
     EXPECT_EQ(m_pLogic->getActivePresetStore()->getStationByIndex(2)->m_strName, String(L""));
+    ASSERT_NE(m_pLogic->getActiveFavoriteStore()->getStationByIndex(0), nullptr);
     EXPECT_EQ(m_pLogic->getActiveFavoriteStore()->getStationByIndex(0)->m_strName, String(L"Old Town Radio"));
 }
 
@@ -383,7 +393,7 @@ TEST_F(AMFMLogicTest, DefaultPresetsGrowToTheLongestList)
     m_pLogic->resetDefaultPresetStore();
     ASSERT_EQ(m_pLogic->getPresetStoreCount(), 3u);
     EXPECT_EQ(frequencies(m_pLogic->getPresetStoreByIndex(0)), (std::vector<unsigned int>{88000, 90000, 0}));
-    EXPECT_EQ(frequencies(m_pLogic->getPresetStoreByIndex(1)), (std::vector<unsigned int>{100, 110, 120, 130, 140}));
+    ASSERT_EQ(frequencies(m_pLogic->getPresetStoreByIndex(1)), (std::vector<unsigned int>{100, 110, 120, 130, 140}));
     EXPECT_EQ(frequencies(m_pLogic->getPresetStoreByIndex(2)), (std::vector<unsigned int>{99000, 0, 0, 0, 0}));
     EXPECT_EQ(m_pLogic->getPresetStoreByIndex(1)->getStationByIndex(0)->m_eBand, AMFM_BAND_AM);
 }
@@ -407,6 +417,7 @@ TEST_F(AMFMLogicTest, DataRoundTripAndRepeatedSavesKeepOneElement)
     ASSERT_EQ(root.getChildren(L"AMFM", children), 1u);
     CSXMLElement* amfm = children.getItem(0);
     EXPECT_EQ(amfm->getAttributeUInt(L"CurrentRegion"), 1u);
+    ASSERT_NE(amfm->getSingleChild(L"LastStation"), nullptr);
     EXPECT_EQ(amfm->getSingleChild(L"LastStation")->getAttributeUInt(L"Frequency"), 99000u);
     EXPECT_EQ(amfm->getChildren(L"FavoriteStationSet", children), 2u);
     EXPECT_EQ(amfm->getChildren(L"PresetStationSet", children), 1u);
@@ -428,9 +439,118 @@ TEST_F(AMFMLogicTest, DataRoundTripAndRepeatedSavesKeepOneElement)
     EXPECT_EQ(m_pLogic->getCurrentStation().m_uiFrequency, 99000u);
     EXPECT_TRUE(m_pLogic->getCurrentStation().m_bStereo);
     ASSERT_EQ(m_pLogic->getFavoriteStoreCount(), 2u);
-    EXPECT_EQ(frequencies(m_pLogic->getFavoriteStoreByIndex(0)), std::vector<unsigned int>{94000});
+    ASSERT_EQ(frequencies(m_pLogic->getFavoriteStoreByIndex(0)), std::vector<unsigned int>{94000});
     EXPECT_EQ(m_pLogic->getFavoriteStoreByIndex(0)->getStationByIndex(0)->m_strName, String(L"Classic 94"));
     EXPECT_EQ(frequencies(m_pLogic->getActivePresetStore()), (std::vector<unsigned int>{90900, 0}));
+}
+
+struct StoredSlot {
+    int band;
+    unsigned int frequency;
+    bool stereo;
+    const char* name;
+};
+
+std::string describeSlot(int band, unsigned int frequency, bool stereo, const std::string& name)
+{
+    return std::to_string(band) + "/" + std::to_string(frequency) + "/" + (stereo ? "st" : "mono") + "/" + name;
+}
+
+// "band/frequency/stereo/name" of every slot of a bank.
+std::vector<std::string> slotsOf(const CAMFMStationStore* store)
+{
+    std::vector<std::string> out;
+    for (unsigned int i = 0; store != NULL && i < store->getStationSize(); ++i) {
+        const CDataAMFMStation* s = store->getStationByIndex(i);
+        out.push_back(describeSlot(static_cast<int>(s->m_eBand), s->m_uiFrequency, s->m_bStereo, s->m_strName.toUTF8()));
+    }
+    return out;
+}
+
+std::vector<std::string> slotsOf(const std::vector<StoredSlot>& slots)
+{
+    std::vector<std::string> out;
+    for (const StoredSlot& s : slots) {
+        out.push_back(describeSlot(s.band, s.frequency, s.stereo, s.name));
+    }
+    return out;
+}
+
+// Everything the logic stores comes back in a new logic: the region, each attribute of the last
+// station, and every bank of both kinds in order with every slot, empty ones included. The new
+// logic's configuration has default presets of its own; the stored ones win.
+TEST_F(AMFMLogicTest, TheLogicDataRoundTripsEveryBankAndTheLastStation)
+{
+    const std::string config = std::string(TavrelTest::testBandPlan()) +
+                               "[AMFM_PRESET_LIST]\np1={band=1, frequency_1=88000}\n";
+    ASSERT_NO_FATAL_FAILURE(configure(config));
+    m_pLogic->setCurrentRegion(3);
+    CDataAMFMStation& last = m_pLogic->getCurrentStation();
+    last.m_eBand = AMFM_BAND_AM;
+    last.m_uiFrequency = 150;
+    last.m_bStereo = false;
+    last.m_strName = L"Talk \"150\"";
+    const std::vector<StoredSlot> favourites[] = {
+        {{1, 94000, true, "Classic"}, {0, 0, false, ""}, {0, 120, false, "Talk"}},
+        {{2, 1500, true, "Long wave"}},
+    };
+    const std::vector<StoredSlot> presets[] = {
+        {{1, 90900, false, ""}, {1, 107900, true, "Jazz & <Blues>"}},
+        {},
+        {{4, 500, true, "x"}},
+    };
+    auto fill = [](CAMFMStationStore* store, const std::vector<StoredSlot>& slots) {
+        store->clearAllStation();
+        for (const StoredSlot& slot : slots) {
+            CDataAMFMStation* station = store->createStation();
+            station->m_eBand = static_cast<EAMFMBandType>(slot.band);
+            station->m_uiFrequency = slot.frequency;
+            station->m_bStereo = slot.stereo;
+            station->m_strName = String::convertFromMBCS(slot.name);
+            station->m_uiPower = 9;
+        }
+    };
+    m_pLogic->initFavoriteStoreByCount(2);
+    m_pLogic->initPresetStoreByCount(3);
+    ASSERT_EQ(m_pLogic->getFavoriteStoreCount(), 2u);
+    ASSERT_EQ(m_pLogic->getPresetStoreCount(), 3u);
+    for (unsigned int i = 0; i < 2; ++i) {
+        fill(m_pLogic->getFavoriteStoreByIndex(i), favourites[i]);
+    }
+    for (unsigned int i = 0; i < 3; ++i) {
+        fill(m_pLogic->getPresetStoreByIndex(i), presets[i]);
+    }
+
+    String saved;
+    {
+        CSXMLParser parser;
+        m_pLogic->saveLogicData(parser.createRootNode(L"Logic_AMFM"));
+        ASSERT_TRUE(parser.saveToString(saved));
+    }
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(configure(config));
+    std::wstring text = saved.getBuffer();
+    loadData(text.c_str());
+
+    EXPECT_EQ(m_pLogic->getCurrentRegion(), 3u);
+    const CDataAMFMStation& loaded = m_pLogic->getCurrentStation();
+    EXPECT_EQ(loaded.m_eBand, AMFM_BAND_AM);
+    EXPECT_EQ(loaded.m_uiFrequency, 150u);
+    EXPECT_FALSE(loaded.m_bStereo);
+    EXPECT_EQ(loaded.m_strName, String(L"Talk \"150\""));
+    ASSERT_EQ(m_pLogic->getFavoriteStoreCount(), 2u);
+    for (unsigned int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("favourite bank " + std::to_string(i));
+        EXPECT_EQ(slotsOf(m_pLogic->getFavoriteStoreByIndex(i)), slotsOf(favourites[i]));
+    }
+    ASSERT_EQ(m_pLogic->getPresetStoreCount(), 3u);
+    for (unsigned int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("preset bank " + std::to_string(i));
+        EXPECT_EQ(slotsOf(m_pLogic->getPresetStoreByIndex(i)), slotsOf(presets[i]));
+    }
+    EXPECT_EQ(m_pLogic->getActiveFavoriteStore(), m_pLogic->getFavoriteStoreByIndex(0));
+    EXPECT_EQ(m_pLogic->getActivePresetStore(), m_pLogic->getPresetStoreByIndex(0));
 }
 
 TEST_F(AMFMLogicTest, DataWithoutPresetsGetsTheDefaults)
@@ -484,11 +604,13 @@ TEST_F(AMFMLogicTest, StoredStationsTheBandPlanRefusesSurviveLoadAndSave)
         ASSERT_EQ(m_pLogic->getFavoriteStoreCount(), 1u);
         CAMFMStationStore* favourites = m_pLogic->getFavoriteStoreByIndex(0);
         EXPECT_EQ(frequencies(favourites), (std::vector<unsigned int>{1500, 80000}));
+        ASSERT_NE(favourites->getStationByIndex(0), nullptr);
         EXPECT_EQ(favourites->getStationByIndex(0)->m_eBand, static_cast<EAMFMBandType>(2));
         EXPECT_EQ(favourites->getStationByIndex(0)->m_strName, String(L"Long"));
         ASSERT_EQ(m_pLogic->getPresetStoreCount(), 1u);
         CAMFMStationStore* presets = m_pLogic->getPresetStoreByIndex(0);
         EXPECT_EQ(frequencies(presets), (std::vector<unsigned int>{80000, 1500, 99000}));
+        ASSERT_NE(presets->getStationByIndex(2), nullptr);
         EXPECT_EQ(presets->getStationByIndex(2)->m_eBand, static_cast<EAMFMBandType>(5));
 
         std::wstring text;

@@ -235,6 +235,7 @@ TEST_F(AMFMStoreTest, StepsDuringABrowseNeverPlayPastTheList)
 TEST_F(AMFMStoreTest, SetStationCopiesNameAndBandAndKeepsThePower)
 {
     CAMFMStationStore* store = presetBank({0});
+    ASSERT_NE(store->getStationByIndex(0), nullptr);
     store->getStationByIndex(0)->m_uiPower = 11;
     CDataAMFMStation station;
     station.m_eBand = AMFM_BAND_AM;
@@ -252,6 +253,7 @@ TEST_F(AMFMStoreTest, SetStationCopiesNameAndBandAndKeepsThePower)
 TEST_F(AMFMStoreTest, SavesEverySlotAndLoadsThemBack)
 {
     CAMFMStationStore* store = presetBank({88000, 0});
+    ASSERT_NE(store->getStationByIndex(0), nullptr);
     store->getStationByIndex(0)->m_bStereo = true;
     store->getStationByIndex(0)->m_strName = L"Harbour \"FM\" & <co>";
     CSXMLElement saved(L"PresetStationSet");
@@ -281,6 +283,56 @@ TEST_F(AMFMStoreTest, SavesEverySlotAndLoadsThemBack)
     CSXMLElement nothing(L"FavoriteStationSet");
     none.saveStationStore(&nothing);
     EXPECT_EQ(nothing.getChildCount(), 0u);
+}
+
+// Every attribute the bank keeps survives a save and a load into a new bank, through the text of
+// the file; the power is not stored, so the loaded stations have none.
+TEST_F(AMFMStoreTest, EveryStationRoundTripsWithEachOfItsAttributes)
+{
+    struct Slot {
+        int band;
+        unsigned int frequency;
+        bool stereo;
+        const wchar_t* name;
+    };
+    const Slot slots[] = {
+        {0, 150, false, L"Talk & <AM> \"1\""},
+        {2, 1500, true, L"Long"},
+        {1, 108000, true, L""},
+        {4, 0, false, L""},
+        {1, 87500, false, L"\u00dcber \u6771\u4eac"},
+        {3, 4000000000u, true, L"edge"},
+    };
+    CAMFMStationStore* store = presetBank({});
+    for (const Slot& slot : slots) {
+        CDataAMFMStation* station = store->createStation();
+        station->m_eBand = static_cast<EAMFMBandType>(slot.band);
+        station->m_uiFrequency = slot.frequency;
+        station->m_bStereo = slot.stereo;
+        station->m_strName = slot.name;
+        station->m_uiPower = 33;
+    }
+    String text;
+    {
+        CSXMLParser parser;
+        ASSERT_TRUE(store->saveStationStore(parser.createRootNode(L"PresetStationSet")));
+        ASSERT_TRUE(parser.saveToString(text));
+    }
+    CSXMLParser parser;
+    ASSERT_TRUE(parser.parseFromString(text));
+    CAMFMStationStore loaded;
+    loaded.loadStationStore(parser.getRootNode());
+    ASSERT_EQ(loaded.getStationSize(), sizeof(slots) / sizeof(slots[0]));
+    for (unsigned int i = 0; i < loaded.getStationSize(); ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        const CDataAMFMStation* station = loaded.getStationByIndex(i);
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(static_cast<int>(station->m_eBand), slots[i].band);
+        EXPECT_EQ(station->m_uiFrequency, slots[i].frequency);
+        EXPECT_EQ(station->m_bStereo, slots[i].stereo);
+        EXPECT_EQ(station->m_strName, String(slots[i].name));
+        EXPECT_EQ(station->m_uiPower, 0u);
+    }
 }
 
 // Region 1: AM 100 to 200, FM 87000 to 108000; region 2: FM 76000 to 90000 and no AM record. A
@@ -340,7 +392,7 @@ TEST_F(AMFMStoreTest, StationsTheBandPlanRefusesStayInTheirSlotsAndAreSkipped)
             EXPECT_EQ(m_service.take().size(), c.direct[i] ? 1u : 0u);
         }
         m_service.echo = true;
-        EXPECT_EQ(store->getStationSize(), 6u); // every slot stays as it was
+        ASSERT_EQ(store->getStationSize(), 6u); // every slot stays as it was
         EXPECT_EQ(store->getStationByIndex(4)->m_uiFrequency, 99000u);
     }
 }

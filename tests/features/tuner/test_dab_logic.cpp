@@ -174,6 +174,7 @@ TEST_F(DABLogicTest, ListAndCurrentStationFollowTheSignals)
     signal(1000, new CData_Sig_currentStationUpdate(CData_DABStation(L"Renamed", 202928))); // same frequency
     pump();
     EXPECT_EQ(m_events.ids, Ids{L::EVENT_CURRENT_STATION_CHANGED});
+    ASSERT_NE(m_pLogic->getCurrentStation(), nullptr);
     EXPECT_EQ(m_pLogic->getCurrentStation()->getDABStationInfo()->m_strName, String(L"Jazz Lounge"));
     EXPECT_EQ(m_pLogic->getCurrentStation()->getDABStationInfo()->m_uiFrequency, 202928u);
 }

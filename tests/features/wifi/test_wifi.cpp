@@ -211,6 +211,7 @@ TEST_F(WIFITest, ANullDeviceInfoSendsNothingAndAPasswordNeverReachesTheLog)
     m_pLogic->getHuDevice().saveDeviceInfo();
     m_pLogic->getHuDevice().setPassword(L"changed");
     found({{L"home", 0}});
+    ASSERT_NE(m_pLogic->getOutDeviceBySSID(L"home"), nullptr);
     m_pLogic->getOutDeviceBySSID(L"home")->setPassword(L"home-S3cret");
     m_pLogic->getOutDeviceBySSID(L"home")->connect();
     // The device info travels as a copy taken when the call was made.
