@@ -1,6 +1,12 @@
 // CRenderEngineOS: EGL display, configuration, pbuffer surface and context of each session.
 #include "glrender/CRenderEngineOS.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <string>
+
 #include "glrender/GLCalls.h"
 #include "glrender/PyrostGlobals.h"
 #include "graphics/common/Dralk.h"
@@ -11,6 +17,51 @@ namespace Tavrel {
 
 namespace {
 const wchar_t* const TAG = L"RenderEngine";
+
+// The EGL and GL libraries, the EGL vendor and Mesa's driver, by file name.
+bool isEGLStackLibrary(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash != NULL ? slash + 1 : path;
+    const char* const prefixes[] = {"libEGL", "libGLESv2", "libGLdispatch", "libglapi", "libgallium"};
+    for (const char* prefix : prefixes) {
+        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) {
+            return true;
+        }
+    }
+    size_t length = std::strlen(name);
+    return length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0;
+}
+
+int collectEGLStack(struct dl_phdr_info* info, size_t, void* names)
+{
+    if (info->dlpi_name != NULL && info->dlpi_name[0] != '\0' && isEGLStackLibrary(info->dlpi_name)) {
+        static_cast<std::vector<std::string>*>(names)->push_back(info->dlpi_name);
+    }
+    return 0;
+}
+
+// Mesa unloads its driver with the last terminated display, and the EGL loader unloads its vendor
+// when the loader goes with this plug-in. What those libraries keep for the process is then
+// referred to by nothing, and LeakSanitizer reports it from a library it can no longer name. Once a
+// display is up, the EGL stack stays loaded for the process instead.
+void keepEGLStackResident()
+{
+    static bool s_bResident = false;
+    if (s_bResident) {
+        return;
+    }
+    s_bResident = true;
+    std::vector<std::string> names;
+    dl_iterate_phdr(collectEGLStack, &names);
+    for (const std::string& name : names) {
+        // Marks the loaded library as never unloaded; loads nothing.
+        void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (handle != NULL) {
+            dlclose(handle);
+        }
+    }
+}
 } // namespace
 
 CRenderEngineOS* CRenderEngineOS::s_pInstance = NULL;
@@ -73,6 +124,7 @@ bool CRenderEngineOS::initializeSession(tagScreenContext* screen, tagRenderConte
         CLog::error2(TAG, L"CRenderEngineOS::initializeSession: eglInitialize error");
         return false;
     }
+    keepEGLStackResident();
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                        EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
                                        EGL_RED_SIZE,        8,
