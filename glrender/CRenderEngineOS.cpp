@@ -18,34 +18,28 @@ namespace Tavrel {
 namespace {
 const wchar_t* const TAG = L"RenderEngine";
 
-// The EGL and GL libraries, the EGL vendor and Mesa's driver, by file name.
-bool isEGLStackLibrary(const char* path)
+// The libraries the EGL loader opens itself: its vendor (libEGL_<vendor>) and Mesa's driver.
+bool isLoadedByEGL(const char* path)
 {
     const char* slash = std::strrchr(path, '/');
     const char* name = slash != NULL ? slash + 1 : path;
-    const char* const prefixes[] = {"libEGL", "libGLESv2", "libGLdispatch", "libglapi", "libgallium"};
-    for (const char* prefix : prefixes) {
-        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0) {
-            return true;
-        }
-    }
     size_t length = std::strlen(name);
-    return length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0;
+    return std::strncmp(name, "libEGL_", 7) == 0 || (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0);
 }
 
-int collectEGLStack(struct dl_phdr_info* info, size_t, void* names)
+int collectLoadedByEGL(struct dl_phdr_info* info, size_t, void* names)
 {
-    if (info->dlpi_name != NULL && info->dlpi_name[0] != '\0' && isEGLStackLibrary(info->dlpi_name)) {
+    if (info->dlpi_name != NULL && info->dlpi_name[0] != '\0' && isLoadedByEGL(info->dlpi_name)) {
         static_cast<std::vector<std::string>*>(names)->push_back(info->dlpi_name);
     }
     return 0;
 }
 
-// Mesa unloads its driver with the last terminated display, and the EGL loader unloads its vendor
-// when the loader goes with this plug-in. What those libraries keep for the process is then
-// referred to by nothing, and LeakSanitizer reports it from a library it can no longer name. Once a
-// display is up, the EGL stack stays loaded for the process instead.
-void keepEGLStackResident()
+// Mesa unloads its driver with the last terminated display, and the EGL loader its vendor when the
+// loader goes with this plug-in. What those two keep for the process is then referred to by
+// nothing, and LeakSanitizer reports it from a library it can no longer name. Once a display is
+// up, both stay loaded for the process instead (and with them what they link).
+void keepEGLDriverResident()
 {
     static bool s_bResident = false;
     if (s_bResident) {
@@ -53,9 +47,10 @@ void keepEGLStackResident()
     }
     s_bResident = true;
     std::vector<std::string> names;
-    dl_iterate_phdr(collectEGLStack, &names);
+    dl_iterate_phdr(collectLoadedByEGL, &names);
     for (const std::string& name : names) {
-        // Marks the loaded library as never unloaded; loads nothing.
+        // Marks the loaded library as never unloaded; loads nothing. Both were opened by name, so
+        // this adds no dependency lists of the loader's.
         void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         if (handle != NULL) {
             dlclose(handle);
@@ -124,7 +119,7 @@ bool CRenderEngineOS::initializeSession(tagScreenContext* screen, tagRenderConte
         CLog::error2(TAG, L"CRenderEngineOS::initializeSession: eglInitialize error");
         return false;
     }
-    keepEGLStackResident();
+    keepEGLDriverResident();
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                        EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
                                        EGL_RED_SIZE,        8,
