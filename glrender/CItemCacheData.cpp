@@ -491,7 +491,8 @@ void CRenderCanvasCacheData::flushRenderData(CRenderCanvas* canvas)
 
 // --- group ---
 
-CRenderGroupCacheData::CRenderGroupCacheData() : CGLCacheData(SIZE_ONLY), m_bCacheValid(false)
+CRenderGroupCacheData::CRenderGroupCacheData()
+    : CGLCacheData(SIZE_ONLY), m_bCacheValid(false), m_bTransformOnTarget(false)
 {
     m_bFilter = true;
     m_result = new CRDEffect;
@@ -557,7 +558,7 @@ void CRenderGroupCacheData::flushRenderData(CRenderGroup* group, C2DRenderer* re
     // Target textures hold screen rows bottom-up.
     result->setUV(0.0f, 1.0f, 1.0f, -1.0f);
     bool perspective = false;
-    if (group->getParent() == NULL) {
+    if (m_bTransformOnTarget) {
         result->setWorldMatrix(new C3DMatrix4);
     } else {
         result->setWorldMatrix(groupTransform(group, perspective));

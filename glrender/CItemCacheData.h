@@ -149,6 +149,9 @@ public:
     bool canUseCacheData() const;
     bool isCacheValid() const { return m_bCacheValid; }
     void setCacheValid(bool valid) { m_bCacheValid = valid; }
+    // Set for each pass: the pipeline put the group's scale and turn on the target the result is
+    // drawn into, so the result itself is not transformed again.
+    void setTransformOnTarget(bool onTarget) { m_bTransformOnTarget = onTarget; }
     // Re-places the result from the picture the last pass showed (the last filter's output, else
     // the own one) without drawing the children again.
     void littleFlush(CRenderGroup* group);
@@ -178,6 +181,7 @@ private:
     void releaseFilters();
 
     bool m_bCacheValid;
+    bool m_bTransformOnTarget;
     Array2<ObjectPtr<CBaseFilter>> m_filters;
     ObjectPtr<CRDEffect> m_result;
     ObjectPtr<C2DRenderer> m_renderer;

@@ -1,6 +1,12 @@
 // CRenderEngineOS: EGL display, configuration, pbuffer surface and context of each session.
 #include "glrender/CRenderEngineOS.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <string>
+
 #include "glrender/GLCalls.h"
 #include "glrender/PyrostGlobals.h"
 #include "graphics/common/Dralk.h"
@@ -11,6 +17,46 @@ namespace Tavrel {
 
 namespace {
 const wchar_t* const TAG = L"RenderEngine";
+
+// The libraries the EGL loader opens itself: its vendor (libEGL_<vendor>) and Mesa's driver.
+bool isLoadedByEGL(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash != NULL ? slash + 1 : path;
+    size_t length = std::strlen(name);
+    return std::strncmp(name, "libEGL_", 7) == 0 || (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0);
+}
+
+int collectLoadedByEGL(struct dl_phdr_info* info, size_t, void* names)
+{
+    if (info->dlpi_name != NULL && info->dlpi_name[0] != '\0' && isLoadedByEGL(info->dlpi_name)) {
+        static_cast<std::vector<std::string>*>(names)->push_back(info->dlpi_name);
+    }
+    return 0;
+}
+
+// Mesa unloads its driver with the last terminated display, and the EGL loader its vendor when the
+// loader goes with this plug-in. What those two keep for the process is then referred to by
+// nothing, and LeakSanitizer reports it from a library it can no longer name. Once a display is
+// up, both stay loaded for the process instead (and with them what they link).
+void keepEGLDriverResident()
+{
+    static bool s_bResident = false;
+    if (s_bResident) {
+        return;
+    }
+    s_bResident = true;
+    std::vector<std::string> names;
+    dl_iterate_phdr(collectLoadedByEGL, &names);
+    for (const std::string& name : names) {
+        // Marks the loaded library as never unloaded; loads nothing. Both were opened by name, so
+        // this adds no dependency lists of the loader's.
+        void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (handle != NULL) {
+            dlclose(handle);
+        }
+    }
+}
 } // namespace
 
 CRenderEngineOS* CRenderEngineOS::s_pInstance = NULL;
@@ -73,6 +119,7 @@ bool CRenderEngineOS::initializeSession(tagScreenContext* screen, tagRenderConte
         CLog::error2(TAG, L"CRenderEngineOS::initializeSession: eglInitialize error");
         return false;
     }
+    keepEGLDriverResident();
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                        EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
                                        EGL_RED_SIZE,        8,

@@ -277,7 +277,8 @@ void CRenderPipeline::drawGroup(CRenderGroup* group)
     if (!group->isKeepResult() && !group->isKeepContent() && data != NULL) {
         data->setCacheValid(false);
     }
-    if (isRootFirst(group)) {
+    bool rootFirst = isRootFirst(group);
+    if (rootFirst) {
         float angle = group->getRotationAngle();
         if (!isUnit(group->getScaleX()) || !isUnit(group->getScaleY()) || std::fabs(angle) >= kEpsilon) {
             float cx = static_cast<float>(group->getX() + group->getPivotOffsetX());
@@ -317,7 +318,7 @@ void CRenderPipeline::drawGroup(CRenderGroup* group)
         return;
     }
     if (group->getWidth() != 0 && group->getHeight() != 0) {
-        drawGroupChildrenOffline(group);
+        drawGroupChildrenOffline(group, rootFirst);
     }
 }
 
@@ -385,12 +386,13 @@ void CRenderPipeline::drawGroupChildren(CRenderGroup* group)
     }
 }
 
-void CRenderPipeline::drawGroupChildrenOffline(CRenderGroup* group)
+void CRenderPipeline::drawGroupChildrenOffline(CRenderGroup* group, bool transformOnTarget)
 {
     CRenderGroupCacheData* data = CGLCacheData::obtain<CRenderGroupCacheData>(group);
     if (data == NULL) {
         return;
     }
+    data->setTransformOnTarget(transformOnTarget);
     bool reuse = (group->isKeepResult() && data->isCacheValid()) ||
                  (!group->isRenderViewportWrapper() && group->isCache() && data->canUseCacheData() &&
                   data->getRenderer() != NULL);

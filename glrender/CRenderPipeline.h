@@ -53,7 +53,8 @@ public:
 
     bool isExtraPassNeeded(CRenderGroup* group);
     void drawGroupChildren(CRenderGroup* group);
-    void drawGroupChildrenOffline(CRenderGroup* group);
+    // transformOnTarget: drawGroup put the group's own transform on the current target.
+    void drawGroupChildrenOffline(CRenderGroup* group, bool transformOnTarget = false);
     void draw2DDocument(CRenderGroup* group);
 
     // The 3D half (CRenderPipeline3D.cpp): a scene's entities become render items of a 3D renderer.

@@ -87,11 +87,19 @@ Tavrel::CRenderImage* GLEngineTest::image(Tavrel::CRenderGroup* parent, int x, i
 
 RgbaImage GLEngineTest::frame(Tavrel::IRenderSession* s, Tavrel::CRenderGroup* root)
 {
+    return frame(s, root, std::function<void()>());
+}
+
+RgbaImage GLEngineTest::frame(Tavrel::IRenderSession* s, Tavrel::CRenderGroup* root, const std::function<void()>& before)
+{
     RgbaImage image;
     if (s == NULL) {
         return image;
     }
     s->beginDraw();
+    if (before) {
+        before();
+    }
     if (root != NULL) {
         s->drawGroup(root);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ protected:
                                 const std::string& file, Tavrel::CRenderImage::ELayout layout);
     // beginDraw, the root (when not NULL), endDraw with a screenshot; the frame, top row first.
     RgbaImage frame(Tavrel::IRenderSession* s, Tavrel::CRenderGroup* root);
+    // The same with before's draw calls ahead of the root.
+    RgbaImage frame(Tavrel::IRenderSession* s, Tavrel::CRenderGroup* root, const std::function<void()>& before);
     // 0xAARRGGBB of a frame's pixel as read back (premultiplied colour).
     static uint32_t argb(const RgbaImage& image, unsigned int x, unsigned int y);
 

@@ -1,6 +1,7 @@
 // Single items on the GPU, read back after endDraw: images at each layout, a translucent image
-// blended over a background, a group at partial opacity through its off-screen pass, a text line
-// from the glyph atlas, and an image from its own pixel stream or a source rectangle.
+// blended over a background, a group at partial opacity through its off-screen pass, a scaled
+// root group with and without a pass, a text line from the glyph atlas, and an image from its own
+// pixel stream or a source rectangle.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
 #include <cstdlib>
@@ -97,6 +98,51 @@ TEST_F(ItemsTest, GroupAtPartialOpacityIsDrawnOnceThroughItsPass)
     EXPECT_TRUE(near(argb(out, 5, 5), 0x80008000, 2)) << std::hex << argb(out, 5, 5);
     EXPECT_EQ(argb(out, 1, 1), 0u);
     EXPECT_EQ(argb(out, 11, 11), 0u);
+}
+
+TEST_F(ItemsTest, ScaledRootGroupIsScaledOnceWithOrWithoutAPass)
+{
+    // A root group at scale 2 about its corner, its 10 x 10 red child covering 0..19 however it
+    // goes: its scale put on the screen (drawn first), on the screen with a faded pass (drawn
+    // first at opacity 128: the pass must not scale it again), or on its pass's result (drawn
+    // after another item, also when the result of a frame where it came first is shown again).
+    struct tagCase {
+        const char* name;
+        unsigned int opacity;
+        bool afterAFill;
+        bool keptFromAFrameDrawnFirst;
+        uint32_t colour;  // premultiplied, as read back
+    } cases[] = {
+        {"drawn first, no pass", 255, false, false, 0xFFFF0000u},
+        {"drawn first at opacity 128, a pass", 128, false, false, 0x80800000u},
+        {"after a fillRectangle, a pass", 255, true, false, 0xFFFF0000u},
+        {"kept result shown after a fillRectangle", 255, true, true, 0xFFFF0000u},
+    };
+    IRenderSession* s = session(32, 32);
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRenderGroup* root = group(0, 0, 10, 10);
+        root->setScale(2.0f, 2.0f);
+        root->setOpacity(c.opacity);
+        group(0, 0, 10, 10, root)->setBackgroundColor(0xFFFF0000u);
+        if (c.keptFromAFrameDrawnFirst) {
+            root->setKeepResult(true);
+            frame(s, root);
+        }
+        RgbaImage out = frame(s, root, [&] {
+            if (c.afterAFill) {
+                s->fillRectangle(28, 28, 4, 4, 0xFF0000FFu);
+            }
+        });
+        const unsigned int inside[][2] = {{0, 0}, {9, 9}, {15, 15}, {19, 0}, {0, 19}, {19, 19}};
+        for (const auto& p : inside) {
+            EXPECT_TRUE(near(argb(out, p[0], p[1]), c.colour, 2)) << p[0] << "," << p[1] << ": " << std::hex << argb(out, p[0], p[1]);
+        }
+        const unsigned int outside[][2] = {{20, 0}, {0, 20}, {20, 20}, {25, 10}};
+        for (const auto& p : outside) {
+            EXPECT_EQ(argb(out, p[0], p[1]), 0u) << p[0] << "," << p[1];
+        }
+    }
 }
 
 TEST_F(ItemsTest, TextLineFromTheGlyphAtlas)

@@ -256,3 +256,106 @@ TEST_F(WaterRippleTest, DropLandsUnderTheTouchAndBentCoordinatesStayOnThePicture
 }
 
 } // namespace
+
+namespace {
+
+// Each pixel names itself: red its column, green its row.
+uint32_t coordinates(unsigned int x, unsigned int y)
+{
+    return 0xFF000000u | (x << 16) | (y << 8);
+}
+
+} // namespace
+
+TEST_F(WaterRippleTest, PictureIsDisplacedAsTheSlopesOfTheField)
+{
+    // A picture whose pixels name their own place, one grid cell every 2 pixels, so that each grid
+    // vertex lies on a pixel corner. After a drop and one step every pixel of the frame shows the
+    // picture's place its texture coordinates point to: the vertex's own place plus
+    //   x: (N[i + 1][j] - N[i - 1][j]) / 2048 of the width,
+    //   y: (N[i][j - 1] - N[i][j + 1]) / 2048 of the height,
+    // each clamped to half the picture. The x shift follows the slope down the rows and the y
+    // shift the slope along them, so the water turns the picture about the drop.
+    const unsigned int columns = CFilterWaterRipple::COLUMNS;
+    const unsigned int rows = CFilterWaterRipple::ROWS;
+    const unsigned int w = 2 * (columns - 1);
+    const unsigned int h = 2 * (rows - 1);
+    ASSERT_TRUE(writePicture(picture("coordinates.png"), w, h, coordinates));
+    struct tagCase {
+        const char* name;
+        float x, y;      // the drop, in the group's pixels
+        float strength;
+    } cases[] = {
+        {"middle", 80.0f, 46.0f, 0.5f},
+        {"upper left", 30.0f, 20.0f, 0.5f},
+        {"on the lower edge", 100.0f, 92.0f, 1.0f},
+        {"strong, past the clamp", 80.0f, 46.0f, 8.0f},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        IRenderSession* s = session(w, h);
+        CRenderGroup* root = group(0, 0, w, h);
+        CRenderGroup* g = group(0, 0, w, h, root);
+        image(g, 0, 0, w, h, picture("coordinates.png"), CRenderImage::LAYOUT_NATURAL);
+        tagCountingRipple* record = make<tagCountingRipple>();
+        record->setDropRadius(8);
+        g->addFilter(record);
+        RgbaImage still = frame(s, root);
+        EXPECT_EQ(argb(still, 37, 21), coordinates(37, 21));
+        CRenderGroupCacheData* data = dynamic_cast<CRenderGroupCacheData*>(g->getCacheData());
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(data->getFilterCount(), 1u);
+        CFilterWaterRipple* f = dynamic_cast<CFilterWaterRipple*>(data->getFilter(0));
+        ASSERT_NE(f, nullptr);
+        f->drop(c.x, c.y, c.strength);
+        RgbaImage bent = frame(s, root);
+
+        // The shift of vertex (row r, column q) in pixels, from the field after the step.
+        auto shift = [&](unsigned int r, unsigned int q, float& dx, float& dy) {
+            unsigned int i = r + 1;
+            unsigned int j = q + 1;
+            auto clampHalf = [](float value) { return std::fmin(0.5f, std::fmax(-0.5f, value)); };
+            dx = clampHalf((f->getHeight(i + 1, j) - f->getHeight(i - 1, j)) / 2048.0f) * float(w);
+            dy = clampHalf((f->getHeight(i, j - 1) - f->getHeight(i, j + 1)) / 2048.0f) * float(h);
+        };
+        float largest = 0.0f;
+        unsigned int wrong = 0;
+        unsigned int moved = 0;
+        std::string first;
+        for (unsigned int r = 0; r + 1 < rows; ++r) {
+            for (unsigned int q = 0; q + 1 < columns; ++q) {
+                float dx = 0.0f;
+                float dy = 0.0f;
+                shift(r, q, dx, dy);
+                // The pixel lies a quarter cell past the vertex, in the cell's triangles: its
+                // coordinates are a mix of the cell's four vertices, half or more the vertex's own.
+                float spread = 0.0f;
+                for (unsigned int k = 1; k < 4; ++k) {
+                    float nx = 0.0f;
+                    float ny = 0.0f;
+                    shift(r + (k >> 1), q + (k & 1), nx, ny);
+                    spread = std::fmax(spread, std::fmax(std::fabs(nx - dx), std::fabs(ny - dy)));
+                }
+                largest = std::fmax(largest, std::fmax(std::fabs(dx), std::fabs(dy)));
+                float sx = std::fmin(float(w) - 0.5f, std::fmax(0.5f, float(2 * q) + 0.5f + dx));
+                float sy = std::fmin(float(h) - 0.5f, std::fmax(0.5f, float(2 * r) + 0.5f + dy));
+                uint32_t pixel = argb(bent, 2 * q, 2 * r);
+                float gotX = float((pixel >> 16) & 0xFF) + 0.5f;
+                float gotY = float((pixel >> 8) & 0xFF) + 0.5f;
+                float tolerance = 1.0f + 0.5f * spread;
+                moved += std::fabs(dx) > 2.0f || std::fabs(dy) > 2.0f ? 1 : 0;
+                if (std::fabs(gotX - sx) > tolerance || std::fabs(gotY - sy) > tolerance) {
+                    if (wrong++ == 0) {
+                        first = "vertex " + std::to_string(r) + "," + std::to_string(q) + ": picture (" +
+                                std::to_string(gotX) + ", " + std::to_string(gotY) + "), field (" + std::to_string(sx) +
+                                ", " + std::to_string(sy) + ")";
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << first;
+        // The drop bends the picture well past the tolerance, over many cells.
+        EXPECT_GT(largest, 4.0f);
+        EXPECT_GT(moved, 50u);
+    }
+}

@@ -101,12 +101,14 @@ protected:
     }
     static bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
-    // tavrel-sim with the copied configuration and the scratch out folder, then the arguments.
-    int runSim(const std::vector<std::string>& extra, std::string& output, std::string& errors)
+    // tavrel-sim with the copied configuration and the scratch out folder, then the arguments;
+    // environment as SimProcess takes it.
+    int runSim(const std::vector<std::string>& extra, std::string& output, std::string& errors,
+               const std::vector<std::string>& environment = std::vector<std::string>())
     {
         std::vector<std::string> args = {"--config", config, "--out", out};
         args.insert(args.end(), extra.begin(), extra.end());
-        SimProcess sim("tavrel-sim", args, scratch.path());
+        SimProcess sim("tavrel-sim", args, scratch.path(), environment);
         int code = sim.wait(120000);
         output = sim.output();
         errors = sim.errors();

@@ -19,13 +19,32 @@ namespace TavrelTest {
 
 class SimProcess {
 public:
-    // Starts bin/<program> with the arguments; its output goes to files in folder.
-    SimProcess(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
+    // Starts bin/<program> with the arguments; its output goes to files in folder. environment
+    // holds NAME=VALUE entries that replace this process's own for the program; an empty VALUE
+    // leaves NAME out.
+    SimProcess(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+               const std::vector<std::string>& environment = std::vector<std::string>())
         : m_out(folder + "/" + program + ".stdout"), m_err(folder + "/" + program + ".stderr")
     {
         std::string path = binaryFolder() + "/" + program;
         std::vector<std::string> all(1, path);
         all.insert(all.end(), args.begin(), args.end());
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != NULL; ++entry) {
+            std::string variable(*entry);
+            bool replaced = false;
+            for (const std::string& own : environment) {
+                replaced = replaced || variable.compare(0, own.find('=') + 1, own, 0, own.find('=') + 1) == 0;
+            }
+            if (!replaced) {
+                variables.push_back(variable);
+            }
+        }
+        for (const std::string& own : environment) {
+            if (own.find('=') != std::string::npos && own.find('=') + 1 < own.size()) {
+                variables.push_back(own);
+            }
+        }
         m_pid = fork();
         if (m_pid == 0) {
             FILE* out = freopen(m_out.c_str(), "w", stdout);
@@ -38,7 +57,12 @@ public:
                 argv.push_back(&arg[0]);
             }
             argv.push_back(NULL);
-            execv(path.c_str(), argv.data());
+            std::vector<char*> envp;
+            for (std::string& variable : variables) {
+                envp.push_back(&variable[0]);
+            }
+            envp.push_back(NULL);
+            execve(path.c_str(), argv.data(), envp.data());
             _exit(127);
         }
     }
