@@ -21,6 +21,8 @@ namespace {
 const unsigned int kSignatureBytes = 8;
 // Signature, then the IHDR chunk's length, type, width, height, bit depth and colour type.
 const unsigned int kHeadBytes = 26;
+// zlib's fastest level (Z_BEST_SPEED).
+const int kWriteLevel = 1;
 
 struct MemoryStream {
     const unsigned char* start;
@@ -178,6 +180,11 @@ bool writeImage(WriteContext* ctx, const CImageParser::tagImageInfo& image)
         return false;
     }
     png_set_write_fn(ctx->png, ctx->file, writeDataToFile, flushFile);
+    // Frames are written as fast as they are drawn: deflate's fastest level and the Up filter on
+    // every row, rather than libpng's level 6 and its search over all five filters per row. The
+    // files come out about 1.7 times larger.
+    png_set_compression_level(ctx->png, kWriteLevel);
+    png_set_filter(ctx->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(ctx->png, ctx->info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(ctx->png, ctx->info);

@@ -49,7 +49,8 @@ public:
     // there is no root or an element or attribute name is not an XML name. Characters XML
     // cannot hold are written as U+FFFD, with a warning.
     bool saveToString(String& out) const;
-    // The same as UTF-8 bytes, written to a temporary file and renamed over path.
+    // The same as UTF-8 bytes, written to a temporary file and renamed over path; nothing is
+    // written when path is a plain file that already holds those bytes.
     bool saveToFile(const String& path) const;
 
     TAVREL_DECLARE_ALLOCATOR("CSXMLParser")

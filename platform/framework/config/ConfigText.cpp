@@ -1,10 +1,14 @@
 // Typed readings of value texts and whole-file reading and writing for the configuration classes.
 #include "platform/framework/config/ConfigText_internal.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/framework/io/CFile.h"
 
@@ -292,10 +296,47 @@ int readFile(const std::string& path, size_t limit, std::string& out)
     return result;
 }
 
+bool holdsBytes(const std::string& path, const std::string& bytes)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<unsigned long long>(info.st_size) != bytes.size()) {
+        return false;
+    }
+    // A link or anything but a regular file put there since is not opened through, nor read.
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char chunk[16384];
+    size_t at = 0;
+    while (same) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            // The end, where the bytes end too; or a read error, which counts as a difference.
+            same = got == 0 && at == bytes.size();
+            break;
+        }
+        size_t n = static_cast<size_t>(got);
+        same = n <= bytes.size() - at && memcmp(chunk, bytes.data() + at, n) == 0;
+        at += n;
+    }
+    close(fd);
+    return same;
+}
+
 bool writeFile(const String& path, const std::string& bytes)
 {
     if (bytes.size() > 0xFFFFFFFFull) {
         return false;
+    }
+    std::string native;
+    if (pathToNative(path, native) && holdsBytes(native, bytes)) {
+        return true;
     }
     CFile file;
     String temporary;

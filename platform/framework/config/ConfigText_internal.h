@@ -36,8 +36,12 @@ String fromFloat(float value);
 bool pathToNative(const String& path, std::string& out);
 // Reads a whole file of at most limit bytes. result: 0 read, 1 cannot open or read, 2 too large.
 int readFile(const std::string& path, size_t limit, std::string& out);
+// True when path is a regular file, not a link, that holds exactly bytes; the file is read
+// without following a link, and nothing else at the name (a folder, a pipe, a device) is opened.
+bool holdsBytes(const std::string& path, const std::string& bytes);
 // Writes the bytes to a temporary file beside path (created exclusively, never through a link),
-// then renames it over path, so a failed write leaves the old file as it was.
+// then renames it over path, so a failed write leaves the old file as it was. Nothing is written
+// when path already holds the bytes (holdsBytes); a link or anything else there is replaced.
 bool writeFile(const String& path, const std::string& bytes);
 
 } // namespace ConfigText

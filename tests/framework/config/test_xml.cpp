@@ -2,7 +2,9 @@
 // element getters and setters, and saving and loading back.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -548,6 +550,69 @@ TEST(SXMLParser, ASaveNeverWritesThroughALink)
         CSXMLParser back;
         ASSERT_TRUE(back.parseFromFile(String::convertFromMBCS(folder.path("Logic_ADAS.xml").c_str())));
         EXPECT_EQ(std::wstring(L"Item"), back.getRootNode()->getChild(0)->getName().str());
+    }
+}
+
+TEST(SXMLParser, ASaveWritesOnlyWhenTheFileDiffers)
+{
+    // The bytes the document saves to.
+    ScratchFolder model;
+    CSXMLParser parser;
+    documentWithOneChild(parser);
+    ASSERT_TRUE(parser.saveToFile(String::convertFromMBCS(model.path("saved.xml").c_str())));
+    const std::string bytes = readText(model.path("saved.xml"));
+    ASSERT_GT(bytes.size(), 2u);
+    std::string oneByteOff = bytes;
+    oneByteOff[oneByteOff.size() / 2] ^= 0x20;
+
+    // What is at the name before the save, and whether the save writes a new file.
+    enum Kind { PLAIN, LINK, PIPE };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::string before;
+        bool written;
+    } cases[] = {
+        {"the same bytes", PLAIN, bytes, false},
+        {"one byte differs", PLAIN, oneByteOff, true},
+        {"one byte more", PLAIN, bytes + "\n", true},
+        {"the last byte missing", PLAIN, bytes.substr(0, bytes.size() - 1), true},
+        {"empty", PLAIN, std::string(), true},
+        {"a link to the same bytes", LINK, bytes, true},
+        {"a pipe", PIPE, std::string(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        ScratchFolder outside;
+        const std::string path = folder.path("Logic_ADAS.xml");
+        if (c.kind == LINK) {
+            writeText(outside.path("target.xml"), c.before);
+            ASSERT_EQ(0, symlink(outside.path("target.xml").c_str(), path.c_str()));
+        } else if (c.kind == PIPE) {
+            ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+        } else {
+            writeText(path, c.before);
+            // An old time, so that a rewrite shows even within the same second.
+            struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), old, 0));
+        }
+        struct stat before;
+        ASSERT_EQ(0, lstat(path.c_str(), &before));
+
+        ASSERT_TRUE(parser.saveToFile(String::convertFromMBCS(path.c_str())));
+        struct stat after;
+        ASSERT_EQ(0, lstat(path.c_str(), &after));
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+        EXPECT_EQ(bytes, readText(path));
+        EXPECT_EQ(c.written, after.st_ino != before.st_ino);
+        if (c.kind == PLAIN) {
+            EXPECT_EQ(c.written, after.st_mtim.tv_sec != before.st_mtim.tv_sec);
+        }
+        EXPECT_EQ(std::vector<std::string>{"Logic_ADAS.xml"}, folder.names());
+        if (c.kind == LINK) {
+            EXPECT_EQ(c.before, readText(outside.path("target.xml")));
+        }
     }
 }
 

@@ -5,6 +5,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "graphics/image/CImgPNG.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/io/CFile.h"
@@ -220,6 +226,56 @@ TEST(PngWriterTest, RoundTripsInBothFormatsFromFiles)
         ASSERT_EQ(2u, d.info.height);
         EXPECT_EQ(format, d.info.format);
         EXPECT_EQ(0, memcmp(pixels, d.info.data, sizeof(pixels)));
+    }
+}
+
+TEST(PngWriterTest, WritesAtTheFastestLevelWithTheUpFilterAndKeepsThePixels)
+{
+    ImagingScope scope;
+    ScratchFolder folder;
+    const unsigned int w = 37;
+    const unsigned int h = 23;
+    // Gradients, a flat band and noise: content on which a filter search would mix the filters.
+    std::vector<uint32_t> pixels(w * h);
+    unsigned int seed = 12345;
+    for (unsigned int y = 0; y < h; ++y) {
+        for (unsigned int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            unsigned int noise = (seed >> 16) & 0xFF;
+            pixels[y * w + x] = y < 8 ? word(x * 7, y * 11, 200, 255) : y < 12 ? word(40, 40, 40, 128)
+                                                                       : word(noise, noise ^ x, y, noise | 1);
+        }
+    }
+    DralkSettings settings(Dralk::DIB_FORMAT_BGRA, false);
+    CImageParser::tagImageInfo image = {w, h, Dralk::DIB_FORMAT_BGRA, reinterpret_cast<unsigned char*>(pixels.data())};
+    ASSERT_TRUE(CImgPNG::getInstance()->encode(image, folder.wpath("fast.png").c_str()));
+
+    Decoded d(CImgPNG::getInstance()->decode(folder.wpath("fast.png").c_str(), NULL, 0));
+    ASSERT_EQ(w, d.info.width);
+    ASSERT_EQ(h, d.info.height);
+    EXPECT_EQ(0, memcmp(pixels.data(), d.info.data, pixels.size() * 4));
+
+    // The IDAT chunks' zlib stream: its header's level field, and each row's filter byte.
+    std::ifstream in(folder.path("fast.png"), std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stream;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(file.data() + at);
+        size_t length = (size_t(p[0]) << 24) | (size_t(p[1]) << 16) | (size_t(p[2]) << 8) | p[3];
+        if (file.compare(at + 4, 4, "IDAT") == 0) {
+            stream.append(file, at + 8, length);
+        }
+        at += 12 + length;
+    }
+    ASSERT_GE(stream.size(), 2u);
+    EXPECT_EQ(0, static_cast<unsigned char>(stream[1]) >> 6) << "the zlib header names a slower level";
+    std::vector<unsigned char> rows(h * (1 + w * 4));
+    uLongf size = static_cast<uLongf>(rows.size());
+    ASSERT_EQ(Z_OK, uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(stream.data()),
+                               static_cast<uLong>(stream.size())));
+    ASSERT_EQ(rows.size(), size);
+    for (unsigned int y = 0; y < h; ++y) {
+        EXPECT_EQ(PNG_FILTER_VALUE_UP, rows[y * (1 + w * 4)]) << "row " << y;
     }
 }
 

@@ -170,7 +170,7 @@ TEST_F(CliTest, AFullDiskFailsTheRunAndLeavesNoPartialFile)
         ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
     } unmount{disk};
     const std::string full = disk + "/out";
-    // Six frames of about 37 KiB each do not fit beside the thumbnails and copies.
+    // Six frames of about 60 KiB each do not fit beside the thumbnails and copies.
     SimProcess sim("tavrel-sim", {"--config", config, "--out", full, "--frames", "6"}, scratch.path());
     EXPECT_EQ(1, sim.wait(120000)) << sim.output() << sim.errors();
     std::string output = sim.output();

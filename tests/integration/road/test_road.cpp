@@ -3,11 +3,17 @@
 // the simulated service and comes back as the logic's event.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "features/control/xxx/CLogicBaseXxx.h"
 #include "features/framework/CData_Sig_serviceAvailable.h"
 #include "platform/framework/base/CLog.h"
@@ -157,6 +163,55 @@ TEST_F(RoadTest, LogicDataIsSavedToTheStateFolderAndAnUnreadableFileIsKept)
         }
         EXPECT_EQ(readFile(file), "<Logic_Xxx><broken");
     }
+}
+
+TEST_F(RoadTest, AShutDownRewritesOnlyTheDataFilesThatChanged)
+{
+    TavrelTest::MemoryScope scope;
+    useShippedConfig();
+    const std::string state = m_out + "/state";
+    // Each file of the state folder by name: its inode and modification time.
+    auto snapshot = [&state]() {
+        std::map<std::string, std::pair<ino_t, long long>> files;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(state)) {
+            struct stat info;
+            if (lstat(entry.path().c_str(), &info) == 0) {
+                files[entry.path().filename().string()] = {
+                    info.st_ino, static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+            }
+        }
+        return files;
+    };
+    auto round = [this](bool switchMode) {
+        CHost host;
+        ASSERT_TRUE(host.startUp(m_settings));
+        pump();
+        if (switchMode) {
+            ASSERT_NE(nullptr, CLogicBaseHMIState::getInstance());
+            CLogicBaseHMIState::getInstance()->swtichToNextLoopMode();
+            pump();
+        }
+        EXPECT_TRUE(host.shutDown());
+    };
+
+    round(false);
+    auto first = snapshot();
+    ASSERT_GE(first.size(), 30u);
+    const std::string hmiState = readFile(state + "/Logic_HMIState.xml");
+
+    // Nothing changed: no file is written again, none is added.
+    round(false);
+    EXPECT_EQ(first, snapshot());
+
+    // The HMI state moves on: its file alone is written.
+    round(true);
+    auto third = snapshot();
+    ASSERT_EQ(first.size(), third.size());
+    for (const auto& file : first) {
+        bool written = file.first == "Logic_HMIState.xml";
+        EXPECT_EQ(written, third[file.first] != file.second) << file.first;
+    }
+    EXPECT_NE(hmiState, readFile(state + "/Logic_HMIState.xml"));
 }
 
 TEST_F(RoadTest, MalformedConfigurationStopsTheStartUp)
