@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "glrender/CFilters.h"
 #include "glrender/CItemCacheData.h"
@@ -19,6 +20,7 @@ namespace {
 
 const uint32_t kRed = 0xFFFF0000u;
 const uint32_t kBlue = 0xFF0000FFu;
+const uint32_t kHalfBlue = 0x800000FFu;
 
 bool near(uint32_t actual, uint32_t expected, int tolerance)
 {
@@ -35,6 +37,15 @@ bool near(uint32_t actual, uint32_t expected, int tolerance)
 unsigned int alpha(uint32_t argb)
 {
     return argb >> 24;
+}
+
+// What a filter pass that blends by its source alpha leaves in its cleared target when its program
+// gives the colour of argb with the alpha a: colour and alpha both times a.
+uint32_t blendedOverClear(uint32_t argb, double a)
+{
+    auto channel = [](double v) { return uint32_t(std::lround(v * 255.0)); };
+    return (channel(a * a) << 24) | (channel(((argb >> 16) & 0xFF) / 255.0 * a) << 16) |
+           (channel(((argb >> 8) & 0xFF) / 255.0 * a) << 8) | channel((argb & 0xFF) / 255.0 * a);
 }
 
 // Left half opaque, right half clear.
@@ -66,22 +77,72 @@ protected:
         return g;
     }
     CRenderGroupCacheData* dataOf(CRenderGroup* g) { return dynamic_cast<CRenderGroupCacheData*>(g->getCacheData()); }
+    // A w x h group at (x, y) whose picture is symmetric in neither axis: the two rightmost columns
+    // clear, the rest opaque red above and half-transparent blue below the middle row.
+    CRenderGroup* unevenGroup(CRenderGroup* root, int x, int y, unsigned int w, unsigned int h)
+    {
+        CRenderGroup* g = group(x, y, w, h, root);
+        group(0, 0, w - 2, h / 2, g)->setBackgroundColor(kRed);
+        group(0, int(h / 2), w - 2, h - h / 2, g)->setBackgroundColor(kHalfBlue);
+        return g;
+    }
+    // The pixel (x, y) of that picture as the group's pass holds it (premultiplied).
+    static uint32_t unevenPixel(unsigned int x, unsigned int y, unsigned int w, unsigned int h)
+    {
+        if (x >= w - 2) {
+            return 0;
+        }
+        return y < h / 2 ? kRed : 0x80000080u;
+    }
+    // Every pixel of the w x h box at (x0, y0) of a frame against expected(x, y) in box
+    // coordinates, each channel within one step of the GPU's rounding.
+    void expectPicture(const RgbaImage& out, unsigned int x0, unsigned int y0, unsigned int w, unsigned int h,
+                       const std::function<uint32_t(unsigned int, unsigned int)>& expected, const std::string& name = "")
+    {
+        unsigned int wrong = 0;
+        for (unsigned int y = 0; y < h; ++y) {
+            for (unsigned int x = 0; x < w; ++x) {
+                uint32_t actual = argb(out, x0 + x, y0 + y);
+                uint32_t want = expected(x, y);
+                if (!near(actual, want, 1) && ++wrong <= 4) {
+                    ADD_FAILURE() << name << " pixel " << x << "," << y << ": " << std::hex << actual << " instead of "
+                                  << want;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << name;
+    }
 };
+
+// Mask alpha that differs at every pixel of a 10 x 6 picture, so a flip or a transposition shows.
+uint8_t maskAlpha(unsigned int x, unsigned int y)
+{
+    return uint8_t(15 + 20 * x + 6 * y);
+}
+
+uint32_t gradedMask(unsigned int x, unsigned int y)
+{
+    // The colour is not read; only the alpha cuts.
+    return (uint32_t(maskAlpha(x, y)) << 24) | 0x123456u;
+}
 
 TEST_F(FiltersTest, MaskCutsTheGroupByTheMaskImage)
 {
-    ASSERT_TRUE(writePicture(picture("mask.png"), 8, 8, leftOpaque));
-    IRenderSession* s = session(16, 16);
-    CRenderGroup* root = group(0, 0, 16, 16);
-    CRenderGroup* g = twoTone(root, 4, 4, 8, 8);
+    const unsigned int w = 10;
+    const unsigned int h = 6;
+    ASSERT_TRUE(writePicture(picture("mask.png"), w, h, gradedMask));
+    IRenderSession* s = session(16, 12);
+    CRenderGroup* root = group(0, 0, 16, 12);
+    CRenderGroup* g = unevenGroup(root, 3, 2, w, h);
     CRenderFltMask* mask = make<CRenderFltMask>();
     mask->setImage(String::convertFromMBCS(picture("mask.png").c_str()), -1);
     g->addFilter(mask);
     RgbaImage out = frame(s, root);
-    EXPECT_TRUE(near(argb(out, 5, 5), kRed, 2)) << std::hex << argb(out, 5, 5);
-    EXPECT_TRUE(near(argb(out, 6, 10), kBlue, 2)) << std::hex << argb(out, 6, 10);
-    EXPECT_EQ(argb(out, 10, 5), 0u);
-    EXPECT_EQ(argb(out, 10, 10), 0u);
+    // The picture's colour with the mask's alpha, where the picture is not clear.
+    expectPicture(out, 3, 2, w, h, [&](unsigned int x, unsigned int y) {
+        uint32_t t = unevenPixel(x, y, w, h);
+        return blendedOverClear(t, alpha(t) == 0 ? 0.0 : maskAlpha(x, y) / 255.0);
+    });
 }
 
 TEST_F(FiltersTest, RecordsThatMakeNoFilterLeaveTheGroupUnfiltered)
@@ -129,23 +190,35 @@ TEST_F(FiltersTest, RecordsThatMakeNoFilterLeaveTheGroupUnfiltered)
 
 TEST_F(FiltersTest, RectAntiAliasingFadesTheMarginRows)
 {
-    IRenderSession* s = session(16, 16);
-    CRenderGroup* root = group(0, 0, 16, 16);
-    CRenderGroup* g = group(4, 4, 8, 8, root);
-    g->setBackgroundColor(kRed);
-    group(0, 0, 8, 8, g)->setBackgroundColor(kRed);
-    CRenderFltRectAntiAliasing* aa = make<CRenderFltRectAntiAliasing>();
-    aa->setMargin(2);
-    g->addFilter(aa);
-    RgbaImage out = frame(s, root);
-    unsigned int top = alpha(argb(out, 6, 4));
-    unsigned int bottom = alpha(argb(out, 6, 11));
-    EXPECT_GT(top, 0u);
-    EXPECT_LT(top, 128u);
-    EXPECT_GT(bottom, 0u);
-    EXPECT_LT(bottom, 128u);
-    EXPECT_EQ(alpha(argb(out, 6, 7)), 255u);
-    EXPECT_EQ(alpha(argb(out, 6, 8)), 255u);
+    struct {
+        unsigned int w, h, margin;
+    } cases[] = {
+        {10, 6, 2},  // wider than high
+        {6, 10, 4},  // higher than wide
+        {12, 5, 1},
+    };
+    for (const auto& c : cases) {
+        IRenderSession* s = session(16, 16);
+        CRenderGroup* root = group(0, 0, 16, 16);
+        CRenderGroup* g = unevenGroup(root, 3, 2, c.w, c.h);
+        CRenderFltRectAntiAliasing* aa = make<CRenderFltRectAntiAliasing>();
+        aa->setMargin(c.margin);
+        g->addFilter(aa);
+        RgbaImage out = frame(s, root);
+        // The rows' alphas fade over the margin at the top and at the bottom; the colour stays.
+        expectPicture(out, 3, 2, c.w, c.h, [&](unsigned int x, unsigned int y) {
+            uint32_t p = unevenPixel(x, y, c.w, c.h);
+            double m = double(c.margin) / c.h;
+            double t = 1.0 - (y + 0.5) / c.h;
+            double a = alpha(p) / 255.0;
+            if (t < m) {
+                a = a / m * t;
+            } else if (t > 1.0 - m) {
+                a = a / m * (1.0 - t);
+            }
+            return blendedOverClear(p, a);
+        }, std::to_string(c.w) + "x" + std::to_string(c.h) + " margin " + std::to_string(c.margin));
+    }
 }
 
 TEST_F(FiltersTest, ReflectionMirrorsTheBottomRowsBelowTheGap)
