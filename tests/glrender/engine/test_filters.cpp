@@ -120,12 +120,6 @@ Picture blurPass(const Picture& src, unsigned int w, unsigned int h, double ds, 
     return out;
 }
 
-// Left half opaque, right half clear.
-uint32_t leftOpaque(unsigned int x, unsigned int)
-{
-    return x < 4 ? 0xFFFFFFFFu : 0x00FFFFFFu;
-}
-
 // Left half opaque green, right half clear.
 uint32_t leftGreen(unsigned int x, unsigned int)
 {
@@ -182,7 +176,8 @@ protected:
     }
 };
 
-// Mask alpha that differs at every pixel of a 10 x 6 picture, so a flip or a transposition shows.
+// Mask alpha that differs at every pixel of a picture up to 10 x 11, so a flip or a transposition
+// shows.
 uint8_t maskAlpha(unsigned int x, unsigned int y)
 {
     return uint8_t(15 + 20 * x + 6 * y);
@@ -371,22 +366,33 @@ TEST_F(FiltersTest, ReflectionGradientFadesTheStrip)
 
 TEST_F(FiltersTest, ReflectionThenMaskCoversTheGroupAndItsReflection)
 {
-    // Mask 8 x 12 (the output of the reflection): left half opaque.
-    ASSERT_TRUE(writePicture(picture("mask.png"), 8, 12, leftOpaque));
-    IRenderSession* s = session(16, 24);
-    CRenderGroup* root = group(0, 0, 16, 24);
-    CRenderGroup* g = twoTone(root, 4, 2, 8, 8);
+    const unsigned int w = 10;
+    const unsigned int h = 6;
+    const unsigned int height = 4;
+    const unsigned int gap = 1;
+    // The mask has the size of the reflection's output.
+    ASSERT_TRUE(writePicture(picture("mask.png"), w, h + gap + height, gradedMask));
+    IRenderSession* s = session(16, 16);
+    CRenderGroup* root = group(0, 0, 16, 16);
+    CRenderGroup* g = unevenGroup(root, 4, 2, w, h, kBlue);
     CRenderFltReflection* reflection = make<CRenderFltReflection>();
-    reflection->setReflectionHeight(4);
+    reflection->setReflectionHeight(height);
+    reflection->setGap(gap);
     CRenderFltMask* mask = make<CRenderFltMask>();
     mask->setImage(String::convertFromMBCS(picture("mask.png").c_str()), -1);
     g->addFilter(reflection);
     g->addFilter(mask);
     RgbaImage out = frame(s, root);
-    EXPECT_TRUE(near(argb(out, 5, 3), kRed, 2));
-    EXPECT_TRUE(near(argb(out, 5, 11), kBlue, 2)) << std::hex << argb(out, 5, 11);
-    EXPECT_EQ(argb(out, 10, 3), 0u);
-    EXPECT_EQ(argb(out, 10, 11), 0u);
+    expectPicture(out, 4, 2, w, h + gap + height, [&](unsigned int x, unsigned int y) {
+        uint32_t reflected = 0;
+        if (y < h) {
+            reflected = unevenPixel(x, y, w, h, kBlue);
+        } else if (y >= h + gap) {
+            reflected = unevenPixel(x, h - 1 - (y - h - gap), w, h, kBlue);
+        }
+        Rgba r(reflected);
+        return blendedOverClear(Rgba(r.r, r.g, r.b, r.a == 0 ? 0.0 : maskAlpha(x, y) / 255.0)).argb();
+    });
 }
 
 TEST_F(FiltersTest, GlassBlursAcrossTheSeamAtHalfWidth)
