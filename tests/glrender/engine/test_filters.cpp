@@ -435,14 +435,14 @@ TEST_F(FiltersTest, GlassBlursAcrossAtHalfSizeThenDownAtFullSize)
     glass->setBlurStrength(10);
     g->addFilter(glass);
     RgbaImage out = frame(s, root);
-    Picture picture(w, h);
+    Picture source(w, h);
     for (unsigned int y = 0; y < h; ++y) {
         for (unsigned int x = 0; x < w; ++x) {
-            picture.at(x, y) = Rgba(unevenPixel(x, y, w, h, kBlue));
+            source.at(x, y) = Rgba(unevenPixel(x, y, w, h, kBlue));
         }
     }
     const double blur = 10 * 0.2;
-    Picture across = blurPass(picture, w / 2, h / 2, blur / w, 0.0, false);
+    Picture across = blurPass(source, w / 2, h / 2, blur / w, 0.0, false);
     Picture down = blurPass(across, w, h, 0.0, blur / h, true);
     expectPicture(out, 3, 2, w, h, [&](unsigned int x, unsigned int y) { return down.at(x, y).argb(); });
 }
