@@ -154,8 +154,9 @@ void C2DRenderer::copyfrom(C2DRenderer* source, const CRectangle& area)
         if (object == NULL) {
             continue;
         }
+        // The object's bounds count, as in the batching: a material's gap lies under it too.
         const CRenderData* data = dynamic_cast<const CRenderData*>(object);
-        if (object->canMerge() && (data == NULL || !data->isIntersect(area))) {
+        if (object->canMerge() && (data == NULL || !data->getBounds().isIntersect(area))) {
             continue;
         }
         if (object->getType() == CRenderObject::TYPE_MATERIAL) {

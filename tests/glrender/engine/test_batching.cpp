@@ -150,6 +150,70 @@ TEST_F(BatchingTest, DrawsForEachMergeRule)
     }
 }
 
+TEST_F(BatchingTest, CopyTakesWhatCannotMergeAndWhatLiesUnderTheArea)
+{
+    struct tagCase {
+        const char* name;
+        std::vector<tagSubmit> target;  // already in the renderer that copies
+        std::vector<tagSubmit> source;
+        CRectangle area;
+        // The source's objects copied, by index, in order.
+        std::vector<unsigned int> copied;
+    } cases[] = {
+        {"a material under the area", {}, {{'M', 0}}, CRectangle(2, 1, 4, 4), {0}},
+        {"a material beside the area", {}, {{'M', 0}}, CRectangle(8, 0, 4, 4), {}},
+        {"a material below the area", {}, {{'M', 0}}, CRectangle(0, 6, 4, 4), {}},
+        {"edges touching", {}, {{'M', 0}}, CRectangle(4, 0, 4, 4), {}},
+        // Each object's bounds count: the gap between a merged material's quads is under it.
+        {"the gap of a merged material", {}, {{'M', 0}, {'M', 40}}, CRectangle(20, 0, 4, 4), {0}},
+        {"a mesh anywhere", {}, {{'G', 40}}, CRectangle(0, 8, 4, 4), {0}},
+        {"an effect in perspective anywhere", {}, {{'P', 40}}, CRectangle(0, 8, 4, 4), {0}},
+        {"a flat effect beside the area", {}, {{'E', 40}}, CRectangle(0, 8, 4, 4), {}},
+        {"a flat effect under the area", {}, {{'E', 40}}, CRectangle(42, 2, 4, 4), {0}},
+        {"in order, only what is taken",
+         {},
+         {{'M', 0}, {'E', 20}, {'M', 40, 2}, {'G', 0}, {'M', 50, 3}},
+         CRectangle(38, 0, 14, 4),
+         {2, 3, 4}},
+        // Nothing merges into what the renderer holds, though it could.
+        {"no merge into the renderer's own", {{'M', 0}}, {{'M', 8}}, CRectangle(0, 0, 64, 16), {0}},
+    };
+    for (const tagCase& c : cases) {
+        C2DRenderer source(0, 0, 64, 16, false);
+        C2DRenderer renderer(0, 0, 64, 16, false);
+        std::vector<ObjectPtr<CRenderObject>> submitted;
+        for (const tagSubmit& s : c.target) {
+            submitted.push_back(make(s));
+            renderer.addRenderData(submitted.back().getRaw());
+        }
+        for (const tagSubmit& s : c.source) {
+            submitted.push_back(make(s));
+            source.addRenderData(submitted.back().getRaw());
+        }
+        unsigned int own = renderer.getRenderObjectSize();
+        ASSERT_EQ(own, c.target.size()) << c.name;
+        renderer.copyfrom(&source, c.area);
+        ASSERT_EQ(renderer.getRenderObjectSize(), own + c.copied.size()) << c.name;
+        for (unsigned int i = 0; i < c.copied.size(); ++i) {
+            CRenderObject* original = source.getRenderObject(c.copied[i]);
+            CRenderObject* copy = renderer.getRenderObject(own + i);
+            ASSERT_NE(original, nullptr) << c.name;
+            ASSERT_NE(copy, nullptr) << c.name;
+            EXPECT_EQ(copy->getType(), original->getType()) << c.name << ", object " << i;
+            EXPECT_EQ(copy->getPass(), original->getPass()) << c.name << ", object " << i;
+            if (original->getType() == CRenderObject::TYPE_MATERIAL) {
+                // A material is copied with all its quads, so the source may refill its own.
+                EXPECT_NE(copy, original) << c.name << ", object " << i;
+                EXPECT_EQ(static_cast<CRDMaterial*>(copy)->getItems().getCount(),
+                          static_cast<CRDMaterial*>(original)->getItems().getCount())
+                    << c.name << ", object " << i;
+            } else {
+                EXPECT_EQ(copy, original) << c.name << ", object " << i;
+            }
+        }
+    }
+}
+
 TEST_F(BatchingTest, MaterialsAreKeptAsCopiesTheirOwnersMayRefill)
 {
     C2DRenderer renderer(0, 0, 64, 16, false);
