@@ -1,4 +1,4 @@
-// The media roads' cost: browsing a folder of 10 000 real entries page by page through the whole
+// The media roads' cost: browsing a folder of 2 500, 10 000 and 20 000 real entries page by page through the whole
 // road (browser, proxy, queue, the simulated service's folder listing, the page answers), beside
 // the floor of listing the folder and copying the names page by page; and one thumbnail made by
 // the thumbnail service beside a bare decode, scale and encode with Dralk of the same picture.
@@ -87,7 +87,7 @@ void BM_Media_BrowsePages(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
     state.SetLabel("ours");
 }
-BENCHMARK(BM_Media_BrowsePages)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Media_BrowsePages)->Arg(2500)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The floor, not the same work: readdir of the same folder, the names sorted, then copied page by
 // page into page vectors (no items, no properties, no path checks, no queue).
@@ -116,7 +116,7 @@ void BM_Readdir_BrowsePages(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
     state.SetLabel("floor");
 }
-BENCHMARK(BM_Readdir_BrowsePages)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Readdir_BrowsePages)->Arg(2500)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A w x h JPEG photo-like picture in BENCH_DIR.
 std::string makePicture(unsigned int w, unsigned int h)

@@ -7,7 +7,7 @@ namespace Tavrel {
 
 CDataMediaItem::CDataMediaItem(EMediaItemType type)
     : Object(), m_pParent(NULL), m_eType(type), m_uiID(0), m_strName(), m_uiFileSize(0), m_bSelected(false),
-      m_aryChildren()
+      m_aryChildren(), m_uiLoadedChildren(0), m_bChildrenHandedOut(false)
 {
 }
 
@@ -85,9 +85,10 @@ void CDataMediaItem::initChildren(unsigned int count)
     if (!m_aryChildren.resize(count)) {
         m_aryChildren.clear();
     }
+    m_uiLoadedChildren = 0;
 }
 
-unsigned int CDataMediaItem::getChildRealSize()
+unsigned int CDataMediaItem::countLoadedChildren() const
 {
     unsigned int n = 0;
     for (unsigned int i = 0; i < m_aryChildren.getCount(); ++i) {
@@ -96,6 +97,11 @@ unsigned int CDataMediaItem::getChildRealSize()
         }
     }
     return n;
+}
+
+unsigned int CDataMediaItem::getChildRealSize()
+{
+    return m_bChildrenHandedOut ? countLoadedChildren() : m_uiLoadedChildren;
 }
 
 CDataMediaItem* CDataMediaItem::getChildByIndex(unsigned int index)
@@ -118,6 +124,7 @@ CDataMediaItem* CDataMediaItem::createChild(EMediaItemType type, unsigned int in
     }
     item->m_pParent = this;
     m_aryChildren.setItem(index, item);
+    ++m_uiLoadedChildren;
     return item;
 }
 
@@ -132,6 +139,7 @@ CDataMediaItem* CDataMediaItem::createChild(EMediaItemType type)
         delete item;
         return NULL;
     }
+    ++m_uiLoadedChildren;
     return item;
 }
 
@@ -140,25 +148,31 @@ void CDataMediaItem::addChild(CDataMediaItem* item)
     if (item == NULL || getChildIndex(item) >= 0) {
         return;
     }
-    m_aryChildren.addItem(item);
+    if (m_aryChildren.addItem(item)) {
+        ++m_uiLoadedChildren;
+    }
 }
 
 void CDataMediaItem::deleteChild(CDataMediaItem* item)
 {
     int index = getChildIndex(item);
     if (index >= 0) {
-        m_aryChildren.deleteItem(static_cast<unsigned int>(index));
+        deleteChildByIndex(static_cast<unsigned int>(index));
     }
 }
 
 void CDataMediaItem::deleteChildByIndex(unsigned int index)
 {
-    m_aryChildren.deleteItem(index);
+    bool loaded = m_aryChildren.getItem(index) != NULL;
+    if (m_aryChildren.deleteItem(index) && loaded) {
+        --m_uiLoadedChildren;
+    }
 }
 
 void CDataMediaItem::deleteAllChild()
 {
     m_aryChildren.clear();
+    m_uiLoadedChildren = 0;
 }
 
 CDataMediaItem* CDataMediaItem::getChildByName(const String& name)
