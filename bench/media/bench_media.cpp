@@ -53,7 +53,19 @@ std::string makeLibrary(unsigned int n)
 }
 
 // requestChildItemCount of all songs (the service lists the folder), then every page of 20 in
-// turn, each through the proxy, the queue and the simulated service.
+// turn, each through the proxy, the queue and the simulated service. Not inlined, so that an
+// instruction count can be taken of this alone (callgrind --toggle-collect=*browseAll*).
+__attribute__((noinline)) void browseAll(CAudioBrowser& browser, CDataMediaItem* root, CMessageQueue* queue)
+{
+    root->deleteAllChild();
+    browser.requestChildItemCount(root);
+    queue->runUntilIdle();
+    for (unsigned int start = 0; start < root->getChildSize(); start += CMediaBrowser::PAGE_SIZE) {
+        browser.requestChildItems(root, start, CMediaBrowser::PAGE_SIZE);
+        queue->runUntilIdle();
+    }
+}
+
 void BM_Media_BrowsePages(benchmark::State& state)
 {
     CLog::setLevel(CLog::LEVEL_ERROR);
@@ -72,13 +84,7 @@ void BM_Media_BrowsePages(benchmark::State& state)
     CAudioBrowser& browser = CLogicBaseAudio::getInstance()->getBrowser();
     CDataMediaItem* root = browser.getRootItem(MEDIA_ITEM_ROOT_AUDIO_ALL_SONG, 0);
     for (auto _ : state) {
-        root->deleteAllChild();
-        browser.requestChildItemCount(root);
-        queue->runUntilIdle();
-        for (unsigned int start = 0; start < root->getChildSize(); start += CMediaBrowser::PAGE_SIZE) {
-            browser.requestChildItems(root, start, CMediaBrowser::PAGE_SIZE);
-            queue->runUntilIdle();
-        }
+        browseAll(browser, root, queue);
     }
     if (root->getChildRealSize() != n) {
         state.SkipWithError("not every entry arrived");

@@ -22,12 +22,37 @@ const wchar_t* const TAG = L"Tavrel";
 struct Found {
     String name;
     bool folder;
+    bool link;
 };
 
 bool isFolder(const std::string& native)
 {
     struct stat info;
     return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The entry's kind as readdir gives it; only a link, or a file system that does not say, costs
+// a stat (which follows links, so a link to a folder lists as a folder).
+void classify(const struct dirent* item, const std::string& native, Found& found)
+{
+    found.link = false;
+    switch (item->d_type) {
+    case DT_DIR:
+        found.folder = true;
+        return;
+    case DT_LNK:
+        found.link = true;
+        break;
+    case DT_UNKNOWN: {
+        struct stat info;
+        found.link = lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        break;
+    }
+    default:
+        found.folder = false;
+        return;
+    }
+    found.folder = isFolder(native);
 }
 
 } // namespace
@@ -56,8 +81,8 @@ bool CFolder::open(const String& path)
         if (name == "." || name == "..") {
             continue;
         }
-        // Follows links, so a link to a folder lists as a folder.
-        found.push_back(Found{String::convertFromMBCS(name.c_str()), isFolder(base + "/" + name)});
+        found.push_back(Found{String::convertFromMBCS(name.c_str()), false, false});
+        classify(item, base + "/" + name, found.back());
     }
     closedir(dir);
     std::sort(found.begin(), found.end(),
@@ -69,11 +94,12 @@ bool CFolder::open(const String& path)
                      static_cast<unsigned int>(found.size()), path.getBuffer());
         return false;
     }
-    for (const Found& f : found) {
+    for (Found& f : found) {
         tagEntry entry;
-        entry.strName = f.name;
         entry.strPath = folder + L"/" + f.name;
+        entry.strName = std::move(f.name);
         entry.bFolder = f.folder;
+        entry.bLink = f.link;
         m_aryEntry.addItem(entry); // capacity reserved above
     }
     return true;
