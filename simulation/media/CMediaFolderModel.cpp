@@ -76,7 +76,7 @@ bool CMediaFolderModel::list(const String& folder, const String& root, const tag
     m_strAlbum = listing.strAlbum.isEmpty() ? String(SAMPLE_ARTIST) : listing.strAlbum;
     const Array2<CFolder::tagEntry>& found = m_pFolder->getEntryList();
     for (unsigned int i = 0; i < found.getCount(); ++i) {
-        CFolder::tagEntry entry = found.getItem(i);
+        const CFolder::tagEntry& entry = found.getItemRef(i);
         EMediaItemType type = entry.bFolder ? listing.eFolderType : listing.eFileType;
         if (type == MEDIA_ITEM_NONE || !staysInside(entry, resolvedRoot)) {
             continue;
@@ -95,7 +95,7 @@ CData_MediaItem* CMediaFolderModel::makeItem(unsigned int index) const
         return NULL;
     }
     tagTaken taken = m_aryTaken.getItem(index);
-    CFolder::tagEntry entry = m_pFolder->getEntryByIndex(taken.uiEntry);
+    const CFolder::tagEntry& entry = m_pFolder->getEntryList().getItemRef(taken.uiEntry);
     CData_MediaItem* item = new CData_MediaItem();
     if (item == NULL) {
         return NULL;
