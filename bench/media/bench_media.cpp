@@ -1,7 +1,8 @@
-// The media roads' cost: browsing a folder of 2 500, 10 000 and 20 000 real entries page by page through the whole
-// road (browser, proxy, queue, the simulated service's folder listing, the page answers), beside
-// the floor of listing the folder and copying the names page by page; and one thumbnail made by
-// the thumbnail service beside a bare decode, scale and encode with Dralk of the same picture.
+// The media roads' cost: browsing a folder of 2 500, 10 000 and 20 000 real entries page by page
+// through the whole road (browser, proxy, queue, the simulated service's folder listing, the page
+// answers), beside the floor of listing the folder and copying the names page by page; and one
+// thumbnail made by the thumbnail service beside a bare decode, scale and encode with Dralk of the
+// same picture.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -91,7 +92,7 @@ void BM_Media_BrowsePages(benchmark::State& state)
     }
     host.shutDown();
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetLabel("ours");
+    state.SetLabel(n == 20000 ? "ours; goal: within 5x the floor" : "ours");
 }
 BENCHMARK(BM_Media_BrowsePages)->Arg(2500)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
