@@ -117,6 +117,8 @@ public:
 
     // A copy of the value at index, or of the default value past the count.
     T getItem(unsigned int index) const { return index < m_uiCount ? m_pItem[index] : m_defaultItem; }
+    // The same value without the copy; valid until the array changes.
+    const T& getItemRef(unsigned int index) const { return index < m_uiCount ? m_pItem[index] : m_defaultItem; }
 
     // Moves the values after index down by one. False, and nothing changes, past the count.
     bool deleteItem(unsigned int index)

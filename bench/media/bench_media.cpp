@@ -1,7 +1,8 @@
-// The media roads' cost: browsing a folder of 10 000 real entries page by page through the whole
-// road (browser, proxy, queue, the simulated service's folder listing, the page answers), beside
-// the floor of listing the folder and copying the names page by page; and one thumbnail made by
-// the thumbnail service beside a bare decode, scale and encode with Dralk of the same picture.
+// The media roads' cost: browsing a folder of 2 500, 10 000 and 20 000 real entries page by page
+// through the whole road (browser, proxy, queue, the simulated service's folder listing, the page
+// answers), beside the floor of listing the folder and copying the names page by page; and one
+// thumbnail made by the thumbnail service beside a bare decode, scale and encode with Dralk of the
+// same picture.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -53,7 +54,19 @@ std::string makeLibrary(unsigned int n)
 }
 
 // requestChildItemCount of all songs (the service lists the folder), then every page of 20 in
-// turn, each through the proxy, the queue and the simulated service.
+// turn, each through the proxy, the queue and the simulated service. Not inlined, so that an
+// instruction count can be taken of this alone (callgrind --toggle-collect=*browseAll*).
+__attribute__((noinline)) void browseAll(CAudioBrowser& browser, CDataMediaItem* root, CMessageQueue* queue)
+{
+    root->deleteAllChild();
+    browser.requestChildItemCount(root);
+    queue->runUntilIdle();
+    for (unsigned int start = 0; start < root->getChildSize(); start += CMediaBrowser::PAGE_SIZE) {
+        browser.requestChildItems(root, start, CMediaBrowser::PAGE_SIZE);
+        queue->runUntilIdle();
+    }
+}
+
 void BM_Media_BrowsePages(benchmark::State& state)
 {
     CLog::setLevel(CLog::LEVEL_ERROR);
@@ -72,22 +85,16 @@ void BM_Media_BrowsePages(benchmark::State& state)
     CAudioBrowser& browser = CLogicBaseAudio::getInstance()->getBrowser();
     CDataMediaItem* root = browser.getRootItem(MEDIA_ITEM_ROOT_AUDIO_ALL_SONG, 0);
     for (auto _ : state) {
-        root->deleteAllChild();
-        browser.requestChildItemCount(root);
-        queue->runUntilIdle();
-        for (unsigned int start = 0; start < root->getChildSize(); start += CMediaBrowser::PAGE_SIZE) {
-            browser.requestChildItems(root, start, CMediaBrowser::PAGE_SIZE);
-            queue->runUntilIdle();
-        }
+        browseAll(browser, root, queue);
     }
     if (root->getChildRealSize() != n) {
         state.SkipWithError("not every entry arrived");
     }
     host.shutDown();
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetLabel("ours");
+    state.SetLabel(n == 20000 ? "ours; goal: within 5x the floor" : "ours");
 }
-BENCHMARK(BM_Media_BrowsePages)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Media_BrowsePages)->Arg(2500)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The floor, not the same work: readdir of the same folder, the names sorted, then copied page by
 // page into page vectors (no items, no properties, no path checks, no queue).
@@ -116,7 +123,7 @@ void BM_Readdir_BrowsePages(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
     state.SetLabel("floor");
 }
-BENCHMARK(BM_Readdir_BrowsePages)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Readdir_BrowsePages)->Arg(2500)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A w x h JPEG photo-like picture in BENCH_DIR.
 std::string makePicture(unsigned int w, unsigned int h)

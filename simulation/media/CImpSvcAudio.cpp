@@ -19,7 +19,7 @@ const wchar_t* const SECTION = L"MIMSEY_MEDIA";
 
 CImpSvcAudio::CImpSvcAudio()
     : m_bAvailable(false), m_playTimer(), m_ePlayMode(AUDIO_PLAY_MODE_NONE), m_uiPlayStatus(0), m_currentSong(),
-      m_aryPlayList(false)
+      m_aryPlayList()
 {
     m_playTimer.setDelay(PLAY_CLOCK_MS);
     m_playTimer.setListener(this);
@@ -49,9 +49,8 @@ void CImpSvcAudio::listFolder(const String& folder, const String& root, const CM
     m_strCurrentRoot = root;
     m_model.list(folder, root, listing);
     for (unsigned int i = 0; i < m_model.getCount(); ++i) {
-        CData_MediaItem* item = m_model.getItem(i);
-        if (item->m_eType == MEDIA_ITEM_AUDIO_SONG) {
-            m_aryPlayList.addItem(item);
+        if (m_model.getType(i) == MEDIA_ITEM_AUDIO_SONG) {
+            m_aryPlayList.addItem(i);
         }
     }
 }
@@ -218,8 +217,12 @@ void CImpSvcAudio::restartPlayTimer()
     }
 }
 
-void CImpSvcAudio::loadSong(CData_MediaItem* item)
+bool CImpSvcAudio::loadSong(unsigned int position)
 {
+    CData_MediaItem* item = m_model.makeItem(position);
+    if (item == NULL) {
+        return false;
+    }
     CData_SongInfo song;
     song.m_uiInfoState = 1;
     song.m_uiSongID = item->m_uiID;
@@ -237,13 +240,16 @@ void CImpSvcAudio::loadSong(CData_MediaItem* item)
     song.m_bFavorite = favorite != NULL && *favorite == L"true";
     song.m_uiTotalTime = total != NULL ? String::toUInt(*total) : 0;
     m_currentSong = song;
+    delete item;
+    return true;
 }
 
-void CImpSvcAudio::play(CData_MediaItem* item)
+void CImpSvcAudio::playAt(unsigned int position)
 {
-    loadSong(item);
-    sendSong();
-    restartPlayTimer();
+    if (loadSong(position)) {
+        sendSong();
+        restartPlayTimer();
+    }
 }
 
 unsigned int CImpSvcAudio::play(CDataMediaItem* item, unsigned int)
@@ -268,11 +274,9 @@ unsigned int CImpSvcAudio::play(CDataMediaItem* item, unsigned int)
         restartPlayTimer();
         return 0;
     }
-    CData_MediaItem* first = m_aryPlayList.getItem(0);
-    if (first == NULL || first->m_eType != MEDIA_ITEM_AUDIO_SONG) {
+    if (m_aryPlayList.getCount() == 0 || !loadSong(m_aryPlayList.getItem(0))) {
         return 0;
     }
-    loadSong(first);
     sendSong();
     m_currentSong.m_uiInfoState = 2;
     sendStatus(2);
@@ -307,7 +311,7 @@ unsigned int CImpSvcAudio::stop(unsigned int)
 int CImpSvcAudio::findInPlayList(unsigned int id) const
 {
     for (unsigned int i = 0; i < m_aryPlayList.getCount(); ++i) {
-        if (m_aryPlayList.getItem(i)->m_uiID == id) {
+        if (m_model.getID(m_aryPlayList.getItem(i)) == id) {
             return static_cast<int>(i);
         }
     }
@@ -321,7 +325,7 @@ unsigned int CImpSvcAudio::playNext(unsigned int)
     if (size == 0 || at < 0) {
         return 0;
     }
-    play(m_aryPlayList.getItem((static_cast<unsigned int>(at) + 1) % size));
+    playAt(m_aryPlayList.getItem((static_cast<unsigned int>(at) + 1) % size));
     return 0;
 }
 
@@ -332,7 +336,7 @@ unsigned int CImpSvcAudio::playPrevious(unsigned int)
     if (size == 0 || at < 0) {
         return 0;
     }
-    play(m_aryPlayList.getItem(at == 0 ? size - 1 : static_cast<unsigned int>(at) - 1));
+    playAt(m_aryPlayList.getItem(at == 0 ? size - 1 : static_cast<unsigned int>(at) - 1));
     return 0;
 }
 
@@ -370,9 +374,8 @@ void CImpSvcAudio::onTimer(const CTimer* timer, unsigned int)
         unsigned int size = m_aryPlayList.getCount();
         if (size > 0) {
             int at = Math::random(0, static_cast<int>(size) - 1);
-            CData_MediaItem* entry = at >= 0 ? m_aryPlayList.getItem(static_cast<unsigned int>(at)) : NULL;
-            if (entry != NULL && entry->m_eType == MEDIA_ITEM_AUDIO_SONG) {
-                play(entry);
+            if (at >= 0 && static_cast<unsigned int>(at) < size) {
+                playAt(m_aryPlayList.getItem(static_cast<unsigned int>(at)));
             }
         }
     }

@@ -3,7 +3,7 @@
 // repeat, next and random play modes.
 #pragma once
 
-#include "containers/Array.h"
+#include "containers/Array2.h"
 #include "features/media/audio/ISvcBaseAudio.h"
 #include "platform/framework/base/String.h"
 #include "platform/framework/thread/CTimer.h"
@@ -56,8 +56,10 @@ public:
 
 private:
     void restartPlayTimer();
-    void play(CData_MediaItem* item);
-    void loadSong(CData_MediaItem* item);
+    // Plays the listed song at a position of the model.
+    void playAt(unsigned int position);
+    // The current song from the listed song at a position; false when its item cannot be made.
+    bool loadSong(unsigned int position);
     void sendSong();
     void sendStatus(unsigned int status);
     // Lists folder within root; songs join the play list.
@@ -78,7 +80,7 @@ private:
     String m_strCurrentFolder;
     String m_strCurrentRoot; // the folder the current listing must stay in
     CMediaFolderModel m_model;
-    Array<CData_MediaItem> m_aryPlayList; // not owned: songs of m_model
+    Array2<unsigned int> m_aryPlayList; // positions of the songs in m_model
 };
 
 } // namespace Tavrel

@@ -1,13 +1,26 @@
 // The media item tree: child slots, search, cloning and the browse answers' property keys.
 #include "features/media/common/CDataMediaItem.h"
 
+#include <cwchar>
+
 #include "platform/framework/io/CFile.h"
 
 namespace Tavrel {
 
+namespace {
+
+// Keys compare exactly; the length turns most of them away before a character is read.
+template <size_t N>
+bool isKey(const String& key, const wchar_t (&text)[N])
+{
+    return key.length() == N - 1 && std::wmemcmp(key.getBuffer(), text, N - 1) == 0;
+}
+
+} // namespace
+
 CDataMediaItem::CDataMediaItem(EMediaItemType type)
     : Object(), m_pParent(NULL), m_eType(type), m_uiID(0), m_strName(), m_uiFileSize(0), m_bSelected(false),
-      m_aryChildren()
+      m_aryChildren(), m_uiLoadedChildren(0), m_bChildrenHandedOut(false)
 {
 }
 
@@ -33,11 +46,11 @@ void CDataMediaItem::cloneTo(CDataMediaItem* target) const
 
 bool CDataMediaItem::setBaseProperty(const String& key, const String& value)
 {
-    if (key == L"name") {
+    if (isKey(key, L"name")) {
         m_strName = value;
         return true;
     }
-    if (key == L"filesize") {
+    if (isKey(key, L"filesize")) {
         m_uiFileSize = String::toUInt(value);
         return true;
     }
@@ -85,9 +98,10 @@ void CDataMediaItem::initChildren(unsigned int count)
     if (!m_aryChildren.resize(count)) {
         m_aryChildren.clear();
     }
+    m_uiLoadedChildren = 0;
 }
 
-unsigned int CDataMediaItem::getChildRealSize()
+unsigned int CDataMediaItem::countLoadedChildren() const
 {
     unsigned int n = 0;
     for (unsigned int i = 0; i < m_aryChildren.getCount(); ++i) {
@@ -96,6 +110,11 @@ unsigned int CDataMediaItem::getChildRealSize()
         }
     }
     return n;
+}
+
+unsigned int CDataMediaItem::getChildRealSize()
+{
+    return m_bChildrenHandedOut ? countLoadedChildren() : m_uiLoadedChildren;
 }
 
 CDataMediaItem* CDataMediaItem::getChildByIndex(unsigned int index)
@@ -118,6 +137,7 @@ CDataMediaItem* CDataMediaItem::createChild(EMediaItemType type, unsigned int in
     }
     item->m_pParent = this;
     m_aryChildren.setItem(index, item);
+    ++m_uiLoadedChildren;
     return item;
 }
 
@@ -132,6 +152,7 @@ CDataMediaItem* CDataMediaItem::createChild(EMediaItemType type)
         delete item;
         return NULL;
     }
+    ++m_uiLoadedChildren;
     return item;
 }
 
@@ -140,25 +161,31 @@ void CDataMediaItem::addChild(CDataMediaItem* item)
     if (item == NULL || getChildIndex(item) >= 0) {
         return;
     }
-    m_aryChildren.addItem(item);
+    if (m_aryChildren.addItem(item)) {
+        ++m_uiLoadedChildren;
+    }
 }
 
 void CDataMediaItem::deleteChild(CDataMediaItem* item)
 {
     int index = getChildIndex(item);
     if (index >= 0) {
-        m_aryChildren.deleteItem(static_cast<unsigned int>(index));
+        deleteChildByIndex(static_cast<unsigned int>(index));
     }
 }
 
 void CDataMediaItem::deleteChildByIndex(unsigned int index)
 {
-    m_aryChildren.deleteItem(index);
+    bool loaded = m_aryChildren.getItem(index) != NULL;
+    if (m_aryChildren.deleteItem(index) && loaded) {
+        --m_uiLoadedChildren;
+    }
 }
 
 void CDataMediaItem::deleteAllChild()
 {
     m_aryChildren.clear();
+    m_uiLoadedChildren = 0;
 }
 
 CDataMediaItem* CDataMediaItem::getChildByName(const String& name)
@@ -323,23 +350,23 @@ void CDataAudioSong::cloneTo(CDataMediaItem* target) const
 
 void CDataAudioSong::setProperty(const String& key, const String& value)
 {
-    if (key == L"artist") {
+    if (isKey(key, L"artist")) {
         m_strArtist = value;
-    } else if (key == L"album") {
+    } else if (isKey(key, L"album")) {
         m_strAlbum = value;
-    } else if (key == L"genres") {
+    } else if (isKey(key, L"genres")) {
         m_strGenres = value;
-    } else if (key == L"composer") {
+    } else if (isKey(key, L"composer")) {
         m_strComposer = value;
-    } else if (key == L"year") {
+    } else if (isKey(key, L"year")) {
         m_strYear = value;
-    } else if (key == L"songpath") {
+    } else if (isKey(key, L"songpath")) {
         m_strFilePath = value;
-    } else if (key == L"coverpath") {
+    } else if (isKey(key, L"coverpath")) {
         m_strCoverImagePath = value;
-    } else if (key == L"totaltime") {
+    } else if (isKey(key, L"totaltime")) {
         m_uiTotalTime = String::toUInt(value);
-    } else if (key == L"favorite") {
+    } else if (isKey(key, L"favorite")) {
         m_bFavorite = value == L"true";
     } else {
         setBaseProperty(key, value);
@@ -371,7 +398,7 @@ void CDataAudioAlbum::cloneTo(CDataMediaItem* target) const
 
 void CDataAudioAlbum::setProperty(const String& key, const String& value)
 {
-    if (key == L"coverpath") {
+    if (isKey(key, L"coverpath")) {
         m_strCoverPath = value;
     } else {
         setBaseProperty(key, value);
@@ -390,7 +417,7 @@ void CDataAudioAlbum::setProperty(const String& key, const String& value)
     }                                                                         \
     void Class::setProperty(const String& key, const String& value)           \
     {                                                                         \
-        if (key == L"folderpath") {                                           \
+        if (isKey(key, L"folderpath")) {                                           \
             m_strFolderPath = value;                                          \
         } else {                                                              \
             setBaseProperty(key, value);                                      \
@@ -416,9 +443,9 @@ void CDataVideoFile::cloneTo(CDataMediaItem* target) const
 
 void CDataVideoFile::setProperty(const String& key, const String& value)
 {
-    if (key == L"videopath") {
+    if (isKey(key, L"videopath")) {
         m_strVideoPath = value;
-    } else if (key == L"thumbnailpath") {
+    } else if (isKey(key, L"thumbnailpath")) {
         m_strThumbnailPath = value;
     } else {
         setBaseProperty(key, value);
@@ -458,9 +485,9 @@ void CDataImageFile::setImagePath(const String& v)
 
 void CDataImageFile::setProperty(const String& key, const String& value)
 {
-    if (key == L"imagepath") {
+    if (isKey(key, L"imagepath")) {
         setImagePath(value);
-    } else if (key == L"thumbnailpath") {
+    } else if (isKey(key, L"thumbnailpath")) {
         m_strThumbnailPath = value;
     } else {
         setBaseProperty(key, value);
@@ -492,7 +519,7 @@ void CDataDiskFile::cloneTo(CDataMediaItem* target) const
 
 void CDataDiskFile::setProperty(const String& key, const String& value)
 {
-    if (key == L"filepath") {
+    if (isKey(key, L"filepath")) {
         m_strFilePath = value;
     } else {
         setBaseProperty(key, value);

@@ -36,6 +36,8 @@ public:
     // Deletes every child and leaves count empty slots (none when storage cannot be had).
     void initChildren(unsigned int count);
     unsigned int getChildSize() const { return m_aryChildren.getCount(); }
+    // The slots that hold an item: kept as slots are filled and emptied, counted afresh only
+    // once getChildren has handed the array out.
     unsigned int getChildRealSize();
     CDataMediaItem* getChildByIndex(unsigned int index);
     // Fills slot index (an item already there is returned unchanged); NULL past the slots or for
@@ -51,7 +53,13 @@ public:
     CDataMediaItem* getChildByName(const String& name);
     CDataMediaItem* getChildByID(unsigned int id);
     int getChildIndex(CDataMediaItem* item);
-    Array<CDataMediaItem>& getChildren() { return m_aryChildren; }
+    // The array itself: changes made through it are not seen by the loaded count, which is then
+    // counted slot by slot from here on.
+    Array<CDataMediaItem>& getChildren()
+    {
+        m_bChildrenHandedOut = true;
+        return m_aryChildren;
+    }
     bool selectAllChildren();
     bool cancelSelectAllChildren();
     // True when item is a descendant of this item (not the item itself); walks item's parents.
@@ -92,6 +100,12 @@ protected:
     unsigned int m_uiFileSize;
     bool m_bSelected;
     Array<CDataMediaItem> m_aryChildren; // owned slots; NULL: announced, not loaded
+
+private:
+    unsigned int countLoadedChildren() const;
+
+    unsigned int m_uiLoadedChildren; // slots of m_aryChildren that hold an item
+    bool m_bChildrenHandedOut;       // getChildren gave the array out: m_uiLoadedChildren unused
 };
 
 // Kinds without fields of their own: artist, genre, composer, year, book, podcast, play list,

@@ -34,7 +34,7 @@ public:
         if (copy == NULL) {
             return false;
         }
-        if (m_mapProperty.getValueByKey(key) != NULL || !m_mapProperty.addItem(key, copy)) {
+        if (!m_mapProperty.addItem(key, copy)) { // the key is there already, or no memory
             delete copy;
         }
         return true;

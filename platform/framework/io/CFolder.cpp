@@ -22,12 +22,40 @@ const wchar_t* const TAG = L"Tavrel";
 struct Found {
     String name;
     bool folder;
+    bool link;
 };
 
 bool isFolder(const std::string& native)
 {
     struct stat info;
     return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The entry's kind as readdir gives it; only a link, or a file system that does not say, costs
+// a stat (which follows links, so a link to a folder lists as a folder).
+void classify(const struct dirent* item, const std::string& base, Found& found)
+{
+    found.link = false;
+    std::string native;
+    switch (item->d_type) {
+    case DT_DIR:
+        found.folder = true;
+        return;
+    case DT_LNK:
+        native = base + "/" + item->d_name;
+        found.link = true;
+        break;
+    case DT_UNKNOWN: {
+        native = base + "/" + item->d_name;
+        struct stat info;
+        found.link = lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        break;
+    }
+    default:
+        found.folder = false;
+        return;
+    }
+    found.folder = isFolder(native);
 }
 
 } // namespace
@@ -52,28 +80,30 @@ bool CFolder::open(const String& path)
     }
     std::vector<Found> found;
     while (struct dirent* item = readdir(dir)) {
-        std::string name(item->d_name);
-        if (name == "." || name == "..") {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
             continue;
         }
-        // Follows links, so a link to a folder lists as a folder.
-        found.push_back(Found{String::convertFromMBCS(name.c_str()), isFolder(base + "/" + name)});
+        found.push_back(Found{String::convertFromMBCS(name), false, false});
+        classify(item, base, found.back());
     }
     closedir(dir);
     std::sort(found.begin(), found.end(),
               [](const Found& a, const Found& b) { return a.name.compare(b.name) < 0; });
 
-    String folder = deleteTrailingPathDelimiter(path);
+    String folder = deleteTrailingPathDelimiter(path) + L"/";
     if (!m_aryEntry.ensureCapacity(found.size())) {
         CLog::error2(TAG, L"CFolder::open: no memory for %u entries of %s",
                      static_cast<unsigned int>(found.size()), path.getBuffer());
         return false;
     }
-    for (const Found& f : found) {
+    for (Found& f : found) {
         tagEntry entry;
-        entry.strName = f.name;
-        entry.strPath = folder + L"/" + f.name;
+        entry.strPath = folder;
+        entry.strPath += f.name;
+        entry.strName = std::move(f.name);
         entry.bFolder = f.folder;
+        entry.bLink = f.link;
         m_aryEntry.addItem(entry); // capacity reserved above
     }
     return true;

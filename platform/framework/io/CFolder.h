@@ -14,8 +14,9 @@ public:
         String strPath; // the folder's path, "/" and the name
         String strName;
         bool bFolder;   // a folder, or a link to one
+        bool bLink;     // a symbolic link (bFolder tells where it leads)
 
-        tagEntry() : bFolder(false) {}
+        tagEntry() : bFolder(false), bLink(false) {}
         TAVREL_DECLARE_ALLOCATOR("CFolder::tagEntry")
     };
 

@@ -123,6 +123,13 @@ TEST(Array2, ReadsPastTheCountGiveTheDefaultValue)
     EXPECT_EQ(String(L"a"), texts.next());
     EXPECT_FALSE(texts.hasNext());
     EXPECT_TRUE(texts.next().isEmpty());
+    // The same through a reference: the stored value itself, the default value past the count.
+    texts.addItem(String(L"b"));
+    EXPECT_EQ(String(L"b"), texts.getItemRef(1));
+    EXPECT_TRUE(texts.getItemRef(2).isEmpty());
+    EXPECT_TRUE(texts.getItemRef(UINT_MAX).isEmpty());
+    EXPECT_EQ(0, numbers.getItemRef(1));
+    EXPECT_EQ(4, numbers.getItemRef(0));
 }
 
 // insertItem on a String array: a position, the list before, the list after.

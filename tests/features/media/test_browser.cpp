@@ -33,6 +33,7 @@ class RecordingBrowser : public CMediaBrowser {
 public:
     std::vector<Call> calls;
     std::vector<std::string> deleted;
+    std::vector<bool> completeAtPage; // isComplete of the current parent at each page answer
 
 protected:
     void _requestChildItemCount(CDataMediaItem*) override { calls.push_back({"count", 0, 0}); }
@@ -51,7 +52,11 @@ protected:
         calls.push_back({"deleted", paths.getCount(), 0});
     }
     void _onRspRequestChildItemCount(Object* a) override { calls.push_back({a ? "onCount" : "onCount(NULL)", 0, 0}); }
-    void _onRspRequestChildItems(Object* a) override { calls.push_back({a ? "onPage" : "onPage(NULL)", 0, 0}); }
+    void _onRspRequestChildItems(Object* a) override
+    {
+        calls.push_back({a ? "onPage" : "onPage(NULL)", 0, 0});
+        completeAtPage.push_back(isComplete(getCurrentParent()));
+    }
     void _onRspSearchChildItem(Object*) override { calls.push_back({"onSearch", 0, 0}); }
     void _onRspRequestSearchedChildItemResult(Object* a) override
     {
@@ -202,6 +207,45 @@ TEST_F(BrowserTest, APageFillsOnlyTheAnnouncedSlots)
     pageAnswer(again, m_root, 40, 5);
     m_browser.onRspRequestChildItems(&again);
     EXPECT_EQ(m_root->getChildByIndex(40), before);
+}
+
+// Asking for a page and taking its answer read the same slots in a folder of 100 as of 4 000:
+// nothing walks every slot per page, so browsing a whole folder stays linear.
+TEST_F(BrowserTest, APageCostsTheSameInALargerFolder)
+{
+    const unsigned int sizes[] = {100, 4000};
+    size_t checks[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        m_root->deleteAllChild();
+        announce(m_root, sizes[k]);
+        answerPage(m_root, 0, 20);
+        Memory::setRecordChecks(true);
+        Memory::takeCheckRecords();
+        m_browser.requestChildItems(m_root, 20, 20);
+        answerPage(m_root, 20, 20);
+        checks[k] = Memory::takeCheckRecords().size();
+        Memory::setRecordChecks(false);
+    }
+    EXPECT_EQ(checks[0], checks[1]);
+}
+
+TEST_F(BrowserTest, TheLastPageCompletesTheParent)
+{
+    announce(m_root, 45);
+    m_browser.requestChildItems(m_root, 0, 45);
+    for (unsigned int start : {0u, 40u, 20u}) {
+        answerPage(m_root, start, start == 40 ? 5 : 20);
+    }
+    EXPECT_EQ(m_browser.completeAtPage, (std::vector<bool>{false, false, true}));
+    // A repeated answer adds nothing: still complete, not over-full.
+    answerPage(m_root, 40, 5);
+    EXPECT_TRUE(m_browser.completeAtPage.back());
+    m_root->deleteChildByIndex(3);
+    answerPage(m_root, 40, 4);
+    EXPECT_TRUE(m_browser.completeAtPage.back());
+    m_root->initChildren(45);
+    answerPage(m_root, 0, 20);
+    EXPECT_FALSE(m_browser.completeAtPage.back());
 }
 
 TEST_F(BrowserTest, AHugeChildCountIsCutBeforeSlotsAreMade)

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -94,6 +95,121 @@ TEST(MediaItem, DeletingAChildMovesTheLaterSlotsUp)
     EXPECT_EQ(parent.getChildByIndex(1), d);
     parent.deleteAllChild();
     EXPECT_EQ(parent.getChildSize(), 0u);
+}
+
+// The loaded slots counted one by one, without handing the array out.
+unsigned int recount(CDataMediaItem& item)
+{
+    unsigned int n = 0;
+    for (unsigned int i = 0; i < item.getChildSize(); ++i) {
+        if (item.getChildByIndex(i) != NULL) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+struct SlotStep {
+    const char* what;
+    std::function<void(CDataMediaItem&)> run;
+    unsigned int slots;
+    unsigned int loaded;
+};
+
+TEST(MediaItem, LoadedCountFollowsEverySlotChange)
+{
+    TavrelTest::MemoryScope scope;
+    CDataAudioSong stranger;
+    CDataMediaItem* adopted = new CDataAudioSong(); // the parent takes it over
+    const EMediaItemType noClass = static_cast<EMediaItemType>(40);
+    const SlotStep steps[] = {
+        {"append", [](CDataMediaItem& p) { p.createChild(MEDIA_ITEM_AUDIO_SONG); }, 1, 1},
+        {"append a kind without class", [&](CDataMediaItem& p) { p.createChild(noClass); }, 1, 1},
+        {"add", [&](CDataMediaItem& p) { p.addChild(adopted); }, 2, 2},
+        {"add the same again", [&](CDataMediaItem& p) { p.addChild(adopted); }, 2, 2},
+        {"add NULL", [](CDataMediaItem& p) { p.addChild(NULL); }, 2, 2},
+        {"announce 6", [](CDataMediaItem& p) { p.initChildren(6); }, 6, 0},
+        {"fill 2", [](CDataMediaItem& p) { p.createChild(MEDIA_ITEM_AUDIO_SONG, 2); }, 6, 1},
+        {"fill 2 again", [](CDataMediaItem& p) { p.createChild(MEDIA_ITEM_VIDEO_FILE, 2); }, 6, 1},
+        {"fill past the slots", [](CDataMediaItem& p) { p.createChild(MEDIA_ITEM_AUDIO_SONG, 6); }, 6, 1},
+        {"fill a kind without class", [&](CDataMediaItem& p) { p.createChild(noClass, 0); }, 6, 1},
+        {"fill 0", [](CDataMediaItem& p) { p.createChild(MEDIA_ITEM_AUDIO_SONG, 0); }, 6, 2},
+        {"fill 5", [](CDataMediaItem& p) { p.createChild(MEDIA_ITEM_AUDIO_SONG, 5); }, 6, 3},
+        {"append beside empty slots", [](CDataMediaItem& p) { p.createChild(MEDIA_ITEM_AUDIO_ALBUM); }, 7, 4},
+        // [a, -, b, -, -, c, d]
+        {"delete an empty slot", [](CDataMediaItem& p) { p.deleteChildByIndex(1); }, 6, 4},
+        {"delete a loaded slot", [](CDataMediaItem& p) { p.deleteChildByIndex(0); }, 5, 3},
+        {"delete past the slots", [](CDataMediaItem& p) { p.deleteChildByIndex(5); }, 5, 3},
+        {"delete by pointer", [](CDataMediaItem& p) { p.deleteChild(p.getChildByIndex(0)); }, 4, 2},
+        {"delete a stranger", [&](CDataMediaItem& p) { p.deleteChild(&stranger); }, 4, 2},
+        {"delete NULL", [](CDataMediaItem& p) { p.deleteChild(NULL); }, 4, 2},
+        {"announce again", [](CDataMediaItem& p) { p.initChildren(3); }, 3, 0},
+        {"fill 1", [](CDataMediaItem& p) { p.createChild(MEDIA_ITEM_AUDIO_SONG, 1); }, 3, 1},
+        {"delete all", [](CDataMediaItem& p) { p.deleteAllChild(); }, 0, 0},
+        {"append after delete all", [](CDataMediaItem& p) { p.createChild(MEDIA_ITEM_AUDIO_SONG); }, 1, 1},
+    };
+    CDataMediaItem parent(MEDIA_ITEM_AUDIO_FOLDER);
+    for (const SlotStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run(parent);
+        EXPECT_EQ(parent.getChildSize(), step.slots);
+        EXPECT_EQ(recount(parent), step.loaded);
+        EXPECT_EQ(parent.getChildRealSize(), recount(parent));
+    }
+}
+
+TEST(MediaItem, LoadedCountHoldsWhenStorageFails)
+{
+    TavrelTest::MemoryScope scope;
+    // Each allocation in turn fails: the item's own, then the slot block's.
+    for (unsigned int nth = 1; nth <= 3; ++nth) {
+        SCOPED_TRACE(nth);
+        CDataMediaItem parent(MEDIA_ITEM_AUDIO_FOLDER);
+        Memory::failAllocation(nth);
+        parent.createChild(MEDIA_ITEM_AUDIO_SONG);
+        Memory::failAllocation(0);
+        EXPECT_EQ(parent.getChildRealSize(), recount(parent));
+
+        CDataMediaItem adopter(MEDIA_ITEM_AUDIO_FOLDER);
+        CDataMediaItem* song = new CDataAudioSong();
+        Memory::failAllocation(nth);
+        adopter.addChild(song);
+        Memory::failAllocation(0);
+        EXPECT_EQ(adopter.getChildRealSize(), recount(adopter));
+        if (adopter.getChildIndex(song) < 0) {
+            delete song;
+        }
+    }
+    // Announcing a count without storage leaves no slots and nothing loaded.
+    CDataMediaItem parent(MEDIA_ITEM_AUDIO_FOLDER);
+    parent.createChild(MEDIA_ITEM_AUDIO_SONG);
+    parent.createChild(MEDIA_ITEM_AUDIO_SONG);
+    Memory::failAllocation(1);
+    parent.initChildren(40);
+    Memory::failAllocation(0);
+    EXPECT_EQ(parent.getChildSize(), 0u);
+    EXPECT_EQ(parent.getChildRealSize(), 0u);
+}
+
+TEST(MediaItem, LoadedCountSeesChangesMadeThroughTheChildArray)
+{
+    TavrelTest::MemoryScope scope;
+    CDataMediaItem parent(MEDIA_ITEM_AUDIO_FOLDER);
+    parent.initChildren(3);
+    parent.createChild(MEDIA_ITEM_AUDIO_SONG, 0);
+    Array<CDataMediaItem>& slots = parent.getChildren();
+    slots.setItem(2, new CDataAudioSong());
+    EXPECT_EQ(parent.getChildRealSize(), 2u);
+    slots.addItem(new CDataAudioSong());
+    slots.setItem(0, NULL);
+    EXPECT_EQ(parent.getChildRealSize(), 2u);
+    // The member operations stay right after the array was handed out.
+    parent.createChild(MEDIA_ITEM_AUDIO_SONG, 1);
+    parent.deleteChildByIndex(3);
+    EXPECT_EQ(parent.getChildRealSize(), recount(parent));
+    EXPECT_EQ(parent.getChildRealSize(), 2u);
+    slots.clear();
+    EXPECT_EQ(parent.getChildRealSize(), 0u);
 }
 
 struct PropertyCase {

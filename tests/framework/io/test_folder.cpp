@@ -36,12 +36,17 @@ TEST_F(CFolderTest, ListsEntriesByNameWithoutDotEntries)
     makeDir("10");
     ASSERT_EQ(symlink(native("dir").c_str(), native("link").c_str()), 0);
 
+    ASSERT_EQ(symlink(native("b.txt").c_str(), native("textlink").c_str()), 0);
+    ASSERT_EQ(symlink(native("gone").c_str(), native("dangling").c_str()), 0);
+
     struct Expected {
         const char* name;
         bool folder;
+        bool link;
     } expected[] = {
-        {".hidden", false}, {"10", true}, {"9", false}, {"C", false},
-        {"a.png", false},  {"b.txt", false}, {"dir", true}, {"link", true},
+        {".hidden", false, false}, {"10", true, false},    {"9", false, false},       {"C", false, false},
+        {"a.png", false, false},   {"b.txt", false, false}, {"dangling", false, true}, {"dir", true, false},
+        {"link", true, true},      {"textlink", false, true},
     };
     {
         CFolder folder;
@@ -55,11 +60,13 @@ TEST_F(CFolderTest, ListsEntriesByNameWithoutDotEntries)
             EXPECT_EQ(entry.strName, String::convertFromMBCS(expected[i].name));
             EXPECT_EQ(entry.strPath, path(expected[i].name));
             EXPECT_EQ(entry.bFolder, expected[i].folder);
+            EXPECT_EQ(entry.bLink, expected[i].link);
         }
         CFolder::tagEntry past = folder.getEntryByIndex(folder.getEntryCount());
         EXPECT_TRUE(past.strName.isEmpty());
         EXPECT_TRUE(past.strPath.isEmpty());
         EXPECT_FALSE(past.bFolder);
+        EXPECT_FALSE(past.bLink);
         EXPECT_GT(Memory::getLiveCount("CFolder::tagEntry"), 0);
     }
     // The listing went with the CFolder (the scope checks the counts).
