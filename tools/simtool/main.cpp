@@ -64,6 +64,16 @@ bool makeFolders(const std::string& path)
     return true;
 }
 
+// strerror's text in lower case, as it ends a sentence ("not a directory").
+std::string errorText(int error)
+{
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
 bool parseNumber(const std::string& text, long& value)
 {
     char* end = NULL;
@@ -109,7 +119,7 @@ public:
             if (ok) {
                 std::printf("simtool: saved %s (%zu bytes%s)\n", path.c_str(), written, received.c_str());
             } else {
-                std::printf("simtool: could not save %s (%s)\n", path.c_str(), std::strerror(error));
+                std::printf("simtool: could not save %s: %s\n", path.c_str(), errorText(error).c_str());
             }
             m_server.parser.blocks.pop_front();
         }
@@ -244,11 +254,11 @@ int main(int argc, char** argv)
     }
     if (out.empty() || !makeFolders(out)) {
         std::fprintf(stderr, "simtool: cannot create the folder %s: %s\n", out.c_str(),
-                     out.empty() ? "no name" : std::strerror(errno));
+                     out.empty() ? "no name" : errorText(errno).c_str());
         return 2;
     }
     if (access(out.c_str(), W_OK | X_OK) != 0) {
-        std::fprintf(stderr, "simtool: cannot write to the folder %s: %s\n", out.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "simtool: cannot write to the folder %s: %s\n", out.c_str(), errorText(errno).c_str());
         return 2;
     }
     std::ifstream file;
