@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "features/control/cluster/ClusterRecords.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
+#include "platform/framework/config/CLogicParser.h"
 #include "platform/framework/config/CSXMLElement.h"
 #include "platform/framework/io/CFolder.h"
 #include "platform/framework/io/CPath.h"
@@ -37,9 +40,8 @@ namespace Tavrel {
 
 namespace {
 
-// A printed document is cut after this many characters.
-const size_t MAX_PRINTED = 4000;
-
+// The cluster's automatic simulation is summed up over windows of this length.
+const unsigned long long CLUSTER_SUMMARY_MS = 1000;
 
 // Text from the peer, made safe for a terminal: markup characters as entities, control
 // characters as character references.
@@ -68,9 +70,6 @@ void appendEscaped(std::wstring& out, const String& text)
 // One line of XML for an element and everything below it.
 void describe(const CSXMLElement* element, std::wstring& out)
 {
-    if (out.size() > MAX_PRINTED) {
-        return;
-    }
     out += L"<";
     appendEscaped(out, element->getName());
     for (unsigned int i = 0; i < element->getAttributeCount(); ++i) {
@@ -113,38 +112,130 @@ struct tagEventPrinter : public IEventListener {
     CEventDispatcher* source; // not owned: the host's proxy or logic
     std::string name;
     bool logic;
+    bool cluster; // the cluster's proxy or logic
     void onDispatchEvent(Object* sender, unsigned int id, Object* data) override;
 };
 
-// Prints what arrives, one line each, with the real time since the start.
+// Prints what arrives, one line each, with the real time since the start. While the cluster's
+// automatic simulation runs, its signals and its logic's events are summed up in one line a
+// second instead; a SIMULATORDATA document switches that as it switches the simulation.
 class CPrinter : public ISimulatorListener {
 public:
-    explicit CPrinter(const CRealClockRun& clock) : m_clock(clock), m_uiDocuments(0) {}
+    explicit CPrinter(const CRealClockRun& clock) : m_clock(clock), m_uiDocuments(0), m_bClusterAutomatic(false)
+    {
+        resetSummary();
+    }
+
+    // Whether the cluster's automatic simulation runs from the start.
+    void setClusterAutomatic(bool automatic)
+    {
+        m_bClusterAutomatic = automatic;
+        resetSummary();
+    }
 
     void line(const char* kind, const std::string& text) { m_clock.line(kind, text); }
 
     void onSimulatorInput(CSXMLElement* root) override
     {
+        if (root == NULL) {
+            return;
+        }
         ++m_uiDocuments;
+        CSXMLElement* control = root->getSingleChild(L"SIMULATORDATA");
+        if (control != NULL) {
+            bool automatic = !control->getAttributeBool(L"Value");
+            if (m_bClusterAutomatic && !automatic) {
+                flushClusterSummary();
+            } else if (!m_bClusterAutomatic && automatic) {
+                resetSummary();
+            }
+            m_bClusterAutomatic = automatic;
+        }
         std::wstring text;
         describe(root, text);
-        if (text.size() > MAX_PRINTED) {
-            text.resize(MAX_PRINTED);
-            text += L" ... (cut)";
-        }
         line("input", String(text).toUTF8());
+    }
+
+    bool isSummingUpCluster() const { return m_bClusterAutomatic; }
+
+    // One signal of the cluster's proxy (speed < 0: it carries none) or one event of its logic
+    // (logic true) for the summary, which is printed once its window is over.
+    void countCluster(bool logic, unsigned int id, int speed)
+    {
+        if (logic) {
+            ++m_mapLogicEvents[id];
+        } else {
+            ++m_uiSignals;
+            m_uiLastSignal = id;
+            if (speed >= 0) {
+                m_iMinSpeed = m_iMinSpeed < 0 || speed < m_iMinSpeed ? speed : m_iMinSpeed;
+                m_iMaxSpeed = speed > m_iMaxSpeed ? speed : m_iMaxSpeed;
+            }
+        }
+        if (m_clock.getElapsedMs() - m_ullWindowStartMs >= CLUSTER_SUMMARY_MS) {
+            flushClusterSummary();
+        }
+    }
+
+    // "cluster automatic simulation, 1.0 s: 10 signal(s) 1000, speed 12 to 61; Logic_Cluster
+    // events 300 x10, 301 x10", when anything was counted; a new window starts.
+    void flushClusterSummary()
+    {
+        if (m_uiSignals > 0 || !m_mapLogicEvents.empty()) {
+            unsigned long long ms = m_clock.getElapsedMs() - m_ullWindowStartMs;
+            std::string text = "automatic simulation, " + std::to_string(ms / 1000) + "." +
+                               std::to_string(ms % 1000 / 100) + " s: " + std::to_string(m_uiSignals) + " signal(s)";
+            if (m_uiSignals > 0) {
+                text += " " + std::to_string(m_uiLastSignal);
+            }
+            if (m_iMinSpeed >= 0) {
+                text += ", speed " + std::to_string(m_iMinSpeed) +
+                        (m_iMaxSpeed != m_iMinSpeed ? " to " + std::to_string(m_iMaxSpeed) : std::string());
+            }
+            if (!m_mapLogicEvents.empty()) {
+                text += "; Logic_Cluster events";
+                const char* separator = " ";
+                for (const std::pair<const unsigned int, unsigned int>& event : m_mapLogicEvents) {
+                    text += separator + std::to_string(event.first) + " x" + std::to_string(event.second);
+                    separator = ", ";
+                }
+            }
+            line("cluster", text);
+        }
+        resetSummary();
     }
 
     unsigned int getDocumentCount() const { return m_uiDocuments; }
 
 private:
+    void resetSummary()
+    {
+        m_ullWindowStartMs = m_clock.getElapsedMs();
+        m_uiSignals = 0;
+        m_uiLastSignal = 0;
+        m_iMinSpeed = -1;
+        m_iMaxSpeed = -1;
+        m_mapLogicEvents.clear();
+    }
+
     const CRealClockRun& m_clock;
     unsigned int m_uiDocuments;
+    bool m_bClusterAutomatic;
+    unsigned long long m_ullWindowStartMs;
+    unsigned int m_uiSignals;
+    unsigned int m_uiLastSignal;
+    int m_iMinSpeed;
+    int m_iMaxSpeed;
+    std::map<unsigned int, unsigned int> m_mapLogicEvents; // event id -> count
 };
 
 void tagEventPrinter::onDispatchEvent(Object*, unsigned int id, Object* data)
 {
     if (logic) {
+        if (cluster && owner->isSummingUpCluster()) {
+            owner->countCluster(true, id, -1);
+            return;
+        }
         owner->line("event", name + " raises event " + std::to_string(id));
         return;
     }
@@ -156,11 +247,15 @@ void tagEventPrinter::onDispatchEvent(Object*, unsigned int id, Object* data)
     unsigned int request = header != NULL ? header->getRequestID() : 0;
     // The cluster's total info names the speed it carries.
     CData_Sig_Cluster_totalInfo* total = dynamic_cast<CData_Sig_Cluster_totalInfo*>(data);
-    std::string speed = total != NULL && total->m_pSpeedometer != NULL
-                            ? ": speed " + std::to_string(total->m_pSpeedometer->m_objInfo.m_usSpeed)
-                            : std::string();
+    int speed = total != NULL && total->m_pSpeedometer != NULL ? total->m_pSpeedometer->m_objInfo.m_usSpeed : -1;
+    // Answers to requests are never the simulation's own.
+    if (cluster && request == 0 && owner->isSummingUpCluster()) {
+        owner->countCluster(false, id, speed);
+        return;
+    }
     owner->line("answer", name + " event " + std::to_string(id) +
-                              (request != 0 ? " to request " + std::to_string(request) : std::string()) + speed);
+                              (request != 0 ? " to request " + std::to_string(request) : std::string()) +
+                              (speed >= 0 ? ": speed " + std::to_string(speed) : std::string()));
 }
 
 } // namespace
@@ -259,7 +354,11 @@ int CListenMode::run(int argc, char** argv)
         }
     }
     std::string dataSummary = status == 0 ? logicDataSummary(host) : std::string();
+    // The simulated cluster read this at connect: it moves by itself until SIMULATORDATA true.
+    bool clusterAutomatic =
+        status == 0 && CLogicParser::getInstance()->getUserItemBool(L"MIMSEY_CLUSTER", L"auto_simulate_cluster");
     if (status == 0) {
+        printer.setClusterAutomatic(clusterAutomatic);
         addToServer(server, &printer);
         for (unsigned int i = 0; i < host.getFeatureCount(); ++i) {
             IHostFeature* feature = host.getFeature(i);
@@ -273,6 +372,7 @@ int CListenMode::run(int argc, char** argv)
                 listener->owner = &printer;
                 listener->source = source;
                 listener->logic = logic != 0;
+                listener->cluster = wcscmp(feature->getFeatureName(), L"Cluster") == 0;
                 listener->name = logic != 0 ? feature->getLogicName().toUTF8()
                                             : String(feature->getFeatureName()).toUTF8();
                 source->addEventListener(listener.get());
@@ -281,10 +381,15 @@ int CListenMode::run(int argc, char** argv)
         }
         printf("  channel  127.0.0.1:%u (send with: %s --port %u --key CODE[:STATUS], or FILE)\n", boundPort,
                besideProgram("simchannel").c_str(), boundPort);
+        if (clusterAutomatic) {
+            printf("  cluster  its automatic simulation is summed up once a second, until the document\n"
+                   "           <Simulator><SIMULATORDATA Value=\"true\"/></Simulator> hands the cluster to the channel\n");
+        }
         printf("  up: %u feature(s); Ctrl-C or SIGTERM stops\n", host.getFeatureCount());
         fflush(stdout);
 
         stop = CRealClockRun::stopText(clock.run(host), stop);
+        printer.flushClusterSummary();
 
         removeFromServer(server, &printer);
         for (const std::unique_ptr<tagEventPrinter>& listener : printers) {

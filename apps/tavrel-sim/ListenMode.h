@@ -1,6 +1,7 @@
 // CListenMode: tavrel-sim --listen. The host runs on the real clock with the simulation channel
-// on, and every document that arrives, every answer on a proxy and every logic event is printed,
-// until SIGINT or SIGTERM ends the loop.
+// on, and every document that arrives, every answer on a proxy and every logic event is printed
+// (the cluster's automatic simulation as one summary a second), until SIGINT or SIGTERM ends the
+// loop.
 #pragma once
 
 namespace Tavrel {

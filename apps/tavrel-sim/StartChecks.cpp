@@ -484,4 +484,21 @@ std::string logicDataSummary(const CHost& host)
                         : "logic data saved; left as they were (they do not parse): " + left;
 }
 
+std::string startUpSummary(const CHost& host)
+{
+    unsigned int services = 0;
+    std::string without;
+    for (unsigned int i = 0; i < host.getFeatureCount(); ++i) {
+        IHostFeature* feature = host.getFeature(i);
+        if (feature->getImplementation() != NULL) {
+            ++services;
+        } else {
+            without += (without.empty() ? "" : ", ") + String(feature->getFeatureName()).toUTF8();
+        }
+    }
+    return std::to_string(host.getFeatureCount()) + " feature(s) with proxy, client-side service and logic; " +
+           std::to_string(services) + " simulated service(s) registered and connected" +
+           (without.empty() ? std::string() : " (none for " + without + ")");
+}
+
 } // namespace Tavrel

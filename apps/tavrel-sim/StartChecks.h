@@ -57,6 +57,11 @@ int removeOldFrames(const String& outFolder);
 // the host is up.
 std::string logicDataSummary(const CHost& host);
 
+// "32 feature(s) with proxy, client-side service and logic; 31 simulated service(s) registered
+// and connected (none for EngineeringMode)": what the host set up, counted. Call it while the
+// host is up.
+std::string startUpSummary(const CHost& host);
+
 // strerror's text in lower case ("permission denied").
 std::string systemErrorText(int error);
 

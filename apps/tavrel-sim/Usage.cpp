@@ -27,7 +27,8 @@ void printUsage(FILE* out)
     fprintf(out,
             "\n"
             "--listen: the host on the real clock with the simulation channel on 127.0.0.1, printing every\n"
-            "document that arrives and what the simulation does with it, until Ctrl-C (SIGINT) or SIGTERM.\n"
+            "document that arrives and what the simulation does with it, until Ctrl-C (SIGINT) or SIGTERM\n"
+            "(the cluster's automatic simulation summed up once a second, until SIMULATORDATA true).\n"
             "  --port N      the channel's port, 0 to 65535 (default: [INPUT] simulation_service_port of\n"
             "                touch/touch.ini, else 6667); 0 picks one\n"
             "  send documents with %s --port N --key CODE[:STATUS] or FILE\n"

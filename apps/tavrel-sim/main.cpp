@@ -104,8 +104,7 @@ int main(int argc, char** argv)
     printf("  state    %s\n", host.getStateFolder().toUTF8().c_str());
     printf("  out      %s: %d old frame%s removed\n", settings.strOutFolder.toUTF8().c_str(), removed,
            removed == 1 ? "" : "s");
-    printf("  up: %u feature(s) with proxy, client-side service, simulated service and logic; services connected\n",
-           host.getFeatureCount());
+    printf("  up: %s\n", startUpSummary(host).c_str());
     if (!touch.startUp(settings.strConfigFolder)) { // start-up step 6, before the loop runs
         host.shutDown();
         return 1;

@@ -248,23 +248,41 @@ inline std::string utf16ToUtf8(const std::vector<uint8_t>& bytes)
 }
 
 // Writes a block to a file: a snapshot as a PAM image (RGBA, the bytes as they came), the
-// texts as UTF-8. False when the file cannot be written.
-inline bool saveBlock(const Block& block, const std::string& path)
+// texts as UTF-8. written is the size of the file. False, with errno set, when the file cannot
+// be written.
+inline bool saveBlock(const Block& block, const std::string& path, size_t& written)
 {
+    written = 0;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == NULL) {
         return false;
     }
-    bool ok = true;
+    std::string header;
+    std::string text;
+    const uint8_t* body = block.data.data();
+    size_t bodySize = block.data.size();
     if (block.type == DATA_SNAPSHOT) {
-        std::fprintf(file, "P7\nWIDTH %u\nHEIGHT %u\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", block.width,
-                     block.height);
-        ok = block.data.empty() || std::fwrite(block.data.data(), 1, block.data.size(), file) == block.data.size();
+        header = "P7\nWIDTH " + std::to_string(block.width) + "\nHEIGHT " + std::to_string(block.height) +
+                 "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
     } else {
-        std::string text = utf16ToUtf8(block.data);
-        ok = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        text = utf16ToUtf8(block.data);
+        body = reinterpret_cast<const uint8_t*>(text.data());
+        bodySize = text.size();
     }
-    return std::fclose(file) == 0 && ok;
+    written = header.empty() ? 0 : std::fwrite(header.data(), 1, header.size(), file);
+    bool ok = written == header.size();
+    if (ok && bodySize > 0) {
+        size_t part = std::fwrite(body, 1, bodySize, file);
+        ok = part == bodySize;
+        written += part;
+    }
+    int error = ok ? 0 : (errno != 0 ? errno : EIO);
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno != 0 ? errno : EIO;
+    }
+    errno = error;
+    return ok;
 }
 
 // The tool's server: listens on 127.0.0.1, takes one connection of the head unit's link.

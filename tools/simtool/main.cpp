@@ -2,7 +2,9 @@
 // waits for the link to connect, runs a script of commands (a file or standard input) and
 // saves every block that comes back into an output folder.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +23,12 @@ void usage(FILE* out)
 {
     std::fprintf(out,
                  "usage: simtool [--port N] [--out DIR] [--script FILE] [--accept-timeout MS]\n"
-                 "  listens on 127.0.0.1:N (default 6666; 0 picks a free port), waits for the link,\n"
-                 "  runs the script (standard input without --script) and saves what comes back in DIR.\n"
+                 "  listens on 127.0.0.1, waits for the head unit's link, runs the script and saves\n"
+                 "  what comes back in DIR.\n"
+                 "  --port N             the port to listen on (default 6666; 0 picks a free one)\n"
+                 "  --out DIR            the folder for the blocks, made when missing (default .)\n"
+                 "  --script FILE        the script (default: standard input)\n"
+                 "  --accept-timeout MS  how long to wait for the link (default 30000)\n"
                  "script lines:\n"
                  "  start | stop | feedback on | feedback off | snapshot | debug\n"
                  "  touch press|move|release ID X Y    key CODE STATUS    value VALUE KIND\n"
@@ -31,6 +37,41 @@ void usage(FILE* out)
                  "  quit\n"
                  "blocks that come back are saved in DIR: snapshots as PAM images (snapshot_NNN.pam), the\n"
                  "render tree and debug texts as UTF-8 (render_tree_NNN.txt, debug0_NNN.txt, debug1_NNN.txt)\n");
+}
+
+// mkdir -p; false with errno set.
+bool makeFolders(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode)) {
+            errno = ENOTDIR;
+            return false;
+        }
+        return true;
+    }
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash))) {
+        return false;
+    }
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+        return false;
+    }
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+// strerror's text in lower case, as it ends a sentence ("not a directory").
+std::string errorText(int error)
+{
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
 }
 
 bool parseNumber(const std::string& text, long& value)
@@ -68,9 +109,18 @@ public:
             std::snprintf(name, sizeof(name), "%s_%03u.%s", blockName(block.type), ++m_saved,
                           block.type == DATA_SNAPSHOT ? "pam" : "txt");
             std::string path = m_out + "/" + name;
-            bool ok = saveBlock(block, path);
-            std::printf("simtool: %s %s (%zu of %u bytes%s)\n", ok ? "saved" : "could not save", path.c_str(),
-                        block.data.size(), block.declaredLength, block.complete() ? "" : ", incomplete");
+            size_t written = 0;
+            bool ok = saveBlock(block, path, written);
+            int error = errno;
+            std::string received =
+                block.complete() ? std::string()
+                                 : "; incomplete: " + std::to_string(block.data.size()) + " of " +
+                                       std::to_string(block.declaredLength) + " bytes received";
+            if (ok) {
+                std::printf("simtool: saved %s (%zu bytes%s)\n", path.c_str(), written, received.c_str());
+            } else {
+                std::printf("simtool: could not save %s: %s\n", path.c_str(), errorText(error).c_str());
+            }
             m_server.parser.blocks.pop_front();
         }
         while (m_debugEnds < m_server.parser.debugEnds) {
@@ -202,9 +252,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    struct stat info;
-    if (stat(out.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        std::fprintf(stderr, "simtool: %s is not a folder\n", out.c_str());
+    if (out.empty() || !makeFolders(out)) {
+        std::fprintf(stderr, "simtool: cannot create the folder %s: %s\n", out.c_str(),
+                     out.empty() ? "no name" : errorText(errno).c_str());
+        return 2;
+    }
+    if (access(out.c_str(), W_OK | X_OK) != 0) {
+        std::fprintf(stderr, "simtool: cannot write to the folder %s: %s\n", out.c_str(), errorText(errno).c_str());
         return 2;
     }
     std::ifstream file;
