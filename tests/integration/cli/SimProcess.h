@@ -21,9 +21,10 @@ class SimProcess {
 public:
     // Starts bin/<program> with the arguments; its output goes to files in folder. environment
     // holds NAME=VALUE entries that replace this process's own for the program; an empty VALUE
-    // leaves NAME out.
+    // leaves NAME out. A workingFolder, when given, is the program's current folder.
     SimProcess(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-               const std::vector<std::string>& environment = std::vector<std::string>())
+               const std::vector<std::string>& environment = std::vector<std::string>(),
+               const std::string& workingFolder = std::string())
         : m_out(folder + "/" + program + ".stdout"), m_err(folder + "/" + program + ".stderr")
     {
         std::string path = binaryFolder() + "/" + program;
@@ -49,7 +50,7 @@ public:
         if (m_pid == 0) {
             FILE* out = freopen(m_out.c_str(), "w", stdout);
             FILE* err = freopen(m_err.c_str(), "w", stderr);
-            if (out == NULL || err == NULL) {
+            if (out == NULL || err == NULL || (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)) {
                 _exit(127);
             }
             std::vector<char*> argv;
@@ -83,6 +84,20 @@ public:
         if (m_pid > 0 && m_status < 0) {
             kill(m_pid, number);
         }
+    }
+
+    // Whether the child still runs (it is reaped when it has ended).
+    bool running()
+    {
+        if (m_pid <= 0 || m_status >= 0) {
+            return false;
+        }
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid) {
+            return true;
+        }
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
+        return false;
     }
 
     // The exit code once it ended within timeoutMs; -1 when it did not (it is killed then) or
