@@ -287,7 +287,7 @@ bool isFrameName(const char* name)
 
 } // namespace
 
-// The README's table of ranges lists the same keys and bounds.
+// docs/configuration.md's table of ranges lists the same keys and bounds.
 const tagConfigRange LOGIC_RANGES[] = {
     {"ADAS_CONTROLLER", "radar_count", 0, 100},                  // radars 1 to count
     {"ADAS_CONTROLLER", "camera_count", 0, 100},                 // cameras 200 to 299; 300 is the around view

@@ -46,13 +46,13 @@ void printUsage(FILE* out)
             "--out and --config work in every mode, and every mode reads its ports from the [INPUT]\n"
             "section of touch/touch.ini (the options above override them). Every mode runs the same\n"
             "checks before the host starts: logic.ini and touch/touch.ini must parse completely, every\n"
-            "count, size, period and port in them must be a whole number in its range (the README lists\n"
-            "the ranges), a touch script must read completely, and the out folder must be writable;\n"
-            "otherwise tavrel-sim names the file, the line and what is wrong (for a number: the key, its\n"
-            "range and the value), and exits 1. The configuration folder is the application folder\n"
-            "while the host runs: the paths logic.ini names (tuner/stations.ini, media/library/...) are\n"
-            "taken from it. One run at a time may use an out folder. Ctrl-C (SIGINT) or SIGTERM stops\n"
-            "the scripted run at its next step, with the data saved.\n"
+            "count, size, period and port in them must be a whole number in its range (the ranges are\n"
+            "in docs/configuration.md), a touch script must read completely, and the out folder must be\n"
+            "writable; otherwise tavrel-sim names the file, the line and what is wrong (for a number:\n"
+            "the key, its range and the value), and exits 1. The configuration folder is the\n"
+            "application folder while the host runs: the paths logic.ini names (tuner/stations.ini,\n"
+            "media/library/...) are taken from it. One run at a time may use an out folder. Ctrl-C\n"
+            "(SIGINT) or SIGTERM stops the scripted run at its next step, with the data saved.\n"
             "Exit codes: 0 done, 1 the run failed, 2 a bad argument, 130 the scripted run was stopped.\n",
             besideProgram("simchannel").c_str(), besideProgram("simtool").c_str());
 }

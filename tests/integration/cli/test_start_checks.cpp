@@ -16,7 +16,7 @@ namespace {
 
 const char* const BANNER = "tavrel-sim: the simulated head unit";
 
-// The documented ranges of the configuration's counts, sizes, periods and ports (README).
+// The documented ranges of the configuration's counts, sizes, periods and ports (docs/configuration.md).
 struct RangedKey {
     const char* file; // below the configuration folder
     const char* section;
