@@ -73,7 +73,7 @@ struct tagReadmeLine {
     std::string text;
 };
 
-// A fenced block of the README: an example output (command set) or lines of commands.
+// A fenced block of the README: an example output (with its marker's command) or a block of commands.
 struct tagBlock {
     unsigned int fence = 0; // the line of its opening fence
     std::string command;    // the marker's COMMAND; empty for a command block
@@ -498,19 +498,29 @@ std::regex patternOf(const std::string& line)
     return std::regex(pattern);
 }
 
-// The output line that starts most like the example line, to show beside a mismatch.
+// The output line most like the example line, to show beside a mismatch: the one that holds the
+// longest starts of the example's literal pieces.
 std::string nearest(const std::vector<std::string>& lines, const std::string& example)
 {
-    std::string literal = example.substr(0, example.find(ELLIPSIS));
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at <= example.size();) {
+        size_t next = example.find(ELLIPSIS, at);
+        pieces.push_back(example.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next == std::string::npos ? example.size() + 1 : next + ELLIPSIS.size();
+    }
     std::string best;
-    size_t bestLength = 0;
+    size_t bestScore = 0;
     for (const std::string& line : lines) {
-        size_t n = 0;
-        while (n < line.size() && n < literal.size() && line[n] == literal[n]) {
-            ++n;
+        size_t score = 0;
+        for (const std::string& piece : pieces) {
+            size_t n = piece.size();
+            while (n > 0 && line.find(piece.substr(0, n)) == std::string::npos) {
+                --n;
+            }
+            score += n;
         }
-        if (n > bestLength) {
-            bestLength = n;
+        if (score > bestScore) {
+            bestScore = score;
             best = line;
         }
     }
