@@ -387,7 +387,7 @@ const unsigned int kCheckSetBits = 8;
 const unsigned int kNameBits = 6;
 // Bytes of freed blocks one thread keeps.
 const size_t kCacheBudget = size_t(1) << 20;
-// Cache operations between two trims at most, while frees overflow the budget.
+// Cache operations (and frees past the budget) before a free past the budget trims.
 const unsigned int kTrimInterval = 4096;
 
 // A class name's literal and the entry it counted under.
@@ -893,7 +893,7 @@ void Memory::free(void* ptr)
     unpoison(ptr, cls != kNoClass ? capacityOf(cls) : size);
     std::free(ptr);
     // The budget is full: make room for the blocks this thread needs now.
-    if (t != NULL && cls != kNoClass && t->sinceTrim >= kTrimInterval) {
+    if (t != NULL && cls != kNoClass && ++t->sinceTrim >= kTrimInterval) {
         trim(t);
     }
 }
