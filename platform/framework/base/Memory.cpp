@@ -406,7 +406,14 @@ struct ThreadCache {
     unsigned int sinceTrim;
     NameEntry names[size_t(1) << kNameBits];
     CheckEntry checks[size_t(1) << kCheckSetBits][2];
+    ThreadCache* previous; // in the list of every thread's cache
+    ThreadCache* next;
 };
+
+// Every thread's cache, so that each is reachable from a global (the leak checker does not
+// follow every thread's own pointer).
+SpinLock g_cachesLock;
+ThreadCache* g_caches = NULL;
 
 // Initial-exec: one load from the thread pointer (the library is loaded with the program).
 thread_local ThreadCache* t_cache __attribute__((tls_model("initial-exec"))) = NULL;
@@ -498,6 +505,13 @@ void dropCache(void* value)
     ThreadCache* t = static_cast<ThreadCache*>(value);
     t_cache = NULL;
     t_cacheGone = true;
+    {
+        std::lock_guard<SpinLock> guard(g_cachesLock);
+        (t->previous != NULL ? t->previous->next : g_caches) = t->next;
+        if (t->next != NULL) {
+            t->next->previous = t->previous;
+        }
+    }
     for (unsigned int cls = 0; cls < kClassCount; ++cls) {
         while (t->heads[cls] != NULL) {
             release(cls, pop(t, cls));
@@ -528,6 +542,14 @@ __attribute__((noinline)) ThreadCache* makeCache()
     if (pthread_setspecific(g_cacheKey, t) != 0) {
         std::free(t);
         return NULL;
+    }
+    {
+        std::lock_guard<SpinLock> guard(g_cachesLock);
+        t->next = g_caches;
+        if (g_caches != NULL) {
+            g_caches->previous = t;
+        }
+        g_caches = t;
     }
     t_cache = t;
     return t;
