@@ -77,7 +77,7 @@ void BM_Road_Switch(benchmark::State& state)
     logic->removeEventListener(&results);
     host.shutDown();
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel("ours");
+    state.SetLabel("ours; goal <= 5");
 }
 BENCHMARK(BM_Road_Switch);
 

@@ -56,7 +56,7 @@ void BM_Road_RoundTrip(benchmark::State& state)
     logic->removeEventListener(&counter);
     host.shutDown();
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel("ours");
+    state.SetLabel("ours; goal <= 2.5");
 }
 BENCHMARK(BM_Road_RoundTrip);
 
