@@ -1,6 +1,9 @@
 // CBuffer, CIndexBuffer, CVertexBuffer, CCacheRenderMesh and CRenderMeshPool.
 #include "glrender/CRenderMeshPool.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "glrender/CTexturePool.h"
 #include "glrender/GLCalls.h"
 #include "glrender/PyrostGlobals.h"
@@ -13,6 +16,27 @@ namespace Tavrel {
 namespace {
 const wchar_t* const TAG = L"RenderEngine";
 const unsigned int kOutOfMemoryRetries = 5;
+// The dynamic mesh's stream starts again from the front past this many floats (4 MB), also
+// without a new frame.
+const unsigned int kStreamFloats = 1u << 20;
+
+bool sameFloats(const float* a, const float* b, unsigned int count)
+{
+    return count == 0 || std::memcmp(a, b, count * sizeof(float)) == 0;
+}
+
+// The first count indices of held are those of data.
+bool startsWith(const CCacheMesh::tagIndexData& held, const CCacheMesh::tagIndexData& data)
+{
+    if (held.type != data.type || held.is16Bit() != data.is16Bit() || held.getCount() < data.getCount()) {
+        return false;
+    }
+    if (data.getCount() == 0) {
+        return true;
+    }
+    return data.is16Bit() ? std::memcmp(&held.indices16[0], &data.indices16[0], data.indices16.size() * 2) == 0
+                          : std::memcmp(&held.indices32[0], &data.indices32[0], data.indices32.size() * 4) == 0;
+}
 } // namespace
 
 // --- CBuffer ---
@@ -84,6 +108,16 @@ void CBuffer::addData(const void* data, unsigned int bytes)
     m_uiUsed += bytes;
 }
 
+void CBuffer::writeData(unsigned int offset, const void* data, unsigned int bytes)
+{
+    if (m_uiName == 0 || data == NULL || bytes == 0 || offset > m_uiAllocated || bytes > m_uiAllocated - offset) {
+        return;
+    }
+    gl::BindBuffer(m_eTarget, m_uiName);
+    gl::BufferSubData(m_eTarget, offset, bytes, data);
+    m_uiUsed = std::max(m_uiUsed, offset + bytes);
+}
+
 // --- CIndexBuffer ---
 
 const wchar_t* CIndexBuffer::outOfMemoryText() const
@@ -153,7 +187,7 @@ void CVertexBuffer::enableVertexAttributes(bool enable)
                              {CCacheMesh::FORMAT_TEXCOORD, 2},
                              {CCacheMesh::FORMAT_COLOR, 4}};
     GLuint location = 0;
-    size_t offset = 0;
+    size_t offset = m_uiBase;
     for (const tagPart& part : parts) {
         if ((m_uiFormat & part.bit) == 0) {
             continue;
@@ -176,8 +210,40 @@ void CVertexBuffer::enableVertexAttributes(bool enable)
 
 // --- CCacheRenderMesh ---
 
+bool CCacheRenderMesh::ensureIndexBuffers(unsigned int count)
+{
+    while (m_indexBuffers.getCount() < count) {
+        CIndexBuffer* buffer = new CIndexBuffer;
+        if (buffer == NULL || !m_indexBuffers.addItem(buffer)) {
+            delete buffer;
+            return false;
+        }
+    }
+    return true;
+}
+
+void CCacheRenderMesh::uploadIndexData(CIndexBuffer* buffer, const CCacheMesh::tagIndexData* data, CBuffer::EBufferUsage usage)
+{
+    buffer->reset();
+    buffer->setUsage(usage);
+    if (data->is16Bit()) {
+        buffer->addIndexData(data->indices16.empty() ? NULL : &data->indices16[0],
+                             static_cast<unsigned int>(data->indices16.size() * 2), data->type, 2);
+    } else {
+        buffer->addIndexData(&data->indices32[0], static_cast<unsigned int>(data->indices32.size() * 4), data->type, 4);
+    }
+}
+
+void CCacheRenderMesh::forgetStream()
+{
+    m_heldVertices.clear();
+    m_heldIndices.clear();
+    m_uiCursor = 0;
+}
+
 void CCacheRenderMesh::fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsage usage)
 {
+    forgetStream();
     m_vertexBuffer.reset();
     if (mesh == NULL) {
         m_indexBuffers.clear();
@@ -188,28 +254,102 @@ void CCacheRenderMesh::fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsag
     m_vertexBuffer.setUsage(usage);
     m_vertexBuffer.addVertexData(mesh->getVertexData(), mesh->getVertexFloatCount() * sizeof(float),
                                  mesh->getVertexFormat());
-    while (m_indexBuffers.getCount() < mesh->getIndexDataCount()) {
-        CIndexBuffer* buffer = new CIndexBuffer;
-        if (buffer == NULL || !m_indexBuffers.addItem(buffer)) {
-            delete buffer;
-            return;
-        }
+    if (!ensureIndexBuffers(mesh->getIndexDataCount())) {
+        return;
     }
     for (unsigned int j = 0; j < mesh->getIndexDataCount(); ++j) {
-        const CCacheMesh::tagIndexData* data = mesh->getIndexData(j);
-        CIndexBuffer* buffer = m_indexBuffers.getItem(j);
-        buffer->reset();
-        buffer->setUsage(usage);
-        if (data->is16Bit()) {
-            buffer->addIndexData(data->indices16.empty() ? NULL : &data->indices16[0],
-                                 static_cast<unsigned int>(data->indices16.size() * 2), data->type, 2);
-        } else {
-            buffer->addIndexData(&data->indices32[0], static_cast<unsigned int>(data->indices32.size() * 4), data->type, 4);
-        }
+        uploadIndexData(m_indexBuffers.getItem(j), mesh->getIndexData(j), usage);
     }
     // Index buffers beyond this mesh's lists are emptied, so that a draw of them draws nothing.
     for (unsigned int j = mesh->getIndexDataCount(); j < m_indexBuffers.getCount(); ++j) {
         m_indexBuffers.getItem(j)->reset();
+    }
+}
+
+void CCacheRenderMesh::fillVertexData(const CCacheMesh* mesh)
+{
+    if (mesh == NULL) {
+        return;
+    }
+    forgetStream();
+    m_vertexBuffer.reset();
+    m_vertexBuffer.addVertexData(mesh->getVertexData(), mesh->getVertexFloatCount() * sizeof(float),
+                                 mesh->getVertexFormat());
+}
+
+void CCacheRenderMesh::streamMeshData(const CCacheMesh* mesh)
+{
+    if (mesh == NULL) {
+        fillMeshData(NULL, GL_DYNAMIC_DRAW);
+        return;
+    }
+    m_minimum = mesh->getMinimum();
+    m_maximum = mesh->getMaximum();
+    unsigned int floats = mesh->getVertexFloatCount();
+    const float* vertices = mesh->getVertexData();
+    if (m_uiCursor > 0 && m_uiCursor + floats > kStreamFloats) {
+        m_uiCursor = 0;
+    }
+    unsigned int end = m_uiCursor + floats;
+    bool drawable = ensureIndexBuffers(mesh->getIndexDataCount());
+    if (drawable && (m_vertexBuffer.getName() == 0 || m_vertexBuffer.getAllocatedSize() < end * sizeof(float))) {
+        // A buffer that grows loses its content: the new one gets what the old one held, so that
+        // the places of the frame's meshes stay. The draws made before keep the old buffer's data.
+        unsigned int grown = std::max(std::min(2 * m_vertexBuffer.getAllocatedSize(), kStreamFloats * static_cast<unsigned int>(sizeof(float))),
+                                      static_cast<unsigned int>(end * sizeof(float)));
+        m_vertexBuffer.reset();
+        m_vertexBuffer.setUsage(GL_DYNAMIC_DRAW);
+        drawable = m_vertexBuffer.ensureBufferSize(grown);
+        if (drawable && !m_heldVertices.empty()) {
+            m_vertexBuffer.writeData(0, &m_heldVertices[0], static_cast<unsigned int>(m_heldVertices.size() * sizeof(float)));
+        }
+    }
+    if (!drawable) {
+        forgetStream();
+        for (unsigned int j = 0; j < m_indexBuffers.getCount(); ++j) {
+            m_indexBuffers.getItem(j)->setDrawCount(0);
+        }
+        return;
+    }
+    // The span that differs from what the buffer holds at this place.
+    unsigned int held = static_cast<unsigned int>(m_heldVertices.size());
+    unsigned int first = 0;
+    unsigned int last = floats;
+    if (vertices == NULL || (m_uiCursor + floats <= held && sameFloats(&m_heldVertices[m_uiCursor], vertices, floats))) {
+        first = last;
+    } else {
+        while (first < floats && m_uiCursor + first < held && sameFloats(&m_heldVertices[m_uiCursor + first], vertices + first, 1)) {
+            ++first;
+        }
+        while (last > first && m_uiCursor + last <= held && sameFloats(&m_heldVertices[m_uiCursor + last - 1], vertices + last - 1, 1)) {
+            --last;
+        }
+    }
+    if (first < last) {
+        m_vertexBuffer.writeData((m_uiCursor + first) * sizeof(float), vertices + first, (last - first) * sizeof(float));
+        if (m_heldVertices.size() < end) {
+            m_heldVertices.resize(end);
+        }
+        std::copy(vertices + first, vertices + last, m_heldVertices.begin() + m_uiCursor + first);
+    }
+    m_vertexBuffer.setLayout(mesh->getVertexFormat(), m_uiCursor * sizeof(float));
+    m_uiCursor = end;
+    if (m_heldIndices.size() < mesh->getIndexDataCount()) {
+        m_heldIndices.resize(mesh->getIndexDataCount());
+    }
+    for (unsigned int j = 0; j < mesh->getIndexDataCount(); ++j) {
+        const CCacheMesh::tagIndexData* data = mesh->getIndexData(j);
+        CIndexBuffer* buffer = m_indexBuffers.getItem(j);
+        if (!startsWith(m_heldIndices[j], *data) || buffer->getName() == 0) {
+            uploadIndexData(buffer, data, GL_DYNAMIC_DRAW);
+            // A list the buffer could not take is not held: the next mesh sends its own.
+            bool taken = buffer->getUsedSize() == data->getCount() * buffer->getIndexSize();
+            m_heldIndices[j] = taken ? *data : CCacheMesh::tagIndexData();
+        }
+        buffer->setDrawCount(data->getCount());
+    }
+    for (unsigned int j = mesh->getIndexDataCount(); j < m_indexBuffers.getCount(); ++j) {
+        m_indexBuffers.getItem(j)->setDrawCount(0);
     }
 }
 
@@ -224,7 +364,7 @@ void CCacheRenderMesh::draw(unsigned int index, bool drawIt)
     }
     if (drawIt) {
         CIndexBuffer* buffer = m_indexBuffers.getItem(index);
-        unsigned int indices = buffer->getUsedSize() / buffer->getIndexSize();
+        unsigned int indices = buffer->getDrawCount();
         if (indices > 0) {
             GLfloat saved = 1.0f;
             GLenum mode = buffer->getPrimitive();
@@ -524,6 +664,14 @@ void CRenderMeshPool::releaseFileMesh(const String& name)
     String key = String(L"File-") + name;
     m_cache.getLevelOne().deleteItem(key);
     m_cache.getLevelTwo().deleteItem(key);
+}
+
+void CRenderMeshPool::rewindDynamicMesh()
+{
+    CCacheRenderMesh* mesh = getDynamicMesh();
+    if (mesh != NULL) {
+        mesh->rewind();
+    }
 }
 
 CCacheRenderMesh* CRenderMeshPool::getDynamicMesh()

@@ -7,6 +7,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <vector>
+
 #include "containers/Array.h"
 #include "containers/Array2.h"
 #include "containers/Compare.h"
@@ -40,6 +42,9 @@ public:
     unsigned int getAllocatedSize() const { return m_uiAllocated; }
     unsigned int getUsedSize() const { return m_uiUsed; }
 
+    // Writes bytes at offset, inside what is allocated (nothing past it); the used size covers them.
+    void writeData(unsigned int offset, const void* data, unsigned int bytes);
+
 protected:
     // Appends bytes at the used size; nothing when they cannot be allocated.
     void addData(const void* data, unsigned int bytes);
@@ -54,13 +59,28 @@ protected:
 
 class CIndexBuffer : public CBuffer {
 public:
-    CIndexBuffer() : CBuffer(GL_ELEMENT_ARRAY_BUFFER), m_ePrimitive(CCacheMesh::PRIMITIVE_TRIANGLES), m_uiIndexSize(2) {}
+    CIndexBuffer()
+        : CBuffer(GL_ELEMENT_ARRAY_BUFFER), m_ePrimitive(CCacheMesh::PRIMITIVE_TRIANGLES), m_uiIndexSize(2), m_uiLimit(NO_LIMIT)
+    {
+    }
 
+    virtual void reset()
+    {
+        CBuffer::reset();
+        m_uiLimit = NO_LIMIT;
+    }
     void addIndexData(const void* data, unsigned int bytes, CCacheMesh::EPrimitiveType mode, unsigned int indexSize);
     void bind();
     void unbind();
     CCacheMesh::EPrimitiveType getPrimitive() const { return m_ePrimitive; }
     unsigned int getIndexSize() const { return m_uiIndexSize; }
+    // A draw takes the first count indices of those held (all after a reset).
+    void setDrawCount(unsigned int count) { m_uiLimit = count; }
+    unsigned int getDrawCount() const
+    {
+        unsigned int held = m_uiIndexSize != 0 ? m_uiUsed / m_uiIndexSize : 0;
+        return held < m_uiLimit ? held : m_uiLimit;
+    }
 
     TAVREL_DECLARE_ALLOCATOR("CIndexBuffer")
 
@@ -68,26 +88,37 @@ protected:
     virtual const wchar_t* outOfMemoryText() const;
 
 private:
+    static const unsigned int NO_LIMIT = 0xFFFFFFFFu;
+
     CCacheMesh::EPrimitiveType m_ePrimitive;
     unsigned int m_uiIndexSize;
+    unsigned int m_uiLimit;
 };
 
 class CVertexBuffer : public CBuffer {
 public:
-    CVertexBuffer() : CBuffer(GL_ARRAY_BUFFER), m_uiFormat(0) {}
+    CVertexBuffer() : CBuffer(GL_ARRAY_BUFFER), m_uiFormat(0), m_uiBase(0) {}
 
     virtual void reset()
     {
         CBuffer::reset();
         m_uiFormat = 0;
+        m_uiBase = 0;
     }
     // The first data sets the format; data of another format is logged and added anyway.
     void addVertexData(const float* data, unsigned int bytes, unsigned int format);
+    // The vertices drawn next are of format and start base bytes into the buffer.
+    void setLayout(unsigned int format, unsigned int base)
+    {
+        m_uiFormat = format;
+        m_uiBase = base;
+    }
     // Binds and enables the attributes present: position, normal, texture coordinate, colour at
     // locations 0, 1, ... in that order.
     void bind();
     void unbind();
     unsigned int getFormat() const { return m_uiFormat; }
+    unsigned int getBase() const { return m_uiBase; }
 
 protected:
     virtual const wchar_t* outOfMemoryText() const;
@@ -96,15 +127,24 @@ private:
     void enableVertexAttributes(bool enable);
 
     unsigned int m_uiFormat;
+    unsigned int m_uiBase;
 };
 
 class CCacheRenderMesh : public CacheObject {
 public:
-    CCacheRenderMesh() : m_indexBuffers(true), m_fLineWidth(1.0f) {}
+    CCacheRenderMesh() : m_indexBuffers(true), m_fLineWidth(1.0f), m_uiCursor(0) {}
     virtual ~CCacheRenderMesh() {}
 
     // Uploads a CPU mesh; NULL resets the vertex buffer and deletes the index buffers.
     void fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsage usage);
+    // Uploads the vertices of a mesh of the same layout again; the index buffers stay.
+    void fillVertexData(const CCacheMesh* mesh);
+    // The dynamic mesh's fill: the meshes of a frame follow one another in one vertex buffer,
+    // which grows to what a frame needs. A mesh sends only the vertices that differ from those its
+    // place held the frame before, and an index list only when it is not the start of the list
+    // held. rewind() starts a frame.
+    void streamMeshData(const CCacheMesh* mesh);
+    void rewind() { m_uiCursor = 0; }
     // Draws index buffer index (binding the vertex buffer first for index 0, unbinding it after
     // the last one); nothing past the count.
     void draw(unsigned int index, bool drawIt);
@@ -119,11 +159,20 @@ public:
     TAVREL_DECLARE_ALLOCATOR("CCacheRenderMesh")
 
 private:
+    bool ensureIndexBuffers(unsigned int count);
+    static void uploadIndexData(CIndexBuffer* buffer, const CCacheMesh::tagIndexData* data, CBuffer::EBufferUsage usage);
+    void forgetStream();
+
     CVertexBuffer m_vertexBuffer;
     Array<CIndexBuffer> m_indexBuffers;  // owning
     float m_fLineWidth;
     C3DVector3 m_minimum;
     C3DVector3 m_maximum;
+    // Streaming: what the vertex buffer holds from its start, the index lists held, and where the
+    // next mesh of the frame goes (in floats).
+    std::vector<float> m_heldVertices;
+    std::vector<CCacheMesh::tagIndexData> m_heldIndices;
+    unsigned int m_uiCursor;
 };
 
 class CRenderMeshPool {
@@ -178,6 +227,8 @@ public:
 
     // The mesh the quads of the current session refill at every draw.
     CCacheRenderMesh* getDynamicMesh();
+    // A new frame of the current session: its quads stream from the start of the dynamic mesh.
+    void rewindDynamicMesh();
 
     CachePool<String, CCacheRenderMesh, tagStringCompare>& getCache() { return m_cache; }
 
