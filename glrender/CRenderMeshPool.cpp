@@ -16,9 +16,10 @@ namespace Tavrel {
 namespace {
 const wchar_t* const TAG = L"RenderEngine";
 const unsigned int kOutOfMemoryRetries = 5;
-// The dynamic mesh's stream starts again from the front past this many floats (4 MB), also
-// without a new frame.
-const unsigned int kStreamFloats = 1u << 20;
+// Spans of the frame before tried for a mesh's vertices: draws left out since are passed over.
+const unsigned int kLookAhead = 16;
+// Spans one frame keeps: past them a new frame starts, also without a rewind.
+const unsigned int kMaxSpans = 1024;
 
 bool sameFloats(const float* a, const float* b, unsigned int count)
 {
@@ -238,7 +239,21 @@ void CCacheRenderMesh::forgetStream()
 {
     m_heldVertices.clear();
     m_heldIndices.clear();
-    m_uiCursor = 0;
+    m_lastFrame.clear();
+    m_thisFrame.clear();
+    m_uiMatch = 0;
+    m_uiTail = 0;
+    m_uiLastFloats = 0;
+    m_uiThisFloats = 0;
+}
+
+void CCacheRenderMesh::rewind()
+{
+    m_lastFrame.swap(m_thisFrame);
+    m_thisFrame.clear();
+    m_uiLastFloats = m_uiThisFloats;
+    m_uiThisFloats = 0;
+    m_uiMatch = 0;
 }
 
 void CCacheRenderMesh::fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsage usage)
@@ -277,6 +292,92 @@ void CCacheRenderMesh::fillVertexData(const CCacheMesh* mesh)
                                  mesh->getVertexFormat());
 }
 
+unsigned int CCacheRenderMesh::findRoom(unsigned int floats, unsigned int allocated) const
+{
+    unsigned int at = m_uiTail;
+    bool wrapped = false;
+    for (;;) {
+        if (at + floats > allocated) {
+            if (wrapped || m_uiTail == 0) {
+                return NO_ROOM;
+            }
+            wrapped = true;
+            at = 0;
+        }
+        // The spans this frame drew from and those of the frame before still to come stay.
+        const tagSpan* in = NULL;
+        for (const tagSpan& span : m_thisFrame) {
+            if (span.offset < at + floats && at < span.offset + span.floats) {
+                in = &span;
+                break;
+            }
+        }
+        for (unsigned int q = m_uiMatch; in == NULL && q < m_lastFrame.size(); ++q) {
+            const tagSpan& span = m_lastFrame[q];
+            if (span.offset < at + floats && at < span.offset + span.floats) {
+                in = &span;
+            }
+        }
+        if (in == NULL) {
+            return at;
+        }
+        at = in->offset + in->floats;
+    }
+}
+
+bool CCacheRenderMesh::placeVertices(const float* vertices, unsigned int floats, unsigned int& offset)
+{
+    unsigned int held = static_cast<unsigned int>(m_heldVertices.size());
+    unsigned int last = static_cast<unsigned int>(m_lastFrame.size());
+    for (unsigned int q = m_uiMatch; q < last && q < m_uiMatch + kLookAhead; ++q) {
+        const tagSpan& span = m_lastFrame[q];
+        if (span.floats == floats && span.offset + floats <= held && sameFloats(&m_heldVertices[span.offset], vertices, floats)) {
+            m_uiMatch = q + 1;
+            offset = span.offset;
+            return true;
+        }
+    }
+    unsigned int allocated = m_vertexBuffer.getName() != 0 ? m_vertexBuffer.getAllocatedSize() / sizeof(float) : 0;
+    unsigned int at = findRoom(floats, allocated);
+    if (at == NO_ROOM) {
+        // The buffer grows to room for both frames twice over. A buffer that grows loses its
+        // content (the draws made before keep the old one's): the new one gets what it held, so
+        // that the spans stay where they are, and the vertices go past them.
+        unsigned int grown = std::max(2 * allocated, 2 * (m_uiLastFloats + m_uiThisFloats + floats));
+        grown = std::max(grown, held + floats);
+        m_vertexBuffer.reset();
+        m_vertexBuffer.setUsage(GL_DYNAMIC_DRAW);
+        if (!m_vertexBuffer.ensureBufferSize(grown * sizeof(float))) {
+            forgetStream();
+            return false;
+        }
+        if (held > 0) {
+            m_vertexBuffer.writeData(0, &m_heldVertices[0], held * sizeof(float));
+        }
+        at = held;
+    }
+    m_uiTail = at;
+    offset = m_uiTail;
+    m_uiTail += floats;
+    // Only the floats that differ from those the tail holds.
+    unsigned int first = 0;
+    unsigned int end = floats;
+    while (first < end && offset + first < held && sameFloats(&m_heldVertices[offset + first], vertices + first, 1)) {
+        ++first;
+    }
+    while (end > first && offset + end <= held && sameFloats(&m_heldVertices[offset + end - 1], vertices + end - 1, 1)) {
+        --end;
+    }
+    if (first < end) {
+        m_vertexBuffer.writeData((offset + first) * sizeof(float), vertices + first, (end - first) * sizeof(float));
+        if (m_heldVertices.size() < offset + floats) {
+            m_heldVertices.resize(offset + floats);
+        }
+        std::copy(vertices + first, vertices + end, m_heldVertices.begin() + offset + first);
+    }
+    return true;
+}
+
 void CCacheRenderMesh::streamMeshData(const CCacheMesh* mesh)
 {
     if (mesh == NULL) {
@@ -285,55 +386,23 @@ void CCacheRenderMesh::streamMeshData(const CCacheMesh* mesh)
     }
     m_minimum = mesh->getMinimum();
     m_maximum = mesh->getMaximum();
+    if (m_thisFrame.size() >= kMaxSpans) {
+        rewind();
+    }
     unsigned int floats = mesh->getVertexFloatCount();
-    const float* vertices = mesh->getVertexData();
-    if (m_uiCursor > 0 && m_uiCursor + floats > kStreamFloats) {
-        m_uiCursor = 0;
-    }
-    unsigned int end = m_uiCursor + floats;
-    bool drawable = ensureIndexBuffers(mesh->getIndexDataCount());
-    if (drawable && (m_vertexBuffer.getName() == 0 || m_vertexBuffer.getAllocatedSize() < end * sizeof(float))) {
-        // A buffer that grows loses its content: the new one gets what the old one held, so that
-        // the places of the frame's meshes stay. The draws made before keep the old buffer's data.
-        unsigned int grown = std::max(std::min(2 * m_vertexBuffer.getAllocatedSize(), kStreamFloats * static_cast<unsigned int>(sizeof(float))),
-                                      static_cast<unsigned int>(end * sizeof(float)));
-        m_vertexBuffer.reset();
-        m_vertexBuffer.setUsage(GL_DYNAMIC_DRAW);
-        drawable = m_vertexBuffer.ensureBufferSize(grown);
-        if (drawable && !m_heldVertices.empty()) {
-            m_vertexBuffer.writeData(0, &m_heldVertices[0], static_cast<unsigned int>(m_heldVertices.size() * sizeof(float)));
-        }
-    }
+    unsigned int offset = 0;
+    bool drawable = ensureIndexBuffers(mesh->getIndexDataCount()) &&
+                    (floats == 0 || placeVertices(mesh->getVertexData(), floats, offset));
     if (!drawable) {
-        forgetStream();
         for (unsigned int j = 0; j < m_indexBuffers.getCount(); ++j) {
             m_indexBuffers.getItem(j)->setDrawCount(0);
         }
         return;
     }
-    // The span that differs from what the buffer holds at this place.
-    unsigned int held = static_cast<unsigned int>(m_heldVertices.size());
-    unsigned int first = 0;
-    unsigned int last = floats;
-    if (vertices == NULL || (m_uiCursor + floats <= held && sameFloats(&m_heldVertices[m_uiCursor], vertices, floats))) {
-        first = last;
-    } else {
-        while (first < floats && m_uiCursor + first < held && sameFloats(&m_heldVertices[m_uiCursor + first], vertices + first, 1)) {
-            ++first;
-        }
-        while (last > first && m_uiCursor + last <= held && sameFloats(&m_heldVertices[m_uiCursor + last - 1], vertices + last - 1, 1)) {
-            --last;
-        }
-    }
-    if (first < last) {
-        m_vertexBuffer.writeData((m_uiCursor + first) * sizeof(float), vertices + first, (last - first) * sizeof(float));
-        if (m_heldVertices.size() < end) {
-            m_heldVertices.resize(end);
-        }
-        std::copy(vertices + first, vertices + last, m_heldVertices.begin() + m_uiCursor + first);
-    }
-    m_vertexBuffer.setLayout(mesh->getVertexFormat(), m_uiCursor * sizeof(float));
-    m_uiCursor = end;
+    tagSpan span = {offset, floats};
+    m_thisFrame.push_back(span);
+    m_uiThisFloats += floats;
+    m_vertexBuffer.setLayout(mesh->getVertexFormat(), offset * sizeof(float));
     if (m_heldIndices.size() < mesh->getIndexDataCount()) {
         m_heldIndices.resize(mesh->getIndexDataCount());
     }

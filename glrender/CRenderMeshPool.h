@@ -132,23 +132,28 @@ private:
 
 class CCacheRenderMesh : public CacheObject {
 public:
-    CCacheRenderMesh() : m_indexBuffers(true), m_fLineWidth(1.0f), m_uiCursor(0) {}
+    CCacheRenderMesh() : m_indexBuffers(true), m_fLineWidth(1.0f), m_uiMatch(0), m_uiTail(0), m_uiLastFloats(0), m_uiThisFloats(0) {}
     virtual ~CCacheRenderMesh() {}
 
     // Uploads a CPU mesh; NULL resets the vertex buffer and deletes the index buffers.
     void fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsage usage);
     // Uploads the vertices of a mesh of the same layout again; the index buffers stay.
     void fillVertexData(const CCacheMesh* mesh);
-    // The dynamic mesh's fill: the meshes of a frame follow one another in one vertex buffer,
-    // which grows to what a frame needs. A mesh sends only the vertices that differ from those its
-    // place held the frame before, and an index list only when it is not the start of the list
-    // held. rewind() starts a frame.
+    // The dynamic mesh's fill: the meshes of the frames share one vertex buffer. A mesh whose
+    // vertices a mesh of the frame before left in the buffer is drawn from there and sends
+    // nothing; other vertices go to the buffer's tail. An index list is sent only when it is not
+    // the start of the list held. rewind() starts a frame.
     void streamMeshData(const CCacheMesh* mesh);
-    void rewind() { m_uiCursor = 0; }
+    void rewind();
     // Draws index buffer index (binding the vertex buffer first for index 0, unbinding it after
     // the last one); nothing past the count.
     void draw(unsigned int index, bool drawIt);
     unsigned int getIndexBufferCount() const { return m_indexBuffers.getCount(); }
+    // The indices a draw of index buffer index takes; 0 past the count.
+    unsigned int getDrawCount(unsigned int index) const
+    {
+        return index < m_indexBuffers.getCount() ? m_indexBuffers.getItem(index)->getDrawCount() : 0;
+    }
     void setLineWidth(float width) { m_fLineWidth = width; }
     float getLineWidth() const { return m_fLineWidth; }
     const CVertexBuffer& getVertexBuffer() const { return m_vertexBuffer; }
@@ -159,20 +164,39 @@ public:
     TAVREL_DECLARE_ALLOCATOR("CCacheRenderMesh")
 
 private:
+    // The vertices of one mesh of a frame, in floats from the buffer's start.
+    struct tagSpan {
+        unsigned int offset;
+        unsigned int floats;
+    };
+
     bool ensureIndexBuffers(unsigned int count);
     static void uploadIndexData(CIndexBuffer* buffer, const CCacheMesh::tagIndexData* data, CBuffer::EBufferUsage usage);
     void forgetStream();
+    // Where the vertices are in the buffer, sent there when no span of the frame before holds
+    // them. False when the buffer cannot take them.
+    bool placeVertices(const float* vertices, unsigned int floats, unsigned int& offset);
+    // The first place from the tail on, then from the front, where floats fit in allocated
+    // without covering a span still needed; NO_ROOM when there is none.
+    unsigned int findRoom(unsigned int floats, unsigned int allocated) const;
+    static const unsigned int NO_ROOM = 0xFFFFFFFFu;
 
     CVertexBuffer m_vertexBuffer;
     Array<CIndexBuffer> m_indexBuffers;  // owning
     float m_fLineWidth;
     C3DVector3 m_minimum;
     C3DVector3 m_maximum;
-    // Streaming: what the vertex buffer holds from its start, the index lists held, and where the
-    // next mesh of the frame goes (in floats).
+    // Streaming: what the vertex buffer holds from its start, the spans of the frame before and of
+    // this one in drawing order, the next span of the frame before to look at, the tail (all in
+    // floats), the floats of both frames' spans, and the index lists held.
     std::vector<float> m_heldVertices;
+    std::vector<tagSpan> m_lastFrame;
+    std::vector<tagSpan> m_thisFrame;
+    unsigned int m_uiMatch;
+    unsigned int m_uiTail;
+    unsigned int m_uiLastFloats;
+    unsigned int m_uiThisFloats;
     std::vector<CCacheMesh::tagIndexData> m_heldIndices;
-    unsigned int m_uiCursor;
 };
 
 class CRenderMeshPool {

@@ -19,8 +19,9 @@ namespace {
 // Buffer uploads of one quad object's draw at a new place of the dynamic mesh: its vertices. The
 // indices of as many quads as a draw had before are there already.
 const unsigned long long kUploadsPerQuadDraw = 1;
-// The most quads a case draws at once.
-const unsigned int kMostQuads = 5;
+// Quads drawn once before the cases: more than any case draws at once, and room enough for the
+// vertices of all of them, so that the dynamic mesh grows in none.
+const unsigned int kWarmQuads = 128;
 
 // One submission: a material ('M'), a ready-made mesh ('G'), a flat effect ('E') or an effect
 // drawn in perspective ('P'), 4 x 4 pixels at (x, y) unless w is given. Materials draw with the
@@ -126,10 +127,9 @@ TEST_F(BatchingTest, DrawsForEachMergeRule)
         {"in the gap of a merged material between", {{'M', 0}, {'M', 20, 2}, {'M', 40, 2}, {'M', 30}}, {1, 2, 1}, 3, 3 * kUploadsPerQuadDraw},
     };
     {
-        // The indices of the most quads, once.
         C2DRenderer warm(0, 0, 64, 16, false);
         std::vector<ObjectPtr<CRenderObject>> quads;
-        for (unsigned int i = 0; i < kMostQuads; ++i) {
+        for (unsigned int i = 0; i < kWarmQuads; ++i) {
             quads.push_back(make({'M', int(8 * i)}));
             warm.addRenderData(quads.back().getRaw());
         }
