@@ -4,6 +4,8 @@
 // the water, the picture is that of the same scene drawn from scratch.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
+#include "glrender/CFilterWaterRipple.h"
+#include "glrender/CItemCacheData.h"
 #include "platform/framework/resource/CFontParser.h"
 #include "platform/framework/thread/CTime.h"
 
@@ -28,6 +30,7 @@ struct tagLook {
 struct tagScene {
     CRenderGroup* root = NULL;
     CRenderText* text = NULL;
+    CRenderGroup* pond = NULL;
     CRenderFltWaterRipple* ripple = NULL;
     CRender3DScene* world = NULL;
 };
@@ -63,14 +66,14 @@ protected:
         s.text->setFontSize(16);
         s.text->setColor(0xFFFFFFFF);
         s.root->addChild(s.text);
-        CRenderGroup* pond = group(72, 4, 52, 28, s.root);
-        pond->setBackgroundColor(0xFF2E4057);
+        s.pond = group(72, 4, 52, 28, s.root);
+        s.pond->setBackgroundColor(0xFF2E4057);
         for (int x = 0; x < 52; x += 8) {
-            group(x, 0, 4, 28, pond)->setBackgroundColor(0xFFE0E0E0);
+            group(x, 0, 4, 28, s.pond)->setBackgroundColor(0xFFE0E0E0);
         }
         s.ripple = make<CRenderFltWaterRipple>();
         s.ripple->setDropRadius(3);
-        pond->addFilter(s.ripple);
+        s.pond->addFilter(s.ripple);
 
         CRender3DCamera* camera = make<CRender3DCamera>();
         C3DMatrix4 view;
@@ -212,7 +215,7 @@ TEST_F(SteadyFrameTest, WaterSendsTheGridsCoordinatesOnlyWhileTheyMove)
     tagScene scene = build(tagLook());
     tagUploads sent;
     frame(s, scene.root, sent);
-    frame(s, scene.root, sent);
+    RgbaImage still = frame(s, scene.root, sent);
     ASSERT_EQ(sent.vertices, 0u);
     // The grid: 80 x 48 vertices of position and texture coordinates.
     const unsigned long long grid = 80ull * 48ull * 5ull * sizeof(float);
@@ -227,6 +230,17 @@ TEST_F(SteadyFrameTest, WaterSendsTheGridsCoordinatesOnlyWhileTheyMove)
     EXPECT_EQ(sent.vertices, grid);
     EXPECT_EQ(sent.indices, 0u);
     EXPECT_NE(difference(spreading, touched), "");
+    // Flat water again: the grid's own coordinates are sent once, and the pond is as it was.
+    CRenderGroupCacheData* data = dynamic_cast<CRenderGroupCacheData*>(scene.pond->getCacheData());
+    ASSERT_NE(data, nullptr);
+    CFilterWaterRipple* filter = dynamic_cast<CFilterWaterRipple*>(data->getFilter(0));
+    ASSERT_NE(filter, nullptr);
+    filter->initRipple();
+    RgbaImage flat = frame(s, scene.root, sent);
+    EXPECT_EQ(sent.vertices, grid);
+    EXPECT_EQ(difference(flat, still), "");
+    frame(s, scene.root, sent);
+    EXPECT_EQ(sent.vertices, 0u);
 }
 
 } // namespace
