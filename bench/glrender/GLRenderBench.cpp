@@ -3,7 +3,8 @@
 // draw the same tree into the screen's pixels in memory (Pyrost reads its frame back, Quillet
 // keeps its bitmap); nothing is encoded. Steady frames (the tree unchanged) and frames whose
 // status bar changes. The pairs leave out what only the GL engine draws; the Filters3D figures, GL
-// alone, add the glass panel, the arc gauge, the 3D car and the water ripple.
+// alone, add the glass panel, the arc gauge, the 3D car and the water ripple, and the GlowBloom
+// ones also light the English title with a glow and the car with bloom.
 // On llvmpipe the rasteriser's own work dominates a GL frame, so the GL side also tells what a
 // frame sends and runs, the figures that carry over to a GPU: draw calls, passes (render targets
 // bound), and the bytes of textures, indices and vertices uploaded, each per frame; and the hit
@@ -82,7 +83,7 @@ class Screen {
 public:
     // Without glOnly the parts only the GL engine draws (the glass panel, the gauge, the car and the
     // water ripple) leave the tree, so that both engines draw the same items.
-    Screen(const char* plugin, bool list, bool glOnly) : m_bList(list), m_ok(false)
+    Screen(const char* plugin, bool list, bool glOnly, bool lit) : m_bList(list), m_ok(false)
     {
         CLog::setLevel(CLog::LEVEL_ERROR);
         CRenderEngine* front = CRenderEngine::getInstance();
@@ -100,6 +101,11 @@ public:
             m_screen.getRoot()->removeChild(m_screen.getGauge());
             m_screen.getRoot()->removeChild(m_screen.getCarView());
             m_screen.getMediaTile()->removeFilter(m_screen.getRipple());
+        }
+        if (lit) {
+            m_screen.getTitle()->setGlowColor(0x6040A0FF);
+            m_screen.getCarView()->getScene()->setBloomIntensity(1.5f);
+            m_screen.getCarView()->getScene()->setEmissiveBlurSize(4.0f);
         }
         m_ok = true;
     }
@@ -129,9 +135,9 @@ private:
     bool m_ok;
 };
 
-void run(benchmark::State& state, const char* plugin, bool changing, bool list = false, bool glOnly = false)
+void run(benchmark::State& state, const char* plugin, bool changing, bool list = false, bool glOnly = false, bool lit = false)
 {
-    Screen screen(plugin, list, glOnly);
+    Screen screen(plugin, list, glOnly, lit);
     if (!screen.ok()) {
         state.SkipWithError("the engine or the demo screen could not be set up");
         return;
@@ -225,6 +231,15 @@ void BM_DemoFrame_GL_Filters3D_Changing(benchmark::State& state)
     run(state, "libPyrost.so", true, false, true);
 }
 
+void BM_DemoFrame_GL_GlowBloom_Steady(benchmark::State& state)
+{
+    run(state, "libPyrost.so", false, false, true, true);
+}
+void BM_DemoFrame_GL_GlowBloom_Changing(benchmark::State& state)
+{
+    run(state, "libPyrost.so", true, false, true, true);
+}
+
 void BM_ListFrame_GL(benchmark::State& state)
 {
     run(state, "libPyrost.so", false, true);
@@ -241,6 +256,8 @@ BENCHMARK(BM_DemoFrame_GL_Changing)->Name("BM_GL_DemoFrame/800x480/changing")->U
 BENCHMARK(BM_DemoFrame_Quillet_Changing)->Name("BM_Quillet_DemoFrame/800x480/changing")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame_GL_Filters3D_Steady)->Name("BM_GL_DemoFrameFilters3D/800x480/steady")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrame_GL_Filters3D_Changing)->Name("BM_GL_DemoFrameFilters3D/800x480/changing")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_GlowBloom_Steady)->Name("BM_GL_DemoFrameGlowBloom/800x480/steady")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_GlowBloom_Changing)->Name("BM_GL_DemoFrameGlowBloom/800x480/changing")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFrame_GL)->Name("BM_GL_ListFrame/800x480/32rows")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFrame_Quillet)->Name("BM_Quillet_ListFrame/800x480/32rows")->Unit(benchmark::kMillisecond);
 
