@@ -42,9 +42,9 @@ protected:
     // with a reflection, a scaled group and a cut-out.
     CRenderGroup* buildScene()
     {
-        EXPECT_TRUE(writePng(picture("gradient.png"), 16, 10, gradientPixel));
-        EXPECT_TRUE(writePng(picture("disc.png"), 24, 24, discPixel));
-        EXPECT_TRUE(writePng(picture("fade.png"), 24, 8, fadePixel));
+        EXPECT_TRUE(writePicture(picture("gradient.png"), 16, 10, gradientPixel));
+        EXPECT_TRUE(writePicture(picture("disc.png"), 24, 24, discPixel));
+        EXPECT_TRUE(writePicture(picture("fade.png"), 24, 8, fadePixel));
         CRenderGroup* root = group(0, 0, 96, 64);
         root->setBackgroundColor(0xFF404850);
         image(root, 2, 2, 30, 20, picture("gradient.png"), CRenderImage::LAYOUT_FIT);
