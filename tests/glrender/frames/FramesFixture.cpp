@@ -1,8 +1,6 @@
 // The frame tests' fixture: plug-in frames through the host's render side, and their comparison.
 #include "tests/glrender/frames/FramesFixture.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "host/render/CHostRender.h"
@@ -153,52 +151,17 @@ RgbaImage FramesTest::drawCallsWith(const char* plugin, const std::function<void
         return ::testing::AssertionFailure() << name << ": sizes " << gl.width << "x" << gl.height << " and "
                                              << soft.width << "x" << soft.height;
     }
-    RgbaImage diff = soft;
-    unsigned int off = 0;
-    unsigned int worst = 0;
-    unsigned int firstX = 0;
-    unsigned int firstY = 0;
-    for (unsigned int y = 0; y < gl.height; ++y) {
-        for (unsigned int x = 0; x < gl.width; ++x) {
-            const uint8_t* a = gl.at(x, y);
-            const uint8_t* b = soft.at(x, y);
-            unsigned int d = 0;
-            for (int c = 0; c < 4; ++c) {
-                unsigned int e = a[c] > b[c] ? a[c] - b[c] : b[c] - a[c];
-                d = e > d ? e : d;
-            }
-            uint8_t* out = diff.at(x, y);
-            if (d > tolerance) {
-                if (off == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-                ++off;
-                out[0] = 255;
-                out[1] = 0;
-                out[2] = 0;
-                out[3] = 255;
-            } else {
-                out[0] /= 3;
-                out[1] /= 3;
-                out[2] /= 3;
-                out[3] = 255;
-            }
-            worst = d > worst ? d : worst;
-        }
-    }
-    if (off == 0) {
+    PixelDiff diff = diffPixels(gl, soft, tolerance);
+    if (diff.off == 0) {
         return ::testing::AssertionSuccess();
     }
-    std::string folder = goldenDiffFolder();
-    mkdir(folder.c_str(), 0755);
-    std::string base = folder + "/" + name;
+    std::string base = goldenDiffFolder() + "/" + name;
     writePng(base + ".gl.png", gl);
     writePng(base + ".soft.png", soft);
-    writePng(base + ".diff.png", diff);
-    return ::testing::AssertionFailure() << name << ": " << off << " pixel(s) differ by more than " << tolerance
-                                         << " (worst " << worst << ", first at " << firstX << "," << firstY
-                                         << "); pictures: " << base << ".{gl,soft,diff}.png";
+    writePng(base + ".diff.png", diff.picture);
+    return ::testing::AssertionFailure() << name << ": " << diff.off << " pixel(s) differ by more than " << tolerance
+                                         << " (worst " << diff.worst << ", first at " << diff.firstX << ","
+                                         << diff.firstY << "); pictures: " << base << ".{gl,soft,diff}.png";
 }
 
 } // namespace TavrelTest
