@@ -93,10 +93,16 @@ Tavrel::CRenderText* FramesTest::text(Tavrel::CRenderGroup* parent, int x, int y
     return t;
 }
 
-RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, unsigned int w, unsigned int h)
+namespace {
+
+// The host's render side started with the plug-in at w x h, the frame drawn by draw into the PNG
+// file at path, the render side shut down and the file read back. Empty, with a test failure, when
+// the render side does not start or nothing can be read; draw returns false (after its own
+// failure) when there is nothing to read.
+RgbaImage frameWith(const char* plugin, const std::string& path, unsigned int w, unsigned int h,
+                    const std::function<bool(Tavrel::CHostRender&, const Tavrel::String&)>& draw)
 {
     RgbaImage image;
-    std::string path = file("frame" + std::to_string(++m_uiFrame) + ".png");
     {
         Tavrel::CHostRender render;
         if (!render.startUp(Tavrel::String::convertFromMBCS(binaryFolder().c_str()), Tavrel::String::convertFromMBCS(plugin),
@@ -104,10 +110,11 @@ RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, u
             ADD_FAILURE() << plugin << " did not start";
             return image;
         }
-        if (!render.renderFrame(root, Tavrel::String::convertFromMBCS(path.c_str()))) {
-            ADD_FAILURE() << plugin << " drew no frame";
-        }
+        bool drawn = draw(render, Tavrel::String::convertFromMBCS(path.c_str()));
         render.shutDown();
+        if (!drawn) {
+            return image;
+        }
     }
     if (!readPng(path, image)) {
         ADD_FAILURE() << plugin << " wrote no PNG at " << path;
@@ -115,33 +122,34 @@ RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, u
     return image;
 }
 
+} // namespace
+
+RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, unsigned int w, unsigned int h)
+{
+    std::string path = file("frame" + std::to_string(++m_uiFrame) + ".png");
+    return frameWith(plugin, path, w, h, [plugin, root](Tavrel::CHostRender& render, const Tavrel::String& frame) {
+        if (!render.renderFrame(root, frame)) {
+            ADD_FAILURE() << plugin << " drew no frame";
+        }
+        return true;
+    });
+}
+
 RgbaImage FramesTest::drawCallsWith(const char* plugin, const std::function<void(Tavrel::IRenderSession*)>& draw,
                                     unsigned int w, unsigned int h)
 {
-    RgbaImage image;
     std::string path = file("frame" + std::to_string(++m_uiFrame) + ".png");
-    {
-        Tavrel::CHostRender render;
-        if (!render.startUp(Tavrel::String::convertFromMBCS(binaryFolder().c_str()), Tavrel::String::convertFromMBCS(plugin),
-                            w, h)) {
-            ADD_FAILURE() << plugin << " did not start";
-            return image;
-        }
+    return frameWith(plugin, path, w, h, [plugin, &draw](Tavrel::CHostRender&, const Tavrel::String& frame) {
         Tavrel::IRenderSession* session = Tavrel::CRenderEngine::getInstance()->getSession(Tavrel::CHostRender::SCREEN_ID);
         if (session == NULL) {
             ADD_FAILURE() << plugin << " has no session";
-            render.shutDown();
-            return image;
+            return false;
         }
         session->beginDraw();
         draw(session);
-        session->endDraw(Tavrel::String::convertFromMBCS(path.c_str()), 0, 0, false);
-        render.shutDown();
-    }
-    if (!readPng(path, image)) {
-        ADD_FAILURE() << plugin << " wrote no PNG at " << path;
-    }
-    return image;
+        session->endDraw(frame, 0, 0, false);
+        return true;
+    });
 }
 
 ::testing::AssertionResult framesAgree(const RgbaImage& gl, const RgbaImage& soft, unsigned int tolerance,
