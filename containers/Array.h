@@ -222,10 +222,11 @@ public:
         if (block == NULL) {
             return false;
         }
-        std::memset(static_cast<void*>(block), 0, size_t(capacity) * sizeof(T*));
         if (m_uiCount > 0) {
             std::memcpy(static_cast<void*>(block), m_ppItem, size_t(m_uiCount) * sizeof(T*));
         }
+        // The slots past the count read NULL.
+        std::memset(static_cast<void*>(block + m_uiCount), 0, size_t(capacity - m_uiCount) * sizeof(T*));
         Memory::free(m_ppItem);
         m_ppItem = block;
         m_uiCapacity = capacity;

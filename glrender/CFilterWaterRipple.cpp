@@ -21,7 +21,7 @@ float clampHalf(float value)
 } // namespace
 
 CFilterWaterRipple::CFilterWaterRipple()
-    : m_iX(0), m_iY(0), m_uiWidth(0), m_uiHeight(0), m_uiColumns(COLUMNS), m_uiRows(ROWS), m_uiRadius(1)
+    : m_iX(0), m_iY(0), m_uiWidth(0), m_uiHeight(0), m_uiColumns(COLUMNS), m_uiRows(ROWS), m_uiRadius(1), m_bMoved(false), m_bFlatGrid(true)
 {
     m_geometry = new CRDGeometry;
     if (m_geometry.getRaw() != NULL) {
@@ -42,6 +42,10 @@ bool CFilterWaterRipple::fromRenderFilter(CRenderGroup* group, const CRenderBase
     m_uiRows = ROWS;
     initRipple();
     m_mesh = CMeshPool::getInstance()->getWaterRippleMesh(m_uiWidth, m_uiHeight, m_uiRows, m_uiColumns);
+    // A new grid, with the coordinates of flat water, is uploaded whole at the next flush.
+    m_renderMesh = NULL;
+    m_bMoved = false;
+    m_bFlatGrid = true;
     return true;
 }
 
@@ -107,6 +111,7 @@ void CFilterWaterRipple::updateRipple()
     const std::vector<float>& a = m_current;
     std::vector<float>& p = m_previous;
     bool rest = true;
+    bool flat = true;
     for (unsigned int i = 1; i <= m_uiRows; ++i) {
         for (unsigned int j = 1; j <= m_uiColumns; ++j) {
             size_t k = static_cast<size_t>(i) * stride + j;
@@ -116,6 +121,7 @@ void CFilterWaterRipple::updateRipple()
             if (std::fabs(n) > 0.01f) {
                 rest = false;
             }
+            flat = flat && n == 0.0f;
         }
     }
     if (rest && record != NULL) {
@@ -124,15 +130,20 @@ void CFilterWaterRipple::updateRipple()
     CCacheMesh* mesh = m_mesh.getRaw();
     unsigned int vstride = CCacheMesh::getVertexStride(mesh->getVertexFormat());
     float* vertices = mesh->getVertexData();
-    if (vstride >= 5 && vertices != NULL && mesh->getVertexCount() >= m_uiRows * m_uiColumns) {
+    // A flat field gives the grid's own coordinates: nothing to write when the grid has them.
+    if (vstride >= 5 && vertices != NULL && mesh->getVertexCount() >= m_uiRows * m_uiColumns && !(flat && m_bFlatGrid)) {
+        m_bFlatGrid = flat;
         for (unsigned int i = 1; i <= m_uiRows; ++i) {
             for (unsigned int j = 1; j <= m_uiColumns; ++j) {
                 size_t k = static_cast<size_t>(i) * stride + j;
                 float* v = vertices + (static_cast<size_t>(i - 1) * m_uiColumns + (j - 1)) * vstride;
-                v[3] = static_cast<float>(j - 1) / static_cast<float>(m_uiColumns - 1) +
-                       clampHalf((p[k + stride] - p[k - stride]) / 2048.0f);
-                v[4] = 1.0f - (static_cast<float>(i - 1) / static_cast<float>(m_uiRows - 1) +
-                               clampHalf((p[k - 1] - p[k + 1]) / 2048.0f));
+                float u = static_cast<float>(j - 1) / static_cast<float>(m_uiColumns - 1) +
+                          clampHalf((p[k + stride] - p[k - stride]) / 2048.0f);
+                float w = 1.0f - (static_cast<float>(i - 1) / static_cast<float>(m_uiRows - 1) +
+                                  clampHalf((p[k - 1] - p[k + 1]) / 2048.0f));
+                m_bMoved = m_bMoved || u != v[3] || w != v[4];
+                v[3] = u;
+                v[4] = w;
             }
         }
     }
@@ -163,12 +174,17 @@ void CFilterWaterRipple::flush(RendererList& renderers)
         m_geometry->getPass()->setTexture(source->getRTColorBuffer(), F::SAM_TEXTURE);
     }
     if (m_mesh.getRaw() != NULL) {
-        // The texture coordinates change every step: the GL mesh is refilled from the CPU one.
+        // The grid's indices go once; its texture coordinates again whenever the water moved them.
         if (m_renderMesh.getRaw() == NULL) {
             m_renderMesh = new CCacheRenderMesh;
+            if (m_renderMesh.getRaw() != NULL) {
+                m_renderMesh->fillMeshData(m_mesh.getRaw(), GL_DYNAMIC_DRAW);
+            }
+        } else if (m_bMoved) {
+            m_renderMesh->fillVertexData(m_mesh.getRaw());
         }
+        m_bMoved = false;
         if (m_renderMesh.getRaw() != NULL) {
-            m_renderMesh->fillMeshData(m_mesh.getRaw(), GL_DYNAMIC_DRAW);
             m_geometry->setRenderMesh(m_renderMesh.getRaw());
             own->addRenderData(m_geometry.getRaw());
         }

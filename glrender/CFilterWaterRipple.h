@@ -49,7 +49,11 @@ private:
     std::vector<float> m_previous;
     ObjectPtr<CRDGeometry> m_geometry;
     ObjectPtr<CCacheMesh> m_mesh;
+    // The uploaded grid, whether a step changed the grid's coordinates since, and whether they
+    // are those of flat water.
     ObjectPtr<CCacheRenderMesh> m_renderMesh;
+    bool m_bMoved;
+    bool m_bFlatGrid;
     ObjectPtr<C2DRenderer> m_renderer;
 };
 

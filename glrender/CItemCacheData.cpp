@@ -89,6 +89,27 @@ void CRenderTextCacheData::freeCacheGlyphArray()
     delete m_pGlyphs;
     m_pGlyphs = NULL;
     m_ownByGlyph.clear();
+    m_glows.clear();
+}
+
+CCacheTexture* CRenderTextCacheData::getGlowTexture(unsigned int line, int width, int height, unsigned int colour)
+{
+    if (m_glows.size() <= line) {
+        m_glows.resize(line + 1);
+    }
+    tagLineGlow& glow = m_glows[line];
+    CCacheTexture* kept = glow.texture.getRaw();
+    if (kept != NULL && glow.width == width && glow.height == height && glow.colour == colour && kept->isInCurrentGroup()) {
+        return kept;
+    }
+    CDIB band;
+    band.createDIB(static_cast<unsigned int>(width), static_cast<unsigned int>(height), 0u);
+    band.makeGlow(colour);
+    glow.width = width;
+    glow.height = height;
+    glow.colour = colour;
+    glow.texture = CTexturePool::getInstance()->getTexture(&band, CCacheTexture::FORMAT_RGBA);
+    return glow.texture.getRaw();
 }
 
 void CRenderTextCacheData::flush(CRenderText* text)
@@ -169,18 +190,16 @@ void CRenderTextCacheData::flushRenderData(CRenderText* text, const CRectangle& 
         if (alphaOf(glow) != 0 && line->width > 0) {
             int left = line->x + xOffset;
             if (left + line->width >= 0 && left <= boxWidth) {
-                CDIB band;
-                band.createDIB(static_cast<unsigned int>(line->width), static_cast<unsigned int>(line->height), 0u);
-                band.makeGlow(glow);
-                CRectangle glowRect(box.getX() + left, box.getY() + top, band.getWidth(), band.getHeight());
+                CCacheTexture* texture = line->height > 0 ? getGlowTexture(l, line->width, line->height, glow) : NULL;
+                CRectangle glowRect(box.getX() + left, box.getY() + top, texture != NULL ? texture->getWidth() : 0,
+                                    texture != NULL ? texture->getHeight() : 0);
                 CRectangle visible = box.intersect(glowRect);
                 CRDEffect* effect = new CRDEffect;
                 if (effect != NULL && !visible.isEmpty()) {
                     ObjectPtr<CRenderObject> held(effect);
                     ObjectPtr<CRenderPass> pass = CRenderPassFactory::createRenderPass(CProgramFactory::PT_TEXTURE);
-                    ObjectPtr<CCacheTexture> texture = CTexturePool::getInstance()->getTexture(&band, CCacheTexture::FORMAT_RGBA);
                     if (pass.getRaw() != NULL) {
-                        pass->setTexture(texture.getRaw(), F::SAM_TEXTURE);
+                        pass->setTexture(texture, F::SAM_TEXTURE);
                     }
                     effect->setPass(pass.getRaw());
                     effect->setPosition(visible);

@@ -6,6 +6,8 @@
 // quad). Kept in the items' cache-data slots across frames. Render thread only.
 #pragma once
 
+#include <vector>
+
 #include "containers/Array2.h"
 #include "containers/Compare.h"
 #include "containers/Map2.h"
@@ -87,7 +89,18 @@ public:
     TAVREL_DECLARE_ALLOCATOR("CRenderCacheData")
 
 private:
+    // The glow band of a laid-out line as a texture: kept with the layout, made again only for
+    // another line size or glow colour (or a texture no longer valid in the current context).
+    struct tagLineGlow {
+        int width = 0;
+        int height = 0;
+        unsigned int colour = 0;
+        ObjectPtr<CCacheTexture> texture;
+    };
+    CCacheTexture* getGlowTexture(unsigned int line, int width, int height, unsigned int colour);
+
     GlyphArray* m_pGlyphs;  // owned, allocated under "Array2"
+    std::vector<tagLineGlow> m_glows;  // by line of the layout
     Array2<ObjectPtr<CRenderObject>> m_objects;
     // Characters drawn this flush that no atlas keeps (glyphs too big for a cell): held here so
     // that each is made once per layout, not once per frame.

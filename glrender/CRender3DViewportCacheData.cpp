@@ -21,7 +21,8 @@ CRDEffect* newEffect(unsigned int type)
 
 } // namespace
 
-CRender3DViewportCacheData::CRender3DViewportCacheData() : CGLCacheData(SIZE_ONLY), m_bBloom(false)
+CRender3DViewportCacheData::CRender3DViewportCacheData()
+    : CGLCacheData(SIZE_ONLY), m_bBloom(false), m_bBlurred(false), m_fBlur(0.0f), m_uiBlurWidth(0), m_uiBlurHeight(0)
 {
     m_result = newEffect(F::PT_3D_EMISSIVE_BLEND);
 }
@@ -118,6 +119,13 @@ void CRender3DViewportCacheData::flush(CRender3DViewport* viewport, CRenderPipel
             m_emissiveTarget->setBufferDirty();
             renderers.insert(renderers.getCount() - 1, m_emissiveTarget);
         }
+        // The blur targets keep their pictures while the emissive picture, its size and the blur
+        // stay as they were.
+        bool blurAgain = redraw || !m_bBlurred || blur != m_fBlur || w != m_uiBlurWidth || h != m_uiBlurHeight;
+        m_bBlurred = false;
+        m_fBlur = blur;
+        m_uiBlurWidth = w;
+        m_uiBlurHeight = h;
         struct tagStep {
             ObjectPtr<C2DRenderer>* into;
             C2DRenderer* from;
@@ -125,7 +133,7 @@ void CRender3DViewportCacheData::flush(CRender3DViewport* viewport, CRenderPipel
         } steps[3] = {{&m_downTarget, m_emissiveTarget.getRaw(), m_down.getRaw()},
                       {&m_blurHTarget, NULL, m_blurH.getRaw()},
                       {&m_blurVTarget, NULL, m_blurV.getRaw()}};
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3 && blurAgain; ++i) {
             C2DRenderer* into = blurTarget(*steps[i].into, w / 2, h / 2);
             C2DRenderer* from = i == 0 ? steps[0].from : steps[i - 1].into->getRaw();
             if (into == NULL || from == NULL) {
@@ -149,7 +157,8 @@ void CRender3DViewportCacheData::flush(CRender3DViewport* viewport, CRenderPipel
             }
             into->addRenderData(effect);
         }
-        if (m_result->getPass() != NULL) {
+        m_bBlurred = m_blurVTarget.getRaw() != NULL;
+        if (m_result->getPass() != NULL && m_bBlurred) {
             m_result->getPass()->setTexture(m_blurVTarget->getRTColorBuffer(), F::SAM_EMISSIVE_TEXTURE);
         }
     }

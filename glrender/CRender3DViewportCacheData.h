@@ -1,8 +1,8 @@
 // CRender3DViewportCacheData: a 3D viewport's scene rendered off screen through 3D renderers,
 // optionally with its emissive parts drawn again, shrunk and blurred (bloom), shown as one quad
 // that adds the bloom over the scene. The scene is drawn again only on a size or content change,
-// or when its bloom is switched on or off.
-// Render thread only.
+// or when its bloom is switched on or off; the bloom is blurred again only then, or when its blur
+// size changes. Render thread only.
 #pragma once
 
 #include "glrender/C2DRenderer.h"
@@ -51,6 +51,11 @@ private:
     ObjectPtr<C2DRenderer> m_blurHTarget;
     ObjectPtr<C2DRenderer> m_blurVTarget;
     bool m_bBloom;
+    // The blur targets hold the chain's pictures of this blur size and emissive size.
+    bool m_bBlurred;
+    float m_fBlur;
+    unsigned int m_uiBlurWidth;
+    unsigned int m_uiBlurHeight;
 };
 
 } // namespace Tavrel

@@ -1,6 +1,9 @@
 // CBuffer, CIndexBuffer, CVertexBuffer, CCacheRenderMesh and CRenderMeshPool.
 #include "glrender/CRenderMeshPool.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "glrender/CTexturePool.h"
 #include "glrender/GLCalls.h"
 #include "glrender/PyrostGlobals.h"
@@ -13,6 +16,28 @@ namespace Tavrel {
 namespace {
 const wchar_t* const TAG = L"RenderEngine";
 const unsigned int kOutOfMemoryRetries = 5;
+// Spans of the frame before tried for a mesh's vertices: draws left out since are passed over.
+const unsigned int kLookAhead = 16;
+// Spans one frame keeps: past them a new frame starts, also without a rewind.
+const unsigned int kMaxSpans = 1024;
+
+bool sameFloats(const float* a, const float* b, unsigned int count)
+{
+    return count == 0 || std::memcmp(a, b, count * sizeof(float)) == 0;
+}
+
+// The first count indices of held are those of data.
+bool startsWith(const CCacheMesh::tagIndexData& held, const CCacheMesh::tagIndexData& data)
+{
+    if (held.type != data.type || held.is16Bit() != data.is16Bit() || held.getCount() < data.getCount()) {
+        return false;
+    }
+    if (data.getCount() == 0) {
+        return true;
+    }
+    return data.is16Bit() ? std::memcmp(&held.indices16[0], &data.indices16[0], data.indices16.size() * 2) == 0
+                          : std::memcmp(&held.indices32[0], &data.indices32[0], data.indices32.size() * 4) == 0;
+}
 } // namespace
 
 // --- CBuffer ---
@@ -84,6 +109,16 @@ void CBuffer::addData(const void* data, unsigned int bytes)
     m_uiUsed += bytes;
 }
 
+void CBuffer::writeData(unsigned int offset, const void* data, unsigned int bytes)
+{
+    if (m_uiName == 0 || data == NULL || bytes == 0 || offset > m_uiAllocated || bytes > m_uiAllocated - offset) {
+        return;
+    }
+    gl::BindBuffer(m_eTarget, m_uiName);
+    gl::BufferSubData(m_eTarget, offset, bytes, data);
+    m_uiUsed = std::max(m_uiUsed, offset + bytes);
+}
+
 // --- CIndexBuffer ---
 
 const wchar_t* CIndexBuffer::outOfMemoryText() const
@@ -153,7 +188,7 @@ void CVertexBuffer::enableVertexAttributes(bool enable)
                              {CCacheMesh::FORMAT_TEXCOORD, 2},
                              {CCacheMesh::FORMAT_COLOR, 4}};
     GLuint location = 0;
-    size_t offset = 0;
+    size_t offset = m_uiBase;
     for (const tagPart& part : parts) {
         if ((m_uiFormat & part.bit) == 0) {
             continue;
@@ -176,8 +211,54 @@ void CVertexBuffer::enableVertexAttributes(bool enable)
 
 // --- CCacheRenderMesh ---
 
+bool CCacheRenderMesh::ensureIndexBuffers(unsigned int count)
+{
+    while (m_indexBuffers.getCount() < count) {
+        CIndexBuffer* buffer = new CIndexBuffer;
+        if (buffer == NULL || !m_indexBuffers.addItem(buffer)) {
+            delete buffer;
+            return false;
+        }
+    }
+    return true;
+}
+
+void CCacheRenderMesh::uploadIndexData(CIndexBuffer* buffer, const CCacheMesh::tagIndexData* data, CBuffer::EBufferUsage usage)
+{
+    buffer->reset();
+    buffer->setUsage(usage);
+    if (data->is16Bit()) {
+        buffer->addIndexData(data->indices16.empty() ? NULL : &data->indices16[0],
+                             static_cast<unsigned int>(data->indices16.size() * 2), data->type, 2);
+    } else {
+        buffer->addIndexData(&data->indices32[0], static_cast<unsigned int>(data->indices32.size() * 4), data->type, 4);
+    }
+}
+
+void CCacheRenderMesh::forgetStream()
+{
+    m_heldVertices.clear();
+    m_heldIndices.clear();
+    m_lastFrame.clear();
+    m_thisFrame.clear();
+    m_uiMatch = 0;
+    m_uiTail = 0;
+    m_uiLastFloats = 0;
+    m_uiThisFloats = 0;
+}
+
+void CCacheRenderMesh::rewind()
+{
+    m_lastFrame.swap(m_thisFrame);
+    m_thisFrame.clear();
+    m_uiLastFloats = m_uiThisFloats;
+    m_uiThisFloats = 0;
+    m_uiMatch = 0;
+}
+
 void CCacheRenderMesh::fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsage usage)
 {
+    forgetStream();
     m_vertexBuffer.reset();
     if (mesh == NULL) {
         m_indexBuffers.clear();
@@ -188,28 +269,156 @@ void CCacheRenderMesh::fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsag
     m_vertexBuffer.setUsage(usage);
     m_vertexBuffer.addVertexData(mesh->getVertexData(), mesh->getVertexFloatCount() * sizeof(float),
                                  mesh->getVertexFormat());
-    while (m_indexBuffers.getCount() < mesh->getIndexDataCount()) {
-        CIndexBuffer* buffer = new CIndexBuffer;
-        if (buffer == NULL || !m_indexBuffers.addItem(buffer)) {
-            delete buffer;
-            return;
-        }
+    if (!ensureIndexBuffers(mesh->getIndexDataCount())) {
+        return;
     }
     for (unsigned int j = 0; j < mesh->getIndexDataCount(); ++j) {
-        const CCacheMesh::tagIndexData* data = mesh->getIndexData(j);
-        CIndexBuffer* buffer = m_indexBuffers.getItem(j);
-        buffer->reset();
-        buffer->setUsage(usage);
-        if (data->is16Bit()) {
-            buffer->addIndexData(data->indices16.empty() ? NULL : &data->indices16[0],
-                                 static_cast<unsigned int>(data->indices16.size() * 2), data->type, 2);
-        } else {
-            buffer->addIndexData(&data->indices32[0], static_cast<unsigned int>(data->indices32.size() * 4), data->type, 4);
-        }
+        uploadIndexData(m_indexBuffers.getItem(j), mesh->getIndexData(j), usage);
     }
     // Index buffers beyond this mesh's lists are emptied, so that a draw of them draws nothing.
     for (unsigned int j = mesh->getIndexDataCount(); j < m_indexBuffers.getCount(); ++j) {
         m_indexBuffers.getItem(j)->reset();
+    }
+}
+
+void CCacheRenderMesh::fillVertexData(const CCacheMesh* mesh)
+{
+    if (mesh == NULL) {
+        return;
+    }
+    forgetStream();
+    m_vertexBuffer.reset();
+    m_vertexBuffer.addVertexData(mesh->getVertexData(), mesh->getVertexFloatCount() * sizeof(float),
+                                 mesh->getVertexFormat());
+}
+
+unsigned int CCacheRenderMesh::findRoom(unsigned int floats, unsigned int allocated) const
+{
+    unsigned int at = m_uiTail;
+    bool wrapped = false;
+    for (;;) {
+        if (at + floats > allocated) {
+            if (wrapped || m_uiTail == 0) {
+                return NO_ROOM;
+            }
+            wrapped = true;
+            at = 0;
+        }
+        // The spans this frame drew from and those of the frame before still to come stay.
+        const tagSpan* in = NULL;
+        for (const tagSpan& span : m_thisFrame) {
+            if (span.offset < at + floats && at < span.offset + span.floats) {
+                in = &span;
+                break;
+            }
+        }
+        for (unsigned int q = m_uiMatch; in == NULL && q < m_lastFrame.size(); ++q) {
+            const tagSpan& span = m_lastFrame[q];
+            if (span.offset < at + floats && at < span.offset + span.floats) {
+                in = &span;
+            }
+        }
+        if (in == NULL) {
+            return at;
+        }
+        at = in->offset + in->floats;
+    }
+}
+
+bool CCacheRenderMesh::placeVertices(const float* vertices, unsigned int floats, unsigned int& offset)
+{
+    unsigned int held = static_cast<unsigned int>(m_heldVertices.size());
+    unsigned int last = static_cast<unsigned int>(m_lastFrame.size());
+    for (unsigned int q = m_uiMatch; q < last && q < m_uiMatch + kLookAhead; ++q) {
+        const tagSpan& span = m_lastFrame[q];
+        if (span.floats == floats && span.offset + floats <= held && sameFloats(&m_heldVertices[span.offset], vertices, floats)) {
+            m_uiMatch = q + 1;
+            offset = span.offset;
+            return true;
+        }
+    }
+    unsigned int allocated = m_vertexBuffer.getName() != 0 ? m_vertexBuffer.getAllocatedSize() / sizeof(float) : 0;
+    unsigned int at = findRoom(floats, allocated);
+    if (at == NO_ROOM) {
+        // The buffer grows to room for both frames twice over. A buffer that grows loses its
+        // content (the draws made before keep the old one's): the new one gets what it held, so
+        // that the spans stay where they are, and the vertices go past them.
+        unsigned int grown = std::max(2 * allocated, 2 * (m_uiLastFloats + m_uiThisFloats + floats));
+        grown = std::max(grown, held + floats);
+        m_vertexBuffer.reset();
+        m_vertexBuffer.setUsage(GL_DYNAMIC_DRAW);
+        if (!m_vertexBuffer.ensureBufferSize(grown * sizeof(float))) {
+            forgetStream();
+            return false;
+        }
+        if (held > 0) {
+            m_vertexBuffer.writeData(0, &m_heldVertices[0], held * sizeof(float));
+        }
+        at = held;
+    }
+    m_uiTail = at;
+    offset = m_uiTail;
+    m_uiTail += floats;
+    // Only the floats that differ from those the tail holds.
+    unsigned int first = 0;
+    unsigned int end = floats;
+    while (first < end && offset + first < held && sameFloats(&m_heldVertices[offset + first], vertices + first, 1)) {
+        ++first;
+    }
+    while (end > first && offset + end <= held && sameFloats(&m_heldVertices[offset + end - 1], vertices + end - 1, 1)) {
+        --end;
+    }
+    if (first < end) {
+        m_vertexBuffer.writeData((offset + first) * sizeof(float), vertices + first, (end - first) * sizeof(float));
+        if (m_heldVertices.size() < offset + floats) {
+            m_heldVertices.resize(offset + floats);
+        }
+        std::copy(vertices + first, vertices + end, m_heldVertices.begin() + offset + first);
+    }
+    return true;
+}
+
+void CCacheRenderMesh::streamMeshData(const CCacheMesh* mesh)
+{
+    if (mesh == NULL) {
+        fillMeshData(NULL, GL_DYNAMIC_DRAW);
+        return;
+    }
+    m_minimum = mesh->getMinimum();
+    m_maximum = mesh->getMaximum();
+    if (m_thisFrame.size() >= kMaxSpans) {
+        rewind();
+    }
+    unsigned int floats = mesh->getVertexFloatCount();
+    unsigned int offset = 0;
+    bool drawable = ensureIndexBuffers(mesh->getIndexDataCount()) &&
+                    (floats == 0 || placeVertices(mesh->getVertexData(), floats, offset));
+    if (!drawable) {
+        for (unsigned int j = 0; j < m_indexBuffers.getCount(); ++j) {
+            m_indexBuffers.getItem(j)->setDrawCount(0);
+        }
+        return;
+    }
+    tagSpan span = {offset, floats};
+    m_thisFrame.push_back(span);
+    m_uiThisFloats += floats;
+    m_vertexBuffer.setLayout(mesh->getVertexFormat(), offset * sizeof(float));
+    if (m_heldIndices.size() < mesh->getIndexDataCount()) {
+        m_heldIndices.resize(mesh->getIndexDataCount());
+    }
+    for (unsigned int j = 0; j < mesh->getIndexDataCount(); ++j) {
+        const CCacheMesh::tagIndexData* data = mesh->getIndexData(j);
+        CIndexBuffer* buffer = m_indexBuffers.getItem(j);
+        if (!startsWith(m_heldIndices[j], *data) || buffer->getName() == 0) {
+            uploadIndexData(buffer, data, GL_DYNAMIC_DRAW);
+            // A list the buffer could not take is not held: the next mesh sends its own.
+            bool taken = buffer->getUsedSize() == data->getCount() * buffer->getIndexSize();
+            m_heldIndices[j] = taken ? *data : CCacheMesh::tagIndexData();
+        }
+        buffer->setDrawCount(data->getCount());
+    }
+    for (unsigned int j = mesh->getIndexDataCount(); j < m_indexBuffers.getCount(); ++j) {
+        m_indexBuffers.getItem(j)->setDrawCount(0);
     }
 }
 
@@ -224,7 +433,7 @@ void CCacheRenderMesh::draw(unsigned int index, bool drawIt)
     }
     if (drawIt) {
         CIndexBuffer* buffer = m_indexBuffers.getItem(index);
-        unsigned int indices = buffer->getUsedSize() / buffer->getIndexSize();
+        unsigned int indices = buffer->getDrawCount();
         if (indices > 0) {
             GLfloat saved = 1.0f;
             GLenum mode = buffer->getPrimitive();
@@ -524,6 +733,14 @@ void CRenderMeshPool::releaseFileMesh(const String& name)
     String key = String(L"File-") + name;
     m_cache.getLevelOne().deleteItem(key);
     m_cache.getLevelTwo().deleteItem(key);
+}
+
+void CRenderMeshPool::rewindDynamicMesh()
+{
+    CCacheRenderMesh* mesh = getDynamicMesh();
+    if (mesh != NULL) {
+        mesh->rewind();
+    }
 }
 
 CCacheRenderMesh* CRenderMeshPool::getDynamicMesh()

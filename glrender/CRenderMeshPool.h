@@ -7,6 +7,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <vector>
+
 #include "containers/Array.h"
 #include "containers/Array2.h"
 #include "containers/Compare.h"
@@ -40,6 +42,9 @@ public:
     unsigned int getAllocatedSize() const { return m_uiAllocated; }
     unsigned int getUsedSize() const { return m_uiUsed; }
 
+    // Writes bytes at offset, inside what is allocated (nothing past it); the used size covers them.
+    void writeData(unsigned int offset, const void* data, unsigned int bytes);
+
 protected:
     // Appends bytes at the used size; nothing when they cannot be allocated.
     void addData(const void* data, unsigned int bytes);
@@ -54,13 +59,28 @@ protected:
 
 class CIndexBuffer : public CBuffer {
 public:
-    CIndexBuffer() : CBuffer(GL_ELEMENT_ARRAY_BUFFER), m_ePrimitive(CCacheMesh::PRIMITIVE_TRIANGLES), m_uiIndexSize(2) {}
+    CIndexBuffer()
+        : CBuffer(GL_ELEMENT_ARRAY_BUFFER), m_ePrimitive(CCacheMesh::PRIMITIVE_TRIANGLES), m_uiIndexSize(2), m_uiLimit(NO_LIMIT)
+    {
+    }
 
+    virtual void reset()
+    {
+        CBuffer::reset();
+        m_uiLimit = NO_LIMIT;
+    }
     void addIndexData(const void* data, unsigned int bytes, CCacheMesh::EPrimitiveType mode, unsigned int indexSize);
     void bind();
     void unbind();
     CCacheMesh::EPrimitiveType getPrimitive() const { return m_ePrimitive; }
     unsigned int getIndexSize() const { return m_uiIndexSize; }
+    // A draw takes the first count indices of those held (all after a reset).
+    void setDrawCount(unsigned int count) { m_uiLimit = count; }
+    unsigned int getDrawCount() const
+    {
+        unsigned int held = m_uiIndexSize != 0 ? m_uiUsed / m_uiIndexSize : 0;
+        return held < m_uiLimit ? held : m_uiLimit;
+    }
 
     TAVREL_DECLARE_ALLOCATOR("CIndexBuffer")
 
@@ -68,26 +88,37 @@ protected:
     virtual const wchar_t* outOfMemoryText() const;
 
 private:
+    static const unsigned int NO_LIMIT = 0xFFFFFFFFu;
+
     CCacheMesh::EPrimitiveType m_ePrimitive;
     unsigned int m_uiIndexSize;
+    unsigned int m_uiLimit;
 };
 
 class CVertexBuffer : public CBuffer {
 public:
-    CVertexBuffer() : CBuffer(GL_ARRAY_BUFFER), m_uiFormat(0) {}
+    CVertexBuffer() : CBuffer(GL_ARRAY_BUFFER), m_uiFormat(0), m_uiBase(0) {}
 
     virtual void reset()
     {
         CBuffer::reset();
         m_uiFormat = 0;
+        m_uiBase = 0;
     }
     // The first data sets the format; data of another format is logged and added anyway.
     void addVertexData(const float* data, unsigned int bytes, unsigned int format);
+    // The vertices drawn next are of format and start base bytes into the buffer.
+    void setLayout(unsigned int format, unsigned int base)
+    {
+        m_uiFormat = format;
+        m_uiBase = base;
+    }
     // Binds and enables the attributes present: position, normal, texture coordinate, colour at
     // locations 0, 1, ... in that order.
     void bind();
     void unbind();
     unsigned int getFormat() const { return m_uiFormat; }
+    unsigned int getBase() const { return m_uiBase; }
 
 protected:
     virtual const wchar_t* outOfMemoryText() const;
@@ -96,19 +127,33 @@ private:
     void enableVertexAttributes(bool enable);
 
     unsigned int m_uiFormat;
+    unsigned int m_uiBase;
 };
 
 class CCacheRenderMesh : public CacheObject {
 public:
-    CCacheRenderMesh() : m_indexBuffers(true), m_fLineWidth(1.0f) {}
+    CCacheRenderMesh() : m_indexBuffers(true), m_fLineWidth(1.0f), m_uiMatch(0), m_uiTail(0), m_uiLastFloats(0), m_uiThisFloats(0) {}
     virtual ~CCacheRenderMesh() {}
 
     // Uploads a CPU mesh; NULL resets the vertex buffer and deletes the index buffers.
     void fillMeshData(const CCacheMesh* mesh, CBuffer::EBufferUsage usage);
+    // Uploads the vertices of a mesh of the same layout again; the index buffers stay.
+    void fillVertexData(const CCacheMesh* mesh);
+    // The dynamic mesh's fill: the meshes of the frames share one vertex buffer. A mesh whose
+    // vertices a mesh of the frame before left in the buffer is drawn from there and sends
+    // nothing; other vertices go to the buffer's tail. An index list is sent only when it is not
+    // the start of the list held. rewind() starts a frame.
+    void streamMeshData(const CCacheMesh* mesh);
+    void rewind();
     // Draws index buffer index (binding the vertex buffer first for index 0, unbinding it after
     // the last one); nothing past the count.
     void draw(unsigned int index, bool drawIt);
     unsigned int getIndexBufferCount() const { return m_indexBuffers.getCount(); }
+    // The indices a draw of index buffer index takes; 0 past the count.
+    unsigned int getDrawCount(unsigned int index) const
+    {
+        return index < m_indexBuffers.getCount() ? m_indexBuffers.getItem(index)->getDrawCount() : 0;
+    }
     void setLineWidth(float width) { m_fLineWidth = width; }
     float getLineWidth() const { return m_fLineWidth; }
     const CVertexBuffer& getVertexBuffer() const { return m_vertexBuffer; }
@@ -119,11 +164,39 @@ public:
     TAVREL_DECLARE_ALLOCATOR("CCacheRenderMesh")
 
 private:
+    // The vertices of one mesh of a frame, in floats from the buffer's start.
+    struct tagSpan {
+        unsigned int offset;
+        unsigned int floats;
+    };
+
+    bool ensureIndexBuffers(unsigned int count);
+    static void uploadIndexData(CIndexBuffer* buffer, const CCacheMesh::tagIndexData* data, CBuffer::EBufferUsage usage);
+    void forgetStream();
+    // Where the vertices are in the buffer, sent there when no span of the frame before holds
+    // them. False when the buffer cannot take them.
+    bool placeVertices(const float* vertices, unsigned int floats, unsigned int& offset);
+    // The first place from the tail on, then from the front, where floats fit in allocated
+    // without covering a span still needed; NO_ROOM when there is none.
+    unsigned int findRoom(unsigned int floats, unsigned int allocated) const;
+    static const unsigned int NO_ROOM = 0xFFFFFFFFu;
+
     CVertexBuffer m_vertexBuffer;
     Array<CIndexBuffer> m_indexBuffers;  // owning
     float m_fLineWidth;
     C3DVector3 m_minimum;
     C3DVector3 m_maximum;
+    // Streaming: what the vertex buffer holds from its start, the spans of the frame before and of
+    // this one in drawing order, the next span of the frame before to look at, the tail (all in
+    // floats), the floats of both frames' spans, and the index lists held.
+    std::vector<float> m_heldVertices;
+    std::vector<tagSpan> m_lastFrame;
+    std::vector<tagSpan> m_thisFrame;
+    unsigned int m_uiMatch;
+    unsigned int m_uiTail;
+    unsigned int m_uiLastFloats;
+    unsigned int m_uiThisFloats;
+    std::vector<CCacheMesh::tagIndexData> m_heldIndices;
 };
 
 class CRenderMeshPool {
@@ -178,6 +251,8 @@ public:
 
     // The mesh the quads of the current session refill at every draw.
     CCacheRenderMesh* getDynamicMesh();
+    // A new frame of the current session: its quads stream from the start of the dynamic mesh.
+    void rewindDynamicMesh();
 
     CachePool<String, CCacheRenderMesh, tagStringCompare>& getCache() { return m_cache; }
 

@@ -46,7 +46,8 @@ void CRenderData::render(C2DRenderer* renderer)
     if (dynamic == NULL) {
         return;
     }
-    dynamic->fillMeshData(mesh, GL_DYNAMIC_DRAW);
+    // Quads that did not change since the frame before send nothing.
+    dynamic->streamMeshData(mesh);
     preDraw(renderer);
     dynamic->draw(0, true);
     endDraw(renderer);

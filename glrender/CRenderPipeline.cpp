@@ -158,6 +158,7 @@ void CRenderPipeline::beginDraw()
         return;
     }
     m_renderers.clear();
+    CRenderMeshPool::getInstance()->rewindDynamicMesh();
     C2DRenderer* screen = new C2DRenderer(0, 0, m_screenContext.uiWidth, m_screenContext.uiHeight, false);
     if (screen != NULL) {
         m_renderers.addLast(ObjectPtr<C2DRenderer>(screen));

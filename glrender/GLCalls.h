@@ -63,8 +63,6 @@ PYROST_GL(void, BindBuffer, (GLenum t, GLuint b), (t, b))
 PYROST_GL(void, BindFramebuffer, (GLenum t, GLuint f), (t, f))
 PYROST_GL(void, BindTexture, (GLenum t, GLuint x), (t, x))
 PYROST_GL(void, BlendFunc, (GLenum s, GLenum d), (s, d))
-PYROST_GL(void, BufferData, (GLenum t, GLsizeiptr s, const void* d, GLenum u), (t, s, d, u))
-PYROST_GL(void, BufferSubData, (GLenum t, GLintptr o, GLsizeiptr s, const void* d), (t, o, s, d))
 PYROST_GL(GLenum, CheckFramebufferStatus, (GLenum t), (t))
 PYROST_GL(void, Clear, (GLbitfield m), (m))
 PYROST_GL(void, ClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))
@@ -92,13 +90,7 @@ PYROST_GL(void, LinkProgram, (GLuint p), (p))
 PYROST_GL(void, PixelStorei, (GLenum p, GLint v), (p, v))
 PYROST_GL(void, ReadPixels, (GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* d), (x, y, w, h, f, t, d))
 PYROST_GL(void, ShaderSource, (GLuint s, GLsizei c, const GLchar* const* t, const GLint* l), (s, c, t, l))
-PYROST_GL(void, TexImage2D,
-          (GLenum t, GLint l, GLint i, GLsizei w, GLsizei h, GLint b, GLenum f, GLenum ty, const void* d),
-          (t, l, i, w, h, b, f, ty, d))
 PYROST_GL(void, TexParameteri, (GLenum t, GLenum p, GLint v), (t, p, v))
-PYROST_GL(void, TexSubImage2D,
-          (GLenum t, GLint l, GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum ty, const void* d),
-          (t, l, x, y, w, h, f, ty, d))
 PYROST_GL(void, Uniform1f, (GLint l, GLfloat v), (l, v))
 PYROST_GL(void, Uniform1fv, (GLint l, GLsizei c, const GLfloat* v), (l, c, v))
 PYROST_GL(void, Uniform1i, (GLint l, GLint v), (l, v))
@@ -117,6 +109,61 @@ PYROST_GL(void, VertexAttribPointer, (GLuint i, GLint s, GLenum t, GLboolean n, 
           (i, s, t, n, st, p))
 PYROST_GL(void, Viewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
 #undef PYROST_GL
+
+// Uploads also count the bytes they carry.
+inline void countBufferBytes(GLenum target, GLsizeiptr size, const void* data)
+{
+    if (data == NULL || size <= 0) {
+        return;
+    }
+    unsigned long long& bytes = target == GL_ELEMENT_ARRAY_BUFFER ? hooks().indexBytes : hooks().vertexBytes;
+    bytes += static_cast<unsigned long long>(size);
+}
+inline void countTextureBytes(GLsizei w, GLsizei h, GLenum format, GLenum type, const void* data)
+{
+    if (data == NULL || w <= 0 || h <= 0) {
+        return;
+    }
+    unsigned long long texel = 4;
+    if (type == GL_UNSIGNED_SHORT_5_6_5 || type == GL_UNSIGNED_SHORT_4_4_4_4 || type == GL_UNSIGNED_SHORT_5_5_5_1) {
+        texel = 2;
+    } else if (format == GL_RGB) {
+        texel = 3;
+    } else if (format == GL_LUMINANCE_ALPHA) {
+        texel = 2;
+    } else if (format == GL_ALPHA || format == GL_LUMINANCE) {
+        texel = 1;
+    }
+    hooks().textureBytes += texel * static_cast<unsigned long long>(w) * static_cast<unsigned long long>(h);
+}
+inline void BufferData(GLenum t, GLsizeiptr s, const void* d, GLenum u)
+{
+    ++hooks().glCalls[PYROST_GL_BufferData];
+    countBufferBytes(t, s, d);
+    ::glBufferData(t, s, d, u);
+    afterCall(PYROST_GL_BufferData);
+}
+inline void BufferSubData(GLenum t, GLintptr o, GLsizeiptr s, const void* d)
+{
+    ++hooks().glCalls[PYROST_GL_BufferSubData];
+    countBufferBytes(t, s, d);
+    ::glBufferSubData(t, o, s, d);
+    afterCall(PYROST_GL_BufferSubData);
+}
+inline void TexImage2D(GLenum t, GLint l, GLint i, GLsizei w, GLsizei h, GLint b, GLenum f, GLenum ty, const void* d)
+{
+    ++hooks().glCalls[PYROST_GL_TexImage2D];
+    countTextureBytes(w, h, f, ty, d);
+    ::glTexImage2D(t, l, i, w, h, b, f, ty, d);
+    afterCall(PYROST_GL_TexImage2D);
+}
+inline void TexSubImage2D(GLenum t, GLint l, GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum ty, const void* d)
+{
+    ++hooks().glCalls[PYROST_GL_TexSubImage2D];
+    countTextureBytes(w, h, f, ty, d);
+    ::glTexSubImage2D(t, l, x, y, w, h, f, ty, d);
+    afterCall(PYROST_GL_TexSubImage2D);
+}
 
 // Calls that make or delete GL objects also keep the live counts.
 inline GLuint CreateProgram()

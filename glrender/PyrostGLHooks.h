@@ -56,6 +56,11 @@ struct tagPyrostGLHooks {
     int eglPendingError;
     // Above 0: what GL_MAX_TEXTURE_IMAGE_UNITS reads as.
     int maxTextureUnits;
+    // Bytes handed to GL with their data (an allocation without data counts nothing): texture
+    // images, vertex buffers and index buffers.
+    unsigned long long textureBytes;
+    unsigned long long vertexBytes;
+    unsigned long long indexBytes;
 };
 
 typedef tagPyrostGLHooks* (*PFN_GetPyrostGLHooks)();

@@ -13,7 +13,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -21,7 +20,6 @@
 #include <vector>
 
 #include "features/control/cluster/ClusterRecords.h"
-#include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/config/CLogicParser.h"
 #include "platform/framework/config/CSXMLElement.h"
@@ -262,57 +260,19 @@ void tagEventPrinter::onDispatchEvent(Object*, unsigned int id, Object* data)
 
 bool CListenMode::isRequested(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--listen") == 0) {
-            return true;
-        }
-    }
-    return false;
+    return hasArgument(argc, argv, "--listen");
 }
 
 int CListenMode::run(int argc, char** argv)
 {
     CHost::tagSettings settings;
     long port = -1;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--listen") {
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            printUsage(stdout);
-            return 0;
-        }
-        bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
-        if (arg == "--port" && hasValue) {
-            if (!readPortValue(argv[++i], 0, 65535, port)) {
-                fprintf(stderr, "tavrel-sim: bad port '%s' (0 to 65535)\n", argv[i]);
-                return 2;
-            }
-            continue;
-        }
-        if ((arg == "--out" || arg == "--config") && hasValue) {
-            String value = String::convertFromMBCS(argv[++i]);
-            (arg == "--out" ? settings.strOutFolder : settings.strConfigFolder) = value;
-            continue;
-        }
-        fprintf(stderr, "tavrel-sim: %s '%s'\n",
-                arg == "--out" || arg == "--config" || arg == "--port" ? "missing value after" : "unknown option",
-                arg.c_str());
-        printUsage(stderr);
-        return 2;
-    }
-    if (!finishFolderSettings(settings)) {
-        return 2;
-    }
-
-    CLog::setLevel(CLog::LEVEL_WARNING);
+    const CRealClockRun::tagOptions options = {"--listen", "--port", "port", 0, 65535, nullptr};
     // The same checks as every mode; they load touch/touch.ini, whose [INPUT] gives the port.
     COutFolderLock lock;
-    if (!checkConfiguration(settings.strConfigFolder) ||
-        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder) ||
-        !lock.acquire(settings.strOutFolder)) {
-        return 1;
+    int exitCode = CRealClockRun::prepare(argc, argv, options, settings, port, lock);
+    if (exitCode >= 0) {
+        return exitCode;
     }
     InputInfo& input = CConfigParser::getInstance()->getInputInfo();
     input.simulationServiceEnabled = true;

@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <thread>
 
+#include "apps/tavrel-sim/OutFolderLock.h"
+#include "apps/tavrel-sim/SimPaths.h"
+#include "apps/tavrel-sim/StartChecks.h"
 #include "host/CHost.h"
+#include "platform/framework/base/CLog.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
 
@@ -55,6 +59,56 @@ private:
 };
 
 } // namespace
+
+int CRealClockRun::prepare(int argc, char** argv, const tagOptions& options, CHost::tagSettings& settings, long& port,
+                           COutFolderLock& lock)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == options.flag) {
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            printUsage(stdout);
+            return 0;
+        }
+        int taken = options.more ? options.more(argc, argv, i) : 0;
+        if (taken < 0) {
+            return 2;
+        }
+        if (taken > 0) {
+            i += taken - 1;
+            continue;
+        }
+        bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+        if (arg == options.portOption && hasValue) {
+            if (!readPortValue(argv[++i], options.minPort, options.maxPort, port)) {
+                fprintf(stderr, "tavrel-sim: bad %s '%s' (%ld to %ld)\n", options.portName, argv[i], options.minPort,
+                        options.maxPort);
+                return 2;
+            }
+            continue;
+        }
+        if ((arg == "--out" || arg == "--config") && hasValue) {
+            String value = String::convertFromMBCS(argv[++i]);
+            (arg == "--out" ? settings.strOutFolder : settings.strConfigFolder) = value;
+            continue;
+        }
+        fprintf(stderr, "tavrel-sim: %s '%s'\n",
+                arg == "--out" || arg == "--config" || arg == options.portOption ? "missing value after"
+                                                                                 : "unknown option",
+                arg.c_str());
+        printUsage(stderr);
+        return 2;
+    }
+    if (!finishFolderSettings(settings)) {
+        return 2;
+    }
+    CLog::setLevel(CLog::LEVEL_WARNING);
+    bool ready = checkConfiguration(settings.strConfigFolder) &&
+                 prepareOutFolder(settings.strOutFolder, settings.strStateFolder) && lock.acquire(settings.strOutFolder);
+    return ready ? -1 : 1;
+}
 
 CRealClockRun::CRealClockRun()
 {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -64,6 +65,17 @@ inline bool finishFolderSettings(CHost::tagSettings& settings)
         settings.strOutFolder = L"out";
     }
     return true;
+}
+
+// True when one of the arguments is this one (a mode's flag, --help).
+inline bool hasArgument(int argc, char** argv, const char* name)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], name) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A whole decimal number from min to max; false when the text is anything else.

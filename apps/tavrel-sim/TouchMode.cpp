@@ -18,7 +18,6 @@
 #include "apps/tavrel-sim/SimScript.h"
 #include "apps/tavrel-sim/SimulatorAnswers.h"
 #include "apps/tavrel-sim/StartChecks.h"
-#include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/io/CFile.h"
 #include "platform/framework/io/CFolder.h"
@@ -331,12 +330,7 @@ void CTouchMode::shutDown()
 
 bool CTouchMode::isSimulatorRequested(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--simulator") == 0) {
-            return true;
-        }
-    }
-    return false;
+    return hasArgument(argc, argv, "--simulator");
 }
 
 int CTouchMode::runSimulator(int argc, char** argv)
@@ -344,52 +338,18 @@ int CTouchMode::runSimulator(int argc, char** argv)
     CHost::tagSettings settings;
     CRenderDemo::tagOptions renderOptions;
     long port = -1;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--simulator") {
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            printUsage(stdout);
+    CRealClockRun::tagOptions options = {"--simulator", "--simulator-port", "simulator port", 1, 65535, nullptr};
+    // The engine that draws the frames the tool asks for.
+    options.more = [&renderOptions](int count, char** args, int i) {
+        if (strcmp(args[i], "--engine") != 0) {
             return 0;
         }
-        bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
-        if (arg == "--engine") {
-            if (CRenderDemo::parseOption(argc, argv, i, renderOptions, stderr) < 0) {
-                return 2;
-            }
-            ++i;
-            continue;
-        }
-        if (arg == "--simulator-port" && hasValue) {
-            if (!readPortValue(argv[++i], 1, 65535, port)) {
-                fprintf(stderr, "tavrel-sim: bad simulator port '%s' (1 to 65535)\n", argv[i]);
-                return 2;
-            }
-            continue;
-        }
-        if ((arg == "--out" || arg == "--config") && hasValue) {
-            String value = String::convertFromMBCS(argv[++i]);
-            (arg == "--out" ? settings.strOutFolder : settings.strConfigFolder) = value;
-            continue;
-        }
-        fprintf(stderr, "tavrel-sim: %s '%s'\n",
-                arg == "--out" || arg == "--config" || arg == "--simulator-port" ? "missing value after"
-                                                                                 : "unknown option",
-                arg.c_str());
-        printUsage(stderr);
-        return 2;
-    }
-    if (!finishFolderSettings(settings)) {
-        return 2;
-    }
-
-    CLog::setLevel(CLog::LEVEL_WARNING);
+        return CRenderDemo::parseOption(count, args, i, renderOptions, stderr) < 0 ? -1 : 2;
+    };
     COutFolderLock lock;
-    if (!checkConfiguration(settings.strConfigFolder) ||
-        !prepareOutFolder(settings.strOutFolder, settings.strStateFolder) ||
-        !lock.acquire(settings.strOutFolder)) {
-        return 1;
+    int exitCode = CRealClockRun::prepare(argc, argv, options, settings, port, lock);
+    if (exitCode >= 0) {
+        return exitCode;
     }
     CRealClockRun clock; // the real clock; before the host starts any thread
     std::string from = loadTouchSettings(settings.strConfigFolder);

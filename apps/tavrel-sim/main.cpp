@@ -1,7 +1,6 @@
 // tavrel-sim: the simulated head unit on a desk. Starts the host with the simulation plug-in,
 // plays the scripted scenes (scenes/Scenes.h) on the simulated clock, shuts down and sums up.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "apps/tavrel-sim/ListenMode.h"
@@ -22,11 +21,9 @@ using namespace Tavrel;
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
-            printUsage(stdout);
-            return 0;
-        }
+    if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
+        printUsage(stdout);
+        return 0;
     }
     // --listen [--port N]: the simulation channel on the real clock, until SIGINT or SIGTERM.
     if (CListenMode::isRequested(argc, argv)) {

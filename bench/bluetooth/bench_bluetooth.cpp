@@ -16,11 +16,13 @@
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
+#include "bench/ServiceRoadBench.h"
 #include "host/CHost.h"
 
 namespace {
 
 using namespace Tavrel;
+using namespace TavrelBench;
 
 const unsigned int CONTACTS = 1000;
 const unsigned int PAGE = 20;
@@ -30,9 +32,7 @@ void BM_PhoneBook_Load1000(benchmark::State& state)
     CLog::setLevel(CLog::LEVEL_WARNING);
     CTime::useManualClock(0); // the simulated services' busy waits take no real time
     CHost host;
-    CHost::tagSettings settings;
-    settings.strOutFolder = L"/tmp/tavrel-bench-bluetooth";
-    if (!host.startUp(settings)) {
+    if (!host.startUp(benchSettings(L"/tmp/tavrel-bench-bluetooth"))) {
         state.SkipWithError("the host did not start (is libMimsey.so beside the host library?)");
         CTime::useSystemClock();
         return;
@@ -76,7 +76,7 @@ void BM_StdQueue_Load1000(benchmark::State& state)
         unsigned int start;
         std::vector<std::unique_ptr<tagContact>> rows;
     };
-    std::deque<std::function<void()>> queue;
+    StdQueue queue;
     std::vector<std::unique_ptr<tagContact>> slots;
     auto service = [&queue, &slots](unsigned int start, unsigned int count) {
         tagPage* page = new tagPage{start, {}};
@@ -108,11 +108,7 @@ void BM_StdQueue_Load1000(benchmark::State& state)
                 service(*request, PAGE);
                 delete request;
             });
-            while (!queue.empty()) {
-                std::function<void()> item = std::move(queue.front());
-                queue.pop_front();
-                item();
-            }
+            runStdQueue(queue);
         }
     }
     if (!slots.back()) {

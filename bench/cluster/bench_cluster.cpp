@@ -15,23 +15,15 @@
 #include "platform/framework/config/CLogicParser.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
+#include "bench/ServiceRoadBench.h"
 #include "host/CHost.h"
 
 namespace {
 
 using namespace Tavrel;
+using namespace TavrelBench;
 
-struct tagCounter : IEventListener {
-    void onDispatchEvent(Object*, unsigned int, Object*) override { ++events; }
-    unsigned long long events = 0;
-};
-
-CHost::tagSettings benchSettings()
-{
-    CHost::tagSettings settings;
-    settings.strOutFolder = L"/tmp/tavrel-bench-cluster";
-    return settings;
-}
+const wchar_t* const OUT_FOLDER = L"/tmp/tavrel-bench-cluster";
 
 // One tick on the manual clock: the provider's seven notifiers, the total-info record, its
 // dispatch and the logic's fan-out with every manager listening.
@@ -41,14 +33,14 @@ void BM_Cluster_Tick(benchmark::State& state)
     CLogicParser::getInstance()->loadUserItemsFromText(L"[MIMSEY_CLUSTER]\nauto_simulate_cluster=true\n");
     CTime::useManualClock(0);
     CHost host;
-    if (!host.startUp(benchSettings())) {
+    if (!host.startUp(benchSettings(OUT_FOLDER))) {
         state.SkipWithError("the host did not start (is libMimsey.so beside the host library?)");
         CTime::useSystemClock();
         return;
     }
     CMessageQueue* queue = CMessageQueue::getInstance();
     queue->runUntilIdle();
-    tagCounter signals; // one total info per tick on the proxy
+    tagEventCounter signals; // one total info per tick on the proxy
     CAbstSvcBaseCluster::getInstance()->addEventListener(&signals);
     for (auto _ : state) {
         queue->advance(100);
@@ -73,7 +65,7 @@ void BM_StdQueue_Tick(benchmark::State& state)
         unsigned int value;
         unsigned int requestId;
     };
-    std::deque<std::function<void()>> queue;
+    StdQueue queue;
     unsigned long long events = 0;
     for (auto _ : state) {
         tagRecord* record = new tagRecord{7, 1};
@@ -81,11 +73,7 @@ void BM_StdQueue_Tick(benchmark::State& state)
             events += record->requestId;
             delete record;
         });
-        while (!queue.empty()) {
-            std::function<void()> item = std::move(queue.front());
-            queue.pop_front();
-            item();
-        }
+        runStdQueue(queue);
     }
     benchmark::DoNotOptimize(events);
     state.SetItemsProcessed(state.iterations());
@@ -137,7 +125,7 @@ void BM_Logic_DriveInfoUpdate(benchmark::State& state)
 {
     CLog::setLevel(CLog::LEVEL_WARNING);
     CTime::useManualClock(0);
-    CHost::tagSettings settings = benchSettings();
+    CHost::tagSettings settings = benchSettings(OUT_FOLDER);
     settings.bLoadSimulation = false; // only this benchmark's records reach the logic
     CHost host;
     if (!host.startUp(settings)) {
@@ -148,7 +136,7 @@ void BM_Logic_DriveInfoUpdate(benchmark::State& state)
     CMessageQueue* queue = CMessageQueue::getInstance();
     queue->runUntilIdle();
     CAbstSvcBaseCluster* proxy = CAbstSvcBaseCluster::getInstance();
-    tagCounter counter;
+    tagEventCounter counter;
     CLogicBaseCluster::getInstance()->addEventListener(&counter);
     unsigned int i = 0;
     for (auto _ : state) {
@@ -250,7 +238,7 @@ void BM_Std_DriveInfoUpdate(benchmark::State& state)
             raise(407);
         }
     };
-    std::deque<std::function<void()>> queue;
+    StdQueue queue;
     unsigned int i = 0;
     for (auto _ : state) {
         CData_Sig_Cluster_totalInfo* total = driveInfo(++i);
@@ -258,11 +246,7 @@ void BM_Std_DriveInfoUpdate(benchmark::State& state)
             hear(total);
             delete total;
         });
-        while (!queue.empty()) {
-            std::function<void()> item = std::move(queue.front());
-            queue.pop_front();
-            item();
-        }
+        runStdQueue(queue);
     }
     if (events != 8ull * state.iterations()) {
         state.SkipWithError("an update did not raise its eight events");

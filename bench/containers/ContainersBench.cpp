@@ -58,7 +58,7 @@ void BM_Array_Append(benchmark::State& state)
         benchmark::DoNotOptimize(array.getItem(0));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetLabel("ours");
+    state.SetLabel(state.range(0) == 1 << 14 ? "ours; goal <= 1.5" : "ours");
 }
 
 void BM_StdVector_Append(benchmark::State& state)
@@ -135,7 +135,7 @@ void BM_StdVector_AppendString(benchmark::State& state)
 
 // --- Map: pointer values (non-owning, so only the tree is timed) ---
 
-void mapInsert(benchmark::State& state, const std::vector<int>& keys)
+void mapInsert(benchmark::State& state, const std::vector<int>& keys, const char* label = "ours")
 {
     std::vector<Item> items(keys.size());
     for (auto _ : state) {
@@ -146,7 +146,7 @@ void mapInsert(benchmark::State& state, const std::vector<int>& keys)
         benchmark::DoNotOptimize(map.getCount());
     }
     state.SetItemsProcessed(state.iterations() * keys.size());
-    state.SetLabel("ours");
+    state.SetLabel(label);
 }
 
 void stdMapInsert(benchmark::State& state, const std::vector<int>& keys)
@@ -204,7 +204,10 @@ void stdMapLookup(benchmark::State& state, const std::vector<int>& keys)
 
 void BM_Map_PtrInsertRandom(benchmark::State& state) { mapInsert(state, randomKeys(state.range(0))); }
 void BM_StdMap_PtrInsertRandom(benchmark::State& state) { stdMapInsert(state, randomKeys(state.range(0))); }
-void BM_Map_PtrInsertAscending(benchmark::State& state) { mapInsert(state, ascendingKeys(state.range(0))); }
+void BM_Map_PtrInsertAscending(benchmark::State& state)
+{
+    mapInsert(state, ascendingKeys(state.range(0)), state.range(0) == 1 << 12 ? "ours; goal <= 1.3" : "ours");
+}
 void BM_StdMap_PtrInsertAscending(benchmark::State& state) { stdMapInsert(state, ascendingKeys(state.range(0))); }
 void BM_Map_PtrLookupRandom(benchmark::State& state) { mapLookup(state, randomKeys(state.range(0)), false); }
 void BM_StdMap_PtrLookupRandom(benchmark::State& state) { stdMapLookup(state, randomKeys(state.range(0))); }

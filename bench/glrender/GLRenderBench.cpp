@@ -2,10 +2,13 @@
 // software engine, in the same run and through the render front as the host drives them: both
 // draw the same tree into the screen's pixels in memory (Pyrost reads its frame back, Quillet
 // keeps its bitmap); nothing is encoded. Steady frames (the tree unchanged) and frames whose
-// status bar changes. The GL side also counts draw calls beside the items of the tree, and the hit
-// rates of the texture pool and the glyph atlas. The pairs leave out what only the GL engine draws;
-// the gl+filters+3d figures, GL alone, add the glass panel, the arc gauge, the 3D car and the water
-// ripple.
+// status bar changes. The pairs leave out what only the GL engine draws; the Filters3D figures, GL
+// alone, add the glass panel, the arc gauge, the 3D car and the water ripple, and the GlowBloom
+// ones also light the English title with a glow and the car with bloom.
+// On llvmpipe the rasteriser's own work dominates a GL frame, so the GL side also tells what a
+// frame sends and runs, the figures that carry over to a GPU: draw calls, passes (render targets
+// bound), and the bytes of textures, indices and vertices uploaded, each per frame; and the hit
+// rates of the texture pool and the glyph atlas.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -80,7 +83,7 @@ class Screen {
 public:
     // Without glOnly the parts only the GL engine draws (the glass panel, the gauge, the car and the
     // water ripple) leave the tree, so that both engines draw the same items.
-    Screen(const char* plugin, bool list, bool glOnly) : m_bList(list), m_ok(false)
+    Screen(const char* plugin, bool list, bool glOnly, bool lit) : m_bList(list), m_ok(false)
     {
         CLog::setLevel(CLog::LEVEL_ERROR);
         CRenderEngine* front = CRenderEngine::getInstance();
@@ -98,6 +101,11 @@ public:
             m_screen.getRoot()->removeChild(m_screen.getGauge());
             m_screen.getRoot()->removeChild(m_screen.getCarView());
             m_screen.getMediaTile()->removeFilter(m_screen.getRipple());
+        }
+        if (lit) {
+            m_screen.getTitle()->setGlowColor(0x6040A0FF);
+            m_screen.getCarView()->getScene()->setBloomIntensity(1.5f);
+            m_screen.getCarView()->getScene()->setEmissiveBlurSize(4.0f);
         }
         m_ok = true;
     }
@@ -127,9 +135,9 @@ private:
     bool m_ok;
 };
 
-void run(benchmark::State& state, const char* plugin, bool changing, bool list = false, bool glOnly = false)
+void run(benchmark::State& state, const char* plugin, bool changing, bool list = false, bool glOnly = false, bool lit = false)
 {
-    Screen screen(plugin, list, glOnly);
+    Screen screen(plugin, list, glOnly, lit);
     if (!screen.ok()) {
         state.SkipWithError("the engine or the demo screen could not be set up");
         return;
@@ -143,7 +151,10 @@ void run(benchmark::State& state, const char* plugin, bool changing, bool list =
     PFN_GetPyrostCacheStats statsOf =
         self != NULL ? reinterpret_cast<PFN_GetPyrostCacheStats>(dlsym(self, "getPyrostCacheStats")) : NULL;
     tagPyrostGLHooks* hooks = hooksOf != NULL ? hooksOf() : NULL;
-    unsigned long long draws = hooks != NULL ? hooks->glCalls[PYROST_GL_DrawElements] : 0;
+    tagPyrostGLHooks start = {};
+    if (hooks != NULL) {
+        start = *hooks;
+    }
     tagPyrostCacheStats before = {};
     if (statsOf != NULL) {
         statsOf(&before);
@@ -156,10 +167,26 @@ void run(benchmark::State& state, const char* plugin, bool changing, bool list =
         screen.frame();
     }
     state.counters["items"] = screen.items();
-    if (hooks != NULL) {
-        double perFrame = double(hooks->glCalls[PYROST_GL_DrawElements] - draws) / double(state.iterations());
-        state.counters["draws"] = perFrame;
-        state.counters["items_per_draw"] = perFrame > 0 ? screen.items() / perFrame : 0;
+    if (hooks == NULL) {
+        // The software engine: the anchor of the pair.
+        state.SetLabel("anchor");
+    } else {
+        double frames = double(state.iterations());
+        double draws = double(hooks->glCalls[PYROST_GL_DrawElements] - start.glCalls[PYROST_GL_DrawElements]) / frames;
+        double passes = double(hooks->glCalls[PYROST_GL_BindFramebuffer] - start.glCalls[PYROST_GL_BindFramebuffer]) / frames;
+        double textures = double(hooks->textureBytes - start.textureBytes) / frames;
+        double indices = double(hooks->indexBytes - start.indexBytes) / frames;
+        double vertices = double(hooks->vertexBytes - start.vertexBytes) / frames;
+        state.counters["draws"] = draws;
+        state.counters["items_per_draw"] = draws > 0 ? screen.items() / draws : 0;
+        state.counters["passes"] = passes;
+        state.counters["texture_bytes"] = textures;
+        state.counters["index_bytes"] = indices;
+        state.counters["vertex_bytes"] = vertices;
+        char note[200];
+        std::snprintf(note, sizeof(note), "ours; a frame: %.0f draws, %.0f passes, uploads %.0f B textures, %.0f B indices, %.0f B vertices",
+                      draws, passes, textures, indices, vertices);
+        state.SetLabel(note);
     }
     if (statsOf != NULL) {
         tagPyrostCacheStats after = {};
@@ -204,6 +231,15 @@ void BM_DemoFrame_GL_Filters3D_Changing(benchmark::State& state)
     run(state, "libPyrost.so", true, false, true);
 }
 
+void BM_DemoFrame_GL_GlowBloom_Steady(benchmark::State& state)
+{
+    run(state, "libPyrost.so", false, false, true, true);
+}
+void BM_DemoFrame_GL_GlowBloom_Changing(benchmark::State& state)
+{
+    run(state, "libPyrost.so", true, false, true, true);
+}
+
 void BM_ListFrame_GL(benchmark::State& state)
 {
     run(state, "libPyrost.so", false, true);
@@ -213,14 +249,17 @@ void BM_ListFrame_Quillet(benchmark::State& state)
     run(state, "libQuillet.so", false, true);
 }
 
-BENCHMARK(BM_DemoFrame_GL_Steady)->Name("BM_DemoFrame/800x480/steady/gl")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoFrame_Quillet_Steady)->Name("BM_DemoFrame/800x480/steady/quillet")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoFrame_GL_Changing)->Name("BM_DemoFrame/800x480/changing/gl")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoFrame_Quillet_Changing)->Name("BM_DemoFrame/800x480/changing/quillet")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoFrame_GL_Filters3D_Steady)->Name("BM_DemoFrame/800x480/steady/gl+filters+3d")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoFrame_GL_Filters3D_Changing)->Name("BM_DemoFrame/800x480/changing/gl+filters+3d")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListFrame_GL)->Name("BM_ListFrame/800x480/32rows/gl")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListFrame_Quillet)->Name("BM_ListFrame/800x480/32rows/quillet")->Unit(benchmark::kMillisecond);
+// Paired by name: BM_GL_<item> (ours) beside BM_Quillet_<item> (the anchor).
+BENCHMARK(BM_DemoFrame_GL_Steady)->Name("BM_GL_DemoFrame/800x480/steady")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_Quillet_Steady)->Name("BM_Quillet_DemoFrame/800x480/steady")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_Changing)->Name("BM_GL_DemoFrame/800x480/changing")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_Quillet_Changing)->Name("BM_Quillet_DemoFrame/800x480/changing")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_Filters3D_Steady)->Name("BM_GL_DemoFrameFilters3D/800x480/steady")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_Filters3D_Changing)->Name("BM_GL_DemoFrameFilters3D/800x480/changing")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_GlowBloom_Steady)->Name("BM_GL_DemoFrameGlowBloom/800x480/steady")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFrame_GL_GlowBloom_Changing)->Name("BM_GL_DemoFrameGlowBloom/800x480/changing")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFrame_GL)->Name("BM_GL_ListFrame/800x480/32rows")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFrame_Quillet)->Name("BM_Quillet_ListFrame/800x480/32rows")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

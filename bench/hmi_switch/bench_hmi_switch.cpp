@@ -14,11 +14,13 @@
 #include "features/control/hmistate/CLogicBaseHMIState.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/service/CMessageQueue.h"
+#include "bench/ServiceRoadBench.h"
 #include "host/CHost.h"
 
 namespace {
 
 using namespace Tavrel;
+using namespace TavrelBench;
 
 const char* const FOLDER = "/tmp/tavrel-bench-hmi-switch";
 
@@ -77,7 +79,7 @@ void BM_Road_Switch(benchmark::State& state)
     logic->removeEventListener(&results);
     host.shutDown();
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel("ours");
+    state.SetLabel("ours; goal <= 5");
 }
 BENCHMARK(BM_Road_Switch);
 
@@ -90,7 +92,7 @@ void BM_StdQueue_Switch(benchmark::State& state)
         unsigned int value;
         unsigned int requestId;
     };
-    std::deque<std::function<void()>> queue;
+    StdQueue queue;
     unsigned int nextRequest = 0;
     unsigned int answersIn = 0;
     unsigned long long switches = 0;
@@ -124,11 +126,7 @@ void BM_StdQueue_Switch(benchmark::State& state)
                 delete args;
             });
         }
-        while (!queue.empty()) {
-            std::function<void()> item = std::move(queue.front());
-            queue.pop_front();
-            item();
-        }
+        runStdQueue(queue);
     }
     if (switches != static_cast<unsigned long long>(state.iterations())) {
         state.SkipWithError("a switch did not get its answers");

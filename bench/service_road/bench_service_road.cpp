@@ -12,23 +12,15 @@
 #include "features/control/xxx/CLogicBaseXxx.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/service/CMessageQueue.h"
+#include "bench/ServiceRoadBench.h"
 #include "host/CHost.h"
 
 namespace {
 
 using namespace Tavrel;
+using namespace TavrelBench;
 
-struct tagCounter : IEventListener {
-    void onDispatchEvent(Object*, unsigned int, Object*) override { ++events; }
-    unsigned long long events = 0;
-};
-
-CHost::tagSettings benchSettings()
-{
-    CHost::tagSettings settings;
-    settings.strOutFolder = L"/tmp/tavrel-bench-service-road";
-    return settings;
-}
+const wchar_t* const OUT_FOLDER = L"/tmp/tavrel-bench-service-road";
 
 // logic.funcB -> client object -> imp_funcB -> invoke -> queue -> onDispatchServiceMethod ->
 // CImpSvcXxx::funcB -> dispatchMethodResponse -> queue -> proxy listeners -> logic event 0.
@@ -36,14 +28,14 @@ void BM_Road_RoundTrip(benchmark::State& state)
 {
     CLog::setLevel(CLog::LEVEL_WARNING);
     CHost host;
-    if (!host.startUp(benchSettings())) {
+    if (!host.startUp(benchSettings(OUT_FOLDER))) {
         state.SkipWithError("the host did not start (is libMimsey.so beside the host library?)");
         return;
     }
     CMessageQueue* queue = CMessageQueue::getInstance();
     queue->runUntilIdle();
     CLogicBaseXxx* logic = CLogicBaseXxx::getInstance();
-    tagCounter counter;
+    tagEventCounter counter;
     logic->addEventListener(&counter);
     CData_Xxx_ParamName param(7, L"seven");
     for (auto _ : state) {
@@ -56,7 +48,7 @@ void BM_Road_RoundTrip(benchmark::State& state)
     logic->removeEventListener(&counter);
     host.shutDown();
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel("ours");
+    state.SetLabel("ours; goal <= 2.5");
 }
 BENCHMARK(BM_Road_RoundTrip);
 
@@ -69,7 +61,7 @@ void BM_StdQueue_RoundTrip(benchmark::State& state)
         std::wstring name;
         unsigned int requestId;
     };
-    std::deque<std::function<void()>> queue;
+    StdQueue queue;
     unsigned int nextRequest = 0;
     unsigned long long events = 0;
     unsigned int kept = 0;
@@ -94,11 +86,7 @@ void BM_StdQueue_RoundTrip(benchmark::State& state)
             delete record;
         });
         kept = id;
-        while (!queue.empty()) {
-            std::function<void()> item = std::move(queue.front());
-            queue.pop_front();
-            item();
-        }
+        runStdQueue(queue);
     }
     benchmark::DoNotOptimize(kept);
     if (events != static_cast<unsigned long long>(state.iterations())) {
@@ -116,7 +104,7 @@ void BM_Host_StartUp(benchmark::State& state)
     CLog::setLevel(CLog::LEVEL_WARNING);
     for (auto _ : state) {
         CHost host;
-        if (!host.startUp(benchSettings())) {
+        if (!host.startUp(benchSettings(OUT_FOLDER))) {
             state.SkipWithError("the host did not start");
             break;
         }

@@ -219,7 +219,7 @@ void BM_Ours_GlyphHit(benchmark::State& state)
         benchmark::DoNotOptimize(glyph->m_bitmap.buffer);
         i = i + 1 == kHitCount ? 0 : i + 1;
     }
-    state.SetLabel("ours");
+    state.SetLabel("ours; goal <= 1.5");
 }
 BENCHMARK(BM_Ours_GlyphHit);
 

@@ -102,6 +102,41 @@ bool writePng(const std::string& path, const RgbaImage& image)
     return true;
 }
 
+PixelDiff diffPixels(const RgbaImage& actual, const RgbaImage& reference, unsigned int tolerance)
+{
+    PixelDiff diff;
+    diff.picture = reference;
+    for (unsigned int y = 0; y < reference.height; ++y) {
+        for (unsigned int x = 0; x < reference.width; ++x) {
+            const uint8_t* a = actual.at(x, y);
+            const uint8_t* r = reference.at(x, y);
+            unsigned int delta = 0;
+            for (int c = 0; c < 4; ++c) {
+                unsigned int d = a[c] > r[c] ? a[c] - r[c] : r[c] - a[c];
+                delta = d > delta ? d : delta;
+            }
+            diff.worst = delta > diff.worst ? delta : diff.worst;
+            uint8_t* p = diff.picture.at(x, y);
+            if (delta > tolerance) {
+                if (diff.off == 0) {
+                    diff.firstX = x;
+                    diff.firstY = y;
+                }
+                ++diff.off;
+                p[0] = 255;
+                p[1] = 0;
+                p[2] = 0;
+            } else {
+                p[0] = uint8_t(r[0] / 4);
+                p[1] = uint8_t(r[1] / 4);
+                p[2] = uint8_t(r[2] / 4);
+            }
+            p[3] = 255;
+        }
+    }
+    return diff;
+}
+
 std::string goldenDiffFolder()
 {
     const char* binary = std::getenv("TAVREL_BINARY_DIR");
@@ -134,46 +169,15 @@ std::string goldenDiffFolder()
                                              << golden.width << "x" << golden.height << "; actual in " << stem
                                              << ".actual.png";
     }
-    RgbaImage diff = golden;
-    unsigned long long off = 0;
-    unsigned int firstX = 0, firstY = 0, worst = 0;
-    for (unsigned int y = 0; y < golden.height; ++y) {
-        for (unsigned int x = 0; x < golden.width; ++x) {
-            const uint8_t* a = actual.at(x, y);
-            const uint8_t* g = golden.at(x, y);
-            unsigned int delta = 0;
-            for (int c = 0; c < 4; ++c) {
-                unsigned int d = a[c] > g[c] ? a[c] - g[c] : g[c] - a[c];
-                delta = d > delta ? d : delta;
-            }
-            uint8_t* p = diff.at(x, y);
-            if (delta > tolerance) {
-                if (off == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-                ++off;
-                worst = delta > worst ? delta : worst;
-                p[0] = 255;
-                p[1] = 0;
-                p[2] = 0;
-                p[3] = 255;
-            } else {
-                p[0] = uint8_t(g[0] / 4);
-                p[1] = uint8_t(g[1] / 4);
-                p[2] = uint8_t(g[2] / 4);
-                p[3] = 255;
-            }
-        }
-    }
-    if (off == 0) {
+    PixelDiff diff = diffPixels(actual, golden, tolerance);
+    if (diff.off == 0) {
         return ::testing::AssertionSuccess();
     }
     writePng(stem + ".actual.png", actual);
-    writePng(stem + ".diff.png", diff);
-    return ::testing::AssertionFailure() << off << " pixels off by more than " << tolerance << " (worst " << worst
-                                         << ", first at " << firstX << "," << firstY << "); see " << stem
-                                         << ".diff.png and " << stem << ".actual.png";
+    writePng(stem + ".diff.png", diff.picture);
+    return ::testing::AssertionFailure() << diff.off << " pixels off by more than " << tolerance << " (worst "
+                                         << diff.worst << ", first at " << diff.firstX << "," << diff.firstY
+                                         << "); see " << stem << ".diff.png and " << stem << ".actual.png";
 }
 
 } // namespace TavrelTest

@@ -26,6 +26,19 @@ struct RgbaImage {
 bool readPng(const std::string& path, RgbaImage& image);
 bool writePng(const std::string& path, const RgbaImage& image);
 
+// How a picture differs from a reference of the same size: the pixels with a channel off by more
+// than the tolerance, the largest channel difference, the first pixel off (row by row), and a
+// picture for a person (red where off, the reference dimmed elsewhere).
+struct PixelDiff {
+    unsigned long long off = 0;
+    unsigned int worst = 0;
+    unsigned int firstX = 0;
+    unsigned int firstY = 0;
+    RgbaImage picture;
+};
+// reference must be as large as actual.
+PixelDiff diffPixels(const RgbaImage& actual, const RgbaImage& reference, unsigned int tolerance);
+
 // Where diff pictures go: $TAVREL_BINARY_DIR/golden-diff, else /tmp/tavrel-golden-diff.
 std::string goldenDiffFolder();
 

@@ -210,7 +210,8 @@ private:
     bool m_bOpen = false;
 };
 
-// UTF-16LE to UTF-8 (a lone surrogate becomes U+FFFD).
+// UTF-16LE to UTF-8 (a lone surrogate becomes U+FFFD). The tool links nothing of the head unit,
+// so that the tests that read the link through it check the head unit's encoding on their own.
 inline std::string utf16ToUtf8(const std::vector<uint8_t>& bytes)
 {
     std::string out;

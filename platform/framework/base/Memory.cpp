@@ -1,9 +1,13 @@
 // The memory manager: a side table of live blocks (address -> size, class entry), sharded by
 // address, written under a sequence per shard and read without a lock: hash tables by start
-// address, and an ordered index of the large blocks for pointers inside them. It never reads a
-// block it did not hand out, and it never throws: a block that its records cannot take is given
-// back and the allocation fails.
+// address, and an ordered index of the large blocks for pointers inside them. Each thread keeps
+// the blocks it freed last, up to a budget, and hands them out again before it asks the C
+// library: such a block stays in the table marked freed, so checkPtr and free treat it as freed.
+// It never reads a block it did not hand out, and it never throws: a block that its records
+// cannot take is given back and the allocation fails.
 #include "platform/framework/base/Memory.h"
+
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdint>
@@ -17,6 +21,17 @@
 
 #include "platform/framework/base/CLog.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVREL_MEMORY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVREL_MEMORY_ASAN 1
+#endif
+#endif
+#ifdef TAVREL_MEMORY_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Tavrel {
 
 namespace {
@@ -24,6 +39,7 @@ namespace {
 struct ClassEntry {
     std::atomic<long> live{0};
     const char* name = NULL; // the text it counts under (its key in the name map)
+    size_t length = 0;       // of the text, its NUL included
 };
 
 struct Block {
@@ -34,9 +50,11 @@ struct Block {
 
 // Blocks up to this size are found from an inside pointer by probing the starts below it.
 const size_t kSmallBlock = 1024;
+// The size of a block kept by a thread for reuse: freed for every reader.
+const size_t kFreedSize = SIZE_MAX;
 
 // A table slot. Readers take no lock, so the fields they probe (address, size) are atomics
-// read inside the shard's sequence; the entry is used by writers only.
+// read inside the shard's sequence; the entry (NULL for a kept block) is used by writers only.
 struct Slot {
     std::atomic<uintptr_t> address{0}; // 0: free slot
     std::atomic<size_t> size{0};
@@ -97,7 +115,8 @@ inline size_t slotOf(uintptr_t address, size_t mask)
 // Open addressing with linear probing; deletion shifts the run back, so no tombstones.
 // Writers hold the shard's sequence odd while they change it; readers probe without a lock
 // and retry when the sequence moved. A grown table's old slots stay readable (they are kept,
-// unchanged, for readers still in them): they add up to less than the current table.
+// unchanged, for readers still in them): they add up to less than the current table. The
+// sequence is 64 bits wide, so an even value read twice means no writer came in between.
 class BlockTable {
 public:
     // Constant-initialised: usable before and after every static constructor and destructor.
@@ -122,18 +141,20 @@ public:
         }
     }
 
-    // Any thread, with no lock: the size of the live block starting at address.
-    bool readStart(uintptr_t address, size_t& size) const
+    uint64_t sequence() const { return m_sequence.load(std::memory_order_acquire); }
+
+    // Any thread, with no lock: the size of the live block starting at address, and the
+    // sequence under which the table said so.
+    bool readStart(uintptr_t address, size_t& size, uint64_t& sequence) const
     {
         for (;;) {
-            unsigned int before = m_sequence.load(std::memory_order_acquire);
+            uint64_t before = m_sequence.load(std::memory_order_acquire);
             if ((before & 1) == 0) {
                 // The mask first: a new mask is only published after its table, so the mask
                 // read never exceeds the table read (the two load at once).
                 size_t mask = m_mask.load(std::memory_order_acquire);
                 const Slots* t = m_current.load(std::memory_order_acquire);
-                bool found = false;
-                size_t foundSize = 0;
+                size_t foundSize = kFreedSize;
                 for (size_t i = slotOf(address, mask); t != NULL; i = (i + 1) & mask) {
                     const Slot& slot = t->at()[i];
                     // Acquire loads of what the writers store with release: a reader that sees
@@ -142,7 +163,6 @@ public:
                     uintptr_t at = slot.address.load(std::memory_order_acquire);
                     if (at == address) {
                         foundSize = slot.size.load(std::memory_order_acquire);
-                        found = true;
                         break;
                     }
                     if (at == 0) {
@@ -151,7 +171,8 @@ public:
                 }
                 if (m_sequence.load(std::memory_order_relaxed) == before) {
                     size = foundSize;
-                    return found;
+                    sequence = before;
+                    return foundSize != kFreedSize;
                 }
             }
             std::this_thread::yield();
@@ -162,7 +183,7 @@ public:
     void lock()
     {
         for (;;) {
-            unsigned int at = m_sequence.load(std::memory_order_relaxed);
+            uint64_t at = m_sequence.load(std::memory_order_relaxed);
             if ((at & 1) == 0 &&
                 m_sequence.compare_exchange_weak(at, at + 1, std::memory_order_acquire,
                                                  std::memory_order_relaxed)) {
@@ -171,9 +192,12 @@ public:
             std::this_thread::yield();
         }
     }
-    void unlock()
+    // The even sequence it leaves.
+    uint64_t unlock()
     {
-        m_sequence.store(m_sequence.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        uint64_t next = m_sequence.load(std::memory_order_relaxed) + 1;
+        m_sequence.store(next, std::memory_order_release);
+        return next;
     }
 
     // The address must not be in the table. False, with the table unchanged, when it must grow
@@ -248,7 +272,7 @@ private:
         return t;
     }
 
-    std::atomic<unsigned int> m_sequence{0};
+    std::atomic<uint64_t> m_sequence{0};
     std::atomic<Slots*> m_current{nullptr}; // its older tables are never freed
     std::atomic<size_t> m_mask{0};          // the current table's, for readers
     size_t m_count = 0;
@@ -282,6 +306,8 @@ struct alignas(64) Shard {
 Shard g_shards[kShardCount];
 std::atomic<unsigned int> g_badPointers{0};
 std::atomic<bool> g_recordChecks{false};
+std::atomic<bool> g_failArmed{false};
+ClassEntry g_unnamed;
 
 // The live blocks are spread over shards by address, each written under its own sequence and
 // read without a lock; live counts are atomic; names, the large-block index, the fault switch
@@ -293,8 +319,6 @@ struct State {
     std::mutex namesLock;
     std::unordered_map<std::string, ClassEntry> byName;
     std::unordered_map<const char*, ClassEntry*> byPointer; // a hit is confirmed by the text
-    ClassEntry unnamed;
-    std::atomic<bool> failArmed{false};
     SpinLock failLock;
     unsigned int failCountdown = 0;
     std::string failName;
@@ -318,11 +342,248 @@ BlockTable& blocksOf(uintptr_t address)
     return g_shards[(static_cast<uint64_t>(address >> 12) * 0x9E3779B97F4A7C15ull) >> 59].blocks;
 }
 
+// --- size classes: a kept block serves any later size of its class ---
+
+// 16-byte steps up to kSmallBlock, then four steps per doubling up to kLargestKept.
+const unsigned int kSmallClasses = kSmallBlock / 16;
+const size_t kLargestKept = 256 * 1024;
+const unsigned int kClassCount = kSmallClasses + 8 * 4;
+const unsigned int kNoClass = kClassCount; // larger blocks have the exact size and are not kept
+
+inline unsigned int classOf(size_t size)
+{
+    if (size <= kSmallBlock) {
+        return size == 0 ? 0 : static_cast<unsigned int>((size - 1) / 16);
+    }
+    if (size > kLargestKept) {
+        return kNoClass;
+    }
+    // 2^k < size <= 2^(k+1), k >= 10, in quarters of 2^k.
+    unsigned int k = 63 - static_cast<unsigned int>(__builtin_clzll(size - 1));
+    size_t quarter = (size_t(1) << k) / 4;
+    unsigned int step = static_cast<unsigned int>((size - (size_t(1) << k) - 1) / quarter);
+    return kSmallClasses + (k - 10) * 4 + step;
+}
+
+inline size_t capacityOf(unsigned int cls)
+{
+    if (cls < kSmallClasses) {
+        return (size_t(cls) + 1) * 16;
+    }
+    unsigned int k = 10 + (cls - kSmallClasses) / 4;
+    return (size_t(1) << k) + ((cls - kSmallClasses) % 4 + 1) * ((size_t(1) << k) / 4);
+}
+
+// --- the thread caches ---
+
+// A check that found a live block, valid while its shard's sequence stays the same.
+struct CheckEntry {
+    uintptr_t address;
+    uint64_t sequence;
+};
+
+// Two ways per set: pointers checked in turn rarely push each other out.
+const unsigned int kCheckSetBits = 8;
+const unsigned int kNameBits = 6;
+// Bytes of freed blocks one thread keeps.
+const size_t kCacheBudget = size_t(1) << 20;
+// Cache operations (and frees past the budget) before a free past the budget trims.
+const unsigned int kTrimInterval = 4096;
+
+// A class name's literal and the entry it counted under.
+struct NameEntry {
+    const char* name;
+    ClassEntry* entry;
+};
+
+// Freed blocks by class, linked through their first word (each is at least 16 bytes); `lows`
+// is each list's shortest length since the last trim: that many blocks were not needed.
+struct ThreadCache {
+    void* heads[kClassCount];
+    uint32_t counts[kClassCount];
+    uint32_t lows[kClassCount];
+    size_t bytes;
+    unsigned int sinceTrim;
+    NameEntry names[size_t(1) << kNameBits];
+    CheckEntry checks[size_t(1) << kCheckSetBits][2];
+    ThreadCache* previous; // in the list of every thread's cache
+    ThreadCache* next;
+};
+
+// Every thread's cache, so that each is reachable from a global (the leak checker does not
+// follow every thread's own pointer).
+SpinLock g_cachesLock;
+ThreadCache* g_caches = NULL;
+
+// Initial-exec: one load from the thread pointer (the library is loaded with the program).
+thread_local ThreadCache* t_cache __attribute__((tls_model("initial-exec"))) = NULL;
+thread_local bool t_cacheGone __attribute__((tls_model("initial-exec"))) = false;
+
+pthread_once_t g_keyOnce = PTHREAD_ONCE_INIT;
+pthread_key_t g_cacheKey;
+bool g_keyMade = false;
+
+inline void poison(void* block, size_t size)
+{
+#ifdef TAVREL_MEMORY_ASAN
+    ASAN_POISON_MEMORY_REGION(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+inline void unpoison(void* block, size_t size)
+{
+#ifdef TAVREL_MEMORY_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+// The links live in the poisoned blocks.
+__attribute__((no_sanitize_address)) void push(ThreadCache* t, unsigned int cls, void* block)
+{
+    *static_cast<void**>(block) = t->heads[cls];
+    poison(block, capacityOf(cls));
+    t->heads[cls] = block;
+    ++t->counts[cls];
+    t->bytes += capacityOf(cls);
+    ++t->sinceTrim;
+}
+
+__attribute__((no_sanitize_address)) void* pop(ThreadCache* t, unsigned int cls)
+{
+    void* block = t->heads[cls];
+    t->heads[cls] = *static_cast<void**>(block);
+    if (--t->counts[cls] < t->lows[cls]) {
+        t->lows[cls] = t->counts[cls];
+    }
+    t->bytes -= capacityOf(cls);
+    ++t->sinceTrim;
+    return block;
+}
+
+void removeLarge(uintptr_t address);
+
+// Gives a kept block back to the C library, and its records with it.
+void release(unsigned int cls, void* block)
+{
+    uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    {
+        BlockTable& blocks = blocksOf(address);
+        std::lock_guard<BlockTable> guard(blocks);
+        Slot* slot = blocks.find(address);
+        if (slot != NULL) {
+            blocks.erase(slot);
+        }
+    }
+    if (capacityOf(cls) > kSmallBlock) {
+        removeLarge(address);
+    }
+    unpoison(block, capacityOf(cls));
+    std::free(block);
+}
+
+// Gives back half of the blocks of each class that were not needed since the last trim.
+void trim(ThreadCache* t)
+{
+    for (unsigned int cls = 0; cls < kClassCount; ++cls) {
+        for (uint32_t n = (t->lows[cls] + 1) / 2; n > 0; --n) {
+            release(cls, pop(t, cls));
+        }
+        t->lows[cls] = t->counts[cls];
+    }
+    t->sinceTrim = 0;
+}
+
+// At the thread's exit: every kept block goes back; later frees on this thread do not keep.
+void dropCache(void* value)
+{
+    ThreadCache* t = static_cast<ThreadCache*>(value);
+    t_cache = NULL;
+    t_cacheGone = true;
+    {
+        std::lock_guard<SpinLock> guard(g_cachesLock);
+        (t->previous != NULL ? t->previous->next : g_caches) = t->next;
+        if (t->next != NULL) {
+            t->next->previous = t->previous;
+        }
+    }
+    for (unsigned int cls = 0; cls < kClassCount; ++cls) {
+        while (t->heads[cls] != NULL) {
+            release(cls, pop(t, cls));
+        }
+    }
+    std::free(t);
+}
+
+void makeKey()
+{
+    g_keyMade = pthread_key_create(&g_cacheKey, dropCache) == 0;
+}
+
+// NULL when the thread has none and cannot have one (it is exiting, or no memory).
+__attribute__((noinline)) ThreadCache* makeCache()
+{
+    if (t_cacheGone) {
+        return NULL;
+    }
+    pthread_once(&g_keyOnce, makeKey);
+    if (!g_keyMade) {
+        return NULL;
+    }
+    ThreadCache* t = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
+    if (t == NULL) {
+        return NULL;
+    }
+    if (pthread_setspecific(g_cacheKey, t) != 0) {
+        std::free(t);
+        return NULL;
+    }
+    {
+        std::lock_guard<SpinLock> guard(g_cachesLock);
+        t->next = g_caches;
+        if (g_caches != NULL) {
+            g_caches->previous = t;
+        }
+        g_caches = t;
+    }
+    t_cache = t;
+    return t;
+}
+
+inline ThreadCache* threadCache()
+{
+    ThreadCache* t = t_cache;
+    return t != NULL ? t : makeCache();
+}
+
+inline CheckEntry* checkSetOf(ThreadCache* t, uintptr_t address)
+{
+    return t->checks[((address >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - kCheckSetBits)];
+}
+
+// The newest entry takes the first way, the one it held moves to the second.
+inline void rememberCheck(ThreadCache* t, uintptr_t address, uint64_t sequence)
+{
+    CheckEntry* set = checkSetOf(t, address);
+    if (set[0].address != address) {
+        set[1] = set[0];
+    }
+    set[0] = CheckEntry{address, sequence};
+}
+
+// --- class names ---
+
 // The entry of a class name, found by its address and confirmed by its text; NULL when a new
 // name cannot be recorded. The standard containers report a failed allocation by throwing:
 // nothing leaves this function but the result.
-ClassEntry* namedEntry(State& s, const char* className)
+ClassEntry* namedEntry(const char* className)
 {
+    State& s = state();
     std::lock_guard<std::mutex> guard(s.namesLock);
     auto cached = s.byPointer.find(className);
     if (cached != s.byPointer.end() && std::strcmp(cached->second->name, className) == 0) {
@@ -334,6 +595,7 @@ ClassEntry* namedEntry(State& s, const char* className)
         entry = &named.first->second;
         if (named.second) {
             entry->name = named.first->first.c_str();
+            entry->length = named.first->first.size() + 1;
         }
     } catch (const std::exception&) {
         return NULL;
@@ -350,29 +612,61 @@ ClassEntry* namedEntry(State& s, const char* className)
     return entry;
 }
 
-ClassEntry* entryFor(State& s, const char* className)
+// Whether text equals the entry's name. A word at a time: text's bytes up to the first
+// difference are its own, and no word read from it crosses into the next page; the bytes read
+// past its end (when it is shorter) are not used.
+__attribute__((no_sanitize("address", "thread"))) bool sameName(const ClassEntry* entry, const char* text)
+{
+    const char* name = entry->name;
+    size_t i = 0;
+    for (; i + 8 <= entry->length; i += 8) {
+        if ((reinterpret_cast<uintptr_t>(text + i) & 4095) > 4096 - 8) {
+            return std::strcmp(name + i, text + i) == 0;
+        }
+        uint64_t ours;
+        uint64_t theirs;
+        std::memcpy(&ours, name + i, 8);
+        std::memcpy(&theirs, text + i, 8);
+        if (ours != theirs) {
+            return false;
+        }
+    }
+    for (; i < entry->length; ++i) {
+        if (name[i] != text[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ClassEntry* entryFor(ThreadCache* t, const char* className)
 {
     if (className == NULL) {
-        return &s.unnamed;
+        return &g_unnamed;
+    }
+    if (t == NULL) {
+        return namedEntry(className);
     }
     // Class names are literals: one thread asks for the same few again and again. A literal of a
     // library that was closed can be followed by another's at the same address, so the text is
     // compared too.
-    thread_local const char* lastName = NULL;
-    thread_local ClassEntry* lastEntry = NULL;
-    if (className == lastName && std::strcmp(lastEntry->name, className) == 0) {
-        return lastEntry;
+    uintptr_t address = reinterpret_cast<uintptr_t>(className);
+    NameEntry& seen = t->names[(address * 0x9E3779B97F4A7C15ull) >> (64 - kNameBits)];
+    if (seen.name == className && sameName(seen.entry, className)) {
+        return seen.entry;
     }
-    ClassEntry* entry = namedEntry(s, className);
+    ClassEntry* entry = namedEntry(className);
     if (entry != NULL) {
-        lastName = className;
-        lastEntry = entry;
+        seen = NameEntry{className, entry};
     }
     return entry;
 }
 
-bool addLarge(State& s, uintptr_t address)
+// --- the large-block index ---
+
+bool addLarge(uintptr_t address)
 {
+    State& s = state();
     std::lock_guard<SpinLock> guard(s.largeLock);
     try {
         s.large.insert(address);
@@ -382,8 +676,9 @@ bool addLarge(State& s, uintptr_t address)
     return true;
 }
 
-void removeLarge(State& s, uintptr_t address)
+void removeLarge(uintptr_t address)
 {
+    State& s = state();
     std::lock_guard<SpinLock> guard(s.largeLock);
     s.large.erase(address);
 }
@@ -391,12 +686,14 @@ void removeLarge(State& s, uintptr_t address)
 // The block starting at address: its size, false when no live block starts there.
 bool findStart(uintptr_t address, size_t& size)
 {
-    return blocksOf(address).readStart(address, size);
+    uint64_t sequence;
+    return blocksOf(address).readStart(address, size, sequence);
 }
 
 // Whether the address is inside a live block. The exact start first; then the nearest block
 // start at most kSmallBlock below (blocks do not overlap, so the nearest one decides), probed
-// in steps of the smallest alignment seen; then the large blocks.
+// in steps of the smallest alignment seen; then the large blocks. A kept block's start is not
+// live, and the probe goes on below it: the block found there ends before the kept one.
 bool isLive(State& s, const void* ptr)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
@@ -432,21 +729,24 @@ bool isLive(State& s, const void* ptr)
 }
 
 // Counts an allocation towards the fault switch; true when this one is to fail.
-bool faultHits(State& s, const char* className)
+__attribute__((noinline)) bool faultCounts(const char* className)
 {
-    if (!s.failArmed.load(std::memory_order_acquire)) {
-        return false;
-    }
+    State& s = state();
     std::lock_guard<SpinLock> guard(s.failLock);
     if (s.failCountdown == 0) {
         return false;
     }
     bool counts = !s.failNamed || (className != NULL && s.failName == className);
     if (counts && --s.failCountdown == 0) {
-        s.failArmed.store(false, std::memory_order_release);
+        g_failArmed.store(false, std::memory_order_release);
         return true;
     }
     return false;
+}
+
+inline bool faultHits(const char* className)
+{
+    return g_failArmed.load(std::memory_order_acquire) && faultCounts(className);
 }
 
 const size_t kMaxBlock = size_t(1) << 40;
@@ -467,6 +767,63 @@ __attribute__((noinline)) bool checkRest(const void* ptr, const char* location)
     return false;
 }
 
+// checkPtr past the thread's last word: the table, and the word kept for next time.
+__attribute__((noinline)) bool checkTable(const void* ptr, const char* location, ThreadCache* t)
+{
+    if (g_recordChecks.load(std::memory_order_relaxed) || ptr == NULL) {
+        return checkRest(ptr, location);
+    }
+    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    size_t size = 0;
+    uint64_t sequence = 0;
+    if (blocksOf(address).readStart(address, size, sequence)) {
+        if (t != NULL) {
+            rememberCheck(t, address, sequence);
+        }
+        return true;
+    }
+    return checkRest(ptr, location);
+}
+
+// A block from the C library, recorded; NULL when it cannot be had or recorded.
+void* newBlock(size_t size, unsigned int cls, ClassEntry* entry)
+{
+    size_t capacity = cls != kNoClass ? capacityOf(cls) : (size == 0 ? 1 : size);
+    void* ptr = std::malloc(capacity);
+    if (ptr == NULL) {
+        return NULL;
+    }
+    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    // The large-block index first: a start there that is not in the table is harmless while its
+    // block is live, so it is removed again before the block is given back.
+    const bool large = size > kSmallBlock;
+    if (large && !addLarge(address)) {
+        std::free(ptr);
+        return NULL;
+    }
+    bool placed;
+    {
+        BlockTable& blocks = blocksOf(address);
+        std::lock_guard<BlockTable> guard(blocks);
+        placed = blocks.insert(Block{address, size, entry});
+    }
+    if (!placed) {
+        if (large) {
+            removeLarge(address);
+        }
+        std::free(ptr);
+        return NULL;
+    }
+    State& s = state();
+    uintptr_t low = address & 15;
+    if ((s.lowBits.load(std::memory_order_relaxed) & low) != low) {
+        s.lowBits.fetch_or(low, std::memory_order_relaxed);
+    }
+    poison(static_cast<char*>(ptr) + size, capacity - size);
+    entry->live.fetch_add(1, std::memory_order_relaxed);
+    return ptr;
+}
+
 } // namespace
 
 void* Memory::malloc(size_t size)
@@ -479,44 +836,28 @@ void* Memory::malloc(size_t size, const char* className)
     if (size > kMaxBlock) {
         return NULL;
     }
-    State& s = state();
     // A failed allocation still counts towards the fault switch.
-    if (faultHits(s, className)) {
+    if (faultHits(className)) {
         return NULL;
     }
-    ClassEntry* entry = entryFor(s, className);
+    ThreadCache* t = threadCache();
+    ClassEntry* entry = entryFor(t, className);
     if (entry == NULL) {
         return NULL;
     }
-    void* ptr = std::malloc(size == 0 ? 1 : size);
-    if (ptr == NULL) {
-        return NULL;
+    unsigned int cls = classOf(size);
+    if (t == NULL || cls == kNoClass || t->heads[cls] == NULL) {
+        return newBlock(size, cls, entry);
     }
+    void* ptr = pop(t, cls);
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-    // The large-block index first: a start there that is not in the table is harmless while its
-    // block is live, so it is removed again before the block is given back.
-    const bool large = size > kSmallBlock;
-    if (large && !addLarge(s, address)) {
-        std::free(ptr);
-        return NULL;
-    }
-    bool placed;
-    {
-        BlockTable& blocks = blocksOf(address);
-        std::lock_guard<BlockTable> guard(blocks);
-        placed = blocks.insert(Block{address, size, entry});
-    }
-    if (!placed) {
-        if (large) {
-            removeLarge(s, address);
-        }
-        std::free(ptr);
-        return NULL;
-    }
-    uintptr_t low = address & 15;
-    if ((s.lowBits.load(std::memory_order_relaxed) & low) != low) {
-        s.lowBits.fetch_or(low, std::memory_order_relaxed);
-    }
+    BlockTable& blocks = blocksOf(address);
+    blocks.lock();
+    Slot* slot = blocks.find(address);
+    slot->entry = entry;
+    slot->size.store(size, std::memory_order_release);
+    blocks.unlock();
+    unpoison(ptr, size);
     entry->live.fetch_add(1, std::memory_order_relaxed);
     return ptr;
 }
@@ -534,49 +875,74 @@ void Memory::free(void* ptr)
     if (ptr == NULL) {
         return;
     }
-    State& s = state();
+    ThreadCache* t = threadCache();
     uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     ClassEntry* entry = NULL;
-    bool large = false;
+    size_t size = 0;
+    unsigned int cls = kNoClass;
+    bool kept = false;
     {
         BlockTable& blocks = blocksOf(address);
-        std::lock_guard<BlockTable> guard(blocks);
+        blocks.lock();
         Slot* slot = blocks.find(address);
-        if (slot != NULL) {
+        if (slot != NULL && slot->entry != NULL) {
             entry = slot->entry;
-            large = slot->size.load(std::memory_order_relaxed) > kSmallBlock;
-            blocks.erase(slot);
+            size = slot->size.load(std::memory_order_relaxed);
+            cls = classOf(size);
+            kept = t != NULL && cls != kNoClass && t->bytes + capacityOf(cls) <= kCacheBudget;
+            if (kept) {
+                slot->size.store(kFreedSize, std::memory_order_release);
+                slot->entry = NULL;
+            } else {
+                blocks.erase(slot);
+            }
         }
+        blocks.unlock();
     }
     if (entry == NULL) {
         g_badPointers.fetch_add(1, std::memory_order_relaxed);
         CLog::error2(L"Tavrel", L"Memory::free: %p was not allocated by the memory manager.", ptr);
         return;
     }
-    if (large) {
-        removeLarge(s, address);
-    }
     entry->live.fetch_sub(1, std::memory_order_relaxed);
+    if (kept) {
+        push(t, cls, ptr);
+        return;
+    }
+    if (size > kSmallBlock) {
+        removeLarge(address);
+    }
+    unpoison(ptr, cls != kNoClass ? capacityOf(cls) : size);
     std::free(ptr);
+    // The budget is full: make room for the blocks this thread needs now.
+    if (t != NULL && cls != kNoClass && ++t->sinceTrim >= kTrimInterval) {
+        trim(t);
+    }
 }
 
 bool Memory::checkPtr(const void* ptr, const char* location)
 {
-    // Most checked pointers are block starts.
-    size_t size = 0;
-    if (!g_recordChecks.load(std::memory_order_relaxed) &&
-        (ptr == NULL || findStart(reinterpret_cast<uintptr_t>(ptr), size))) {
-        return true;
+    // Most checked pointers are block starts, checked again and again: the thread's last word on
+    // the address holds while its shard's sequence has not moved. (NULL can match the empty
+    // entry, and is accepted anyway.)
+    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+    ThreadCache* t = t_cache;
+    if (t != NULL && !g_recordChecks.load(std::memory_order_relaxed)) {
+        const CheckEntry* set = checkSetOf(t, address);
+        const CheckEntry& seen = set[set[0].address == address ? 0 : 1];
+        if (seen.address == address && seen.sequence == blocksOf(address).sequence()) {
+            return true;
+        }
     }
-    return checkRest(ptr, location);
+    return checkTable(ptr, location, t);
 }
 
 long Memory::getLiveCount(const char* className)
 {
-    State& s = state();
     if (className == NULL) {
-        return s.unnamed.live.load(std::memory_order_relaxed);
+        return g_unnamed.live.load(std::memory_order_relaxed);
     }
+    State& s = state();
     std::lock_guard<std::mutex> guard(s.namesLock);
     auto it = s.byName.find(className);
     return it == s.byName.end() ? 0 : it->second.live.load(std::memory_order_relaxed);
@@ -585,7 +951,7 @@ long Memory::getLiveCount(const char* className)
 long Memory::getTotalLiveCount()
 {
     State& s = state();
-    long total = s.unnamed.live.load(std::memory_order_relaxed);
+    long total = g_unnamed.live.load(std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(s.namesLock);
     for (const auto& named : s.byName) {
         total += named.second.live.load(std::memory_order_relaxed);
@@ -597,7 +963,7 @@ std::map<std::string, long> Memory::getLiveCounts()
 {
     State& s = state();
     std::map<std::string, long> counts;
-    long unnamed = s.unnamed.live.load(std::memory_order_relaxed);
+    long unnamed = g_unnamed.live.load(std::memory_order_relaxed);
     if (unnamed != 0) {
         counts[""] = unnamed;
     }
@@ -628,6 +994,12 @@ size_t Memory::getLargeBlockCount()
     return s.large.size();
 }
 
+size_t Memory::getKeptBytes()
+{
+    ThreadCache* t = t_cache;
+    return t != NULL ? t->bytes : 0;
+}
+
 void Memory::failAllocation(unsigned int nth, const char* className)
 {
     State& s = state();
@@ -635,7 +1007,7 @@ void Memory::failAllocation(unsigned int nth, const char* className)
     s.failCountdown = nth;
     s.failNamed = className != NULL;
     s.failName = className ? className : "";
-    s.failArmed.store(nth != 0, std::memory_order_release);
+    g_failArmed.store(nth != 0, std::memory_order_release);
 }
 
 unsigned int Memory::getBadPointerCount()

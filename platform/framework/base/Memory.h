@@ -21,7 +21,8 @@ public:
     static void* malloc(size_t size, const char* className);
     // A block of count elements of elementSize bytes; NULL when the product overflows.
     static void* mallocArray(size_t count, size_t elementSize, const char* className = NULL);
-    // Returns a block. NULL is accepted; a pointer this manager did not hand out is logged and left alone.
+    // Returns a block. NULL is accepted; a pointer this manager did not hand out, or has had back,
+    // is logged and left alone.
     static void free(void* ptr);
     // Diagnosis: logs an error with the location for a pointer that is not inside a live block.
     // NULL is accepted. The result is for tests; the system does not use it.
@@ -33,9 +34,12 @@ public:
     static long getTotalLiveCount();
     // All non-zero live counts by class name ("" for blocks without a name).
     static std::map<std::string, long> getLiveCounts();
-    // Blocks recorded in the table, and those of them in the index of blocks above 1 KiB.
+    // Blocks recorded in the table, and those of them in the index of blocks above 1 KiB; both
+    // count the freed blocks that threads keep for reuse.
     static size_t getBlockCount();
     static size_t getLargeBlockCount();
+    // Bytes of freed blocks the calling thread keeps for reuse.
+    static size_t getKeptBytes();
     // Makes the n-th next allocation fail (1 = the very next); with a class name, only
     // allocations under that name count. n = 0 switches the fault off.
     static void failAllocation(unsigned int nth, const char* className = NULL);

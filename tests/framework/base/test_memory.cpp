@@ -3,7 +3,13 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
@@ -71,33 +77,43 @@ TEST(Memory, FailsTheNthNextAllocationOfOneClass)
 
 // A plug-in that was closed can leave its class name's address to another plug-in's literal. The
 // buffer stands for that address: its text changes between the two allocations, which the thread
-// that allocated first (its cache) and a fresh thread (the manager's address map) both make.
+// that allocated first (its cache) and a fresh thread (the manager's address map) both make. The
+// texts differ in their first word, in a later one, or only in length.
 TEST(Memory, ANameAtAnotherNamesAddressCountsUnderItsOwnText)
 {
-    struct Case {
-        const char* name;
-        bool freshThread;
+    struct Texts {
+        const char* first;
+        const char* second;
     };
-    const Case cases[] = {{"the same thread", false}, {"a fresh thread", true}};
-    static char literal[16];
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::strcpy(literal, "PluginAlpha");
-        void* alpha = Memory::malloc(8, literal);
-        EXPECT_EQ(Memory::getLiveCount("PluginAlpha"), 1);
-        Memory::free(alpha);
+    const Texts texts[] = {
+        {"PluginAlpha", "PluginBravo"},
+        {"PluginAlphaOne", "PluginAlphaTwo"},
+        {"Plugin16CharsAbc", "Plugin16CharsAbd"},
+        {"PluginAlphaLonger", "PluginAlpha"},
+        {"PluginAlpha", "PluginAlphaLonger"},
+    };
+    static char literal[32];
+    for (const Texts& text : texts) {
+        for (bool freshThread : {false, true}) {
+            SCOPED_TRACE(std::string(text.first) + " then " + text.second +
+                         (freshThread ? ", a fresh thread" : ", the same thread"));
+            std::strcpy(literal, text.first);
+            void* first = Memory::malloc(8, literal);
+            EXPECT_EQ(Memory::getLiveCount(text.first), 1);
+            Memory::free(first);
 
-        std::strcpy(literal, "PluginBravo");
-        void* bravo = NULL;
-        if (c.freshThread) {
-            std::thread([&bravo] { bravo = Memory::malloc(8, literal); }).join();
-        } else {
-            bravo = Memory::malloc(8, literal);
+            std::strcpy(literal, text.second);
+            void* second = NULL;
+            if (freshThread) {
+                std::thread([&second] { second = Memory::malloc(8, literal); }).join();
+            } else {
+                second = Memory::malloc(8, literal);
+            }
+            EXPECT_EQ(Memory::getLiveCount(text.second), 1);
+            EXPECT_EQ(Memory::getLiveCount(text.first), 0);
+            Memory::free(second);
+            EXPECT_EQ(Memory::getLiveCount(text.second), 0);
         }
-        EXPECT_EQ(Memory::getLiveCount("PluginBravo"), 1);
-        EXPECT_EQ(Memory::getLiveCount("PluginAlpha"), 0);
-        Memory::free(bravo);
-        EXPECT_EQ(Memory::getLiveCount("PluginBravo"), 0);
     }
 }
 
@@ -275,4 +291,173 @@ TEST(Memory, ChecksDuringGrowthAndRemovalNeverMissALiveBlock)
     EXPECT_EQ(misses.load(), 0);
     EXPECT_EQ(Memory::getBadPointerCount(), bad);
     EXPECT_EQ(Memory::getLiveCount("TestKept"), 0);
+}
+
+// --- blocks a thread keeps for reuse ---
+
+// A freed block that the thread keeps is freed for checkPtr and free alike; a second free of it
+// is refused, so it is not handed out twice.
+TEST(Memory, AKeptBlockIsFreedForChecksAndFrees)
+{
+    long before = Memory::getLiveCount("TestKeptFree");
+    unsigned int bad = Memory::getBadPointerCount();
+    char* block = static_cast<char*>(Memory::malloc(40, "TestKeptFree"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(Memory::checkPtr(block, "Test::live"));
+    Memory::free(block);
+    CLog::startCapture();
+    EXPECT_FALSE(Memory::checkPtr(block, "Test::start"));
+    EXPECT_FALSE(Memory::checkPtr(block + 20, "Test::inside"));
+    Memory::free(block);
+    std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Memory::getBadPointerCount(), bad + 3);
+    EXPECT_EQ(Memory::getLiveCount("TestKeptFree"), before);
+
+    char* first = static_cast<char*>(Memory::malloc(40, "TestKeptFree"));
+    char* second = static_cast<char*>(Memory::malloc(40, "TestKeptFree"));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Memory::getLiveCount("TestKeptFree"), before + 2);
+    Memory::free(first);
+    Memory::free(second);
+    Memory::resetBadPointerCount();
+}
+
+// A kept block handed out again counts under its new class name and is live up to its new size.
+TEST(Memory, AReusedBlockCountsUnderItsNewNameAndSize)
+{
+    void* old = Memory::malloc(40, "TestReuseOld");
+    Memory::free(old);
+    char* block = static_cast<char*>(Memory::malloc(33, "TestReuseNew"));
+    ASSERT_EQ(static_cast<void*>(block), old) << "the thread's last freed block of the size class";
+    EXPECT_EQ(Memory::getLiveCount("TestReuseOld"), 0);
+    EXPECT_EQ(Memory::getLiveCount("TestReuseNew"), 1);
+    unsigned int bad = Memory::getBadPointerCount();
+    EXPECT_TRUE(Memory::checkPtr(block + 32, "Test::last"));
+    CLog::startCapture();
+    EXPECT_FALSE(Memory::checkPtr(block + 33, "Test::past"));
+    CLog::stopCapture();
+    EXPECT_EQ(Memory::getBadPointerCount(), bad + 1);
+    Memory::free(block);
+    EXPECT_EQ(Memory::getLiveCount("TestReuseNew"), 0);
+    Memory::resetBadPointerCount();
+}
+
+// Sizes on both sides of the size classes' edges, each allocated after the one below it was
+// freed: a reused block has room for every byte of its new size (the checked build's
+// AddressSanitizer reports a write past the block).
+TEST(Memory, EverySizeHasRoomForItsBytesAlsoWhenReused)
+{
+    const size_t edges[] = {16, 1024, 1280, 2048, 4096, 160 * 1024, 256 * 1024};
+    std::vector<size_t> sizes = {0, 1};
+    for (size_t edge : edges) {
+        sizes.insert(sizes.end(), {edge - 1, edge, edge + 1});
+    }
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        if (i > 0) {
+            Memory::free(Memory::malloc(sizes[i - 1], "TestEdges"));
+        }
+        char* block = static_cast<char*>(Memory::malloc(sizes[i], "TestEdges"));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 0x5a, sizes[i]);
+        if (sizes[i] > 0) {
+            EXPECT_TRUE(Memory::checkPtr(block + sizes[i] - 1, "Test::last"));
+        }
+        Memory::free(block);
+    }
+    EXPECT_EQ(Memory::getLiveCount("TestEdges"), 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A kept block is poisoned whole, and a live one past its size.
+TEST(Memory, KeptBlocksAndTheRoomPastASizeArePoisoned)
+{
+    char* block = static_cast<char*>(Memory::malloc(20, "TestPoison"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(__asan_address_is_poisoned(block + 19));
+    EXPECT_TRUE(__asan_address_is_poisoned(block + 20));
+    Memory::free(block);
+    EXPECT_TRUE(__asan_address_is_poisoned(block));
+    char* again = static_cast<char*>(Memory::malloc(24, "TestPoison"));
+    ASSERT_EQ(again, block);
+    EXPECT_FALSE(__asan_address_is_poisoned(again + 23));
+    EXPECT_TRUE(__asan_address_is_poisoned(again + 24));
+    Memory::free(again);
+}
+#endif
+
+// A check remembered by one thread does not outlive a free on another.
+TEST(Memory, AFreeOnAnotherThreadEndsARememberedCheck)
+{
+    unsigned int bad = Memory::getBadPointerCount();
+    char* block = static_cast<char*>(Memory::malloc(24, "TestRemembered"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(Memory::checkPtr(block, "Test::first"));
+    EXPECT_TRUE(Memory::checkPtr(block, "Test::again"));
+    std::thread([block] { Memory::free(block); }).join();
+    CLog::startCapture();
+    EXPECT_FALSE(Memory::checkPtr(block, "Test::freed"));
+    CLog::stopCapture();
+    EXPECT_EQ(Memory::getBadPointerCount(), bad + 1);
+    Memory::resetBadPointerCount();
+}
+
+// A thread's kept blocks stay within its budget (1 MiB), and go back, records and all, when the
+// thread ends.
+TEST(Memory, AThreadKeepsAtMostItsBudgetAndGivesItBackWhenItEnds)
+{
+    const size_t blocks = Memory::getBlockCount();
+    const size_t large = Memory::getLargeBlockCount();
+    size_t kept = 0;
+    std::thread([&kept] {
+        std::vector<void*> mine;
+        for (int i = 0; i < 600; ++i) {
+            mine.push_back(Memory::malloc(i % 2 == 0 ? 4096 : 48, "TestBudget"));
+        }
+        for (int i = 0; i < 600; ++i) {
+            mine.push_back(Memory::malloc(8000, "TestBudget"));
+        }
+        for (void* block : mine) {
+            Memory::free(block);
+        }
+        kept = Memory::getKeptBytes();
+    }).join();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LE(kept, size_t(1) << 20);
+    EXPECT_EQ(Memory::getBlockCount(), blocks);
+    EXPECT_EQ(Memory::getLargeBlockCount(), large);
+    EXPECT_EQ(Memory::getLiveCount("TestBudget"), 0);
+}
+
+// Blocks of a size the thread stopped using are given back over time, so that the size it uses
+// now is kept: a budget filled once is not held by stale blocks for ever.
+TEST(Memory, AFullBudgetMakesRoomForTheSizesInUse)
+{
+    const size_t before = Memory::getBlockCount();
+    size_t recorded = 0;
+    std::thread([before, &recorded] {
+        std::vector<void*> mine;
+        for (int i = 0; i < 256; ++i) {
+            mine.push_back(Memory::malloc(4096, "TestStale"));
+        }
+        for (void* block : mine) {
+            Memory::free(block);
+        }
+        mine.clear();
+        for (int round = 0; round < 20; ++round) {
+            for (int i = 0; i < 2000; ++i) {
+                mine.push_back(Memory::malloc(64, "TestFresh"));
+            }
+            for (void* block : mine) {
+                Memory::free(block);
+            }
+            mine.clear();
+        }
+        recorded = Memory::getBlockCount() - before;
+    }).join();
+    // All 2000 small blocks kept at the end; without room made, only the 256 stale ones.
+    EXPECT_GE(recorded, 2000u);
+    EXPECT_EQ(Memory::getLiveCount("TestStale"), 0);
+    EXPECT_EQ(Memory::getLiveCount("TestFresh"), 0);
 }

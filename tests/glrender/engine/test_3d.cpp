@@ -183,11 +183,16 @@ TEST_F(ThreeDTest, BloomInsertsTheEmissiveChainOnlyAboveTheThreshold)
             // The blur targets are half the emissive size.
             EXPECT_EQ(pipeline->getRenderers().getItem(2)->getWidth(), 16u);
         }
-        // Moved without a size or content change: the result is placed again, nothing redrawn.
+        // Moved without a size or content change: the result is placed again, nothing redrawn,
+        // the bloom not blurred again.
         viewport->setPosition(4, 4);
         unsigned int before = pipeline->getRenderers().getCount();
         data.flush(viewport, pipeline, pipeline->getRenderers());
         EXPECT_EQ(data.getResult()->getBounds().getX(), 4);
+        EXPECT_EQ(pipeline->getRenderers().getCount(), before) << c.intensity;
+        // Another blur size blurs the kept emissive picture again: the three blur targets.
+        scene->setEmissiveBlurSize(5.0f);
+        data.flush(viewport, pipeline, pipeline->getRenderers());
         EXPECT_EQ(pipeline->getRenderers().getCount() - before, c.bloom ? 3u : 0u) << c.intensity;
         s->endDraw(String(), 0, 0, false);
     }

@@ -16,8 +16,12 @@ using namespace TavrelTest;
 
 namespace {
 
-// Buffer uploads of one quad object's draw: its vertices and its indices into the dynamic mesh.
-const unsigned long long kUploadsPerQuadDraw = 2;
+// Buffer uploads of one quad object's draw at a new place of the dynamic mesh: its vertices. The
+// indices of as many quads as a draw had before are there already.
+const unsigned long long kUploadsPerQuadDraw = 1;
+// Quads drawn once before the cases: more than any case draws at once, and room enough for the
+// vertices of all of them, so that the dynamic mesh grows in none.
+const unsigned int kWarmQuads = 128;
 
 // One submission: a material ('M'), a ready-made mesh ('G'), a flat effect ('E') or an effect
 // drawn in perspective ('P'), 4 x 4 pixels at (x, y) unless w is given. Materials draw with the
@@ -122,6 +126,16 @@ TEST_F(BatchingTest, DrawsForEachMergeRule)
         {"in the gap of a merged material", {{'M', 0}, {'M', 40}, {'M', 20}}, {2, 1}, 2, 2 * kUploadsPerQuadDraw},
         {"in the gap of a merged material between", {{'M', 0}, {'M', 20, 2}, {'M', 40, 2}, {'M', 30}}, {1, 2, 1}, 3, 3 * kUploadsPerQuadDraw},
     };
+    {
+        C2DRenderer warm(0, 0, 64, 16, false);
+        std::vector<ObjectPtr<CRenderObject>> quads;
+        for (unsigned int i = 0; i < kWarmQuads; ++i) {
+            quads.push_back(make({'M', int(8 * i)}));
+            warm.addRenderData(quads.back().getRaw());
+        }
+        ASSERT_EQ(warm.getRenderObjectSize(), 1u);
+        warm.render();
+    }
     for (const tagCase& c : cases) {
         C2DRenderer renderer(0, 0, 64, 16, false);
         std::vector<ObjectPtr<CRenderObject>> submitted;
@@ -144,9 +158,11 @@ TEST_F(BatchingTest, DrawsForEachMergeRule)
         }
         unsigned long long draws = hooks().glCalls[PYROST_GL_DrawElements];
         unsigned long long uploads = hooks().glCalls[PYROST_GL_BufferSubData];
+        unsigned long long indexBytes = hooks().indexBytes;
         renderer.render();
         EXPECT_EQ(hooks().glCalls[PYROST_GL_DrawElements] - draws, c.draws) << c.name;
         EXPECT_EQ(hooks().glCalls[PYROST_GL_BufferSubData] - uploads, c.uploads) << c.name;
+        EXPECT_EQ(hooks().indexBytes, indexBytes) << c.name;
     }
 }
 

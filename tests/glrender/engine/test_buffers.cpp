@@ -1,5 +1,6 @@
 // GPU buffers and render meshes: what the GPU byte count holds when GL runs out of memory, the
-// vertex format check, which GL calls each part of a mesh draw makes, and shapes uploaded once.
+// vertex format check, which GL calls each part of a mesh draw makes, shapes uploaded once, and
+// the dynamic mesh sending only the vertices and indices it does not hold.
 #include "tests/glrender/engine/GLEngineFixture.h"
 
 #include "glrender/CRenderMeshPool.h"
@@ -217,6 +218,82 @@ TEST_F(BuffersTest, AHeldShapeOutlivesItsEvictionAndNoShapeIsTheDynamicMesh)
         EXPECT_EQ(first->getVertexBuffer().getName(), name) << capacity;
         EXPECT_EQ(first->getVertexBuffer().getUsedSize(), bytes) << capacity;
         EXPECT_EQ(first->getIndexBufferCount(), 1u) << capacity;
+    }
+}
+
+TEST_F(BuffersTest, DynamicMeshSendsOnlyWhatNoPlaceOfTheFrameBeforeHolds)
+{
+    // Each box is one quad object: a red rectangle (a fill of 4 positions, 8 floats) or the blue
+    // picture (4 positions and texture coordinates, 16 floats; pictures next to each other merge
+    // into one material).
+    ASSERT_TRUE(writeSolidPicture(picture("p.png"), 4, 4, 0xFF0000FF));
+    const unsigned long long rectangle = 8 * sizeof(float);
+    const uint32_t red = 0xFFFF0000u;
+    const uint32_t blue = 0xFF0000FFu;
+    struct tagBox {
+        char kind;  // 'R' a 6 x 6 rectangle, 'P' the 4 x 4 picture
+        int x, y;
+    };
+    struct tagFrame {
+        const char* name;
+        std::vector<tagBox> boxes;
+        long long vertices;  // bytes sent, -1: some
+        bool indices;        // an index list sent
+        unsigned int lastQuads;  // quads of the frame's last draw
+    };
+    const std::vector<tagBox> three = {{'R', 2, 2}, {'R', 12, 2}, {'R', 22, 2}};
+    const tagFrame frames[] = {
+        {"first", three, -1, true, 1},
+        {"the same again", three, 0, false, 1},
+        {"the middle one left out", {{'R', 2, 2}, {'R', 22, 2}}, 0, false, 1},
+        {"it is back", three, long(rectangle), false, 1},
+        {"it moved", {{'R', 2, 2}, {'R', 12, 9}, {'R', 22, 2}}, long(rectangle), false, 1},
+        {"one more between", {{'R', 2, 2}, {'R', 32, 2}, {'R', 12, 9}, {'R', 22, 2}}, long(rectangle), false, 1},
+        {"the same again, four", {{'R', 2, 2}, {'R', 32, 2}, {'R', 12, 9}, {'R', 22, 2}}, 0, false, 1},
+        {"five pictures in one draw", {{'R', 2, 2}, {'P', 2, 20}, {'P', 8, 20}, {'P', 14, 20}, {'P', 20, 20}, {'P', 26, 20}}, -1, true, 5},
+        {"two of them", {{'R', 2, 2}, {'P', 2, 20}, {'P', 8, 20}}, 2 * 16 * sizeof(float), false, 2},
+        {"the same again, two", {{'R', 2, 2}, {'P', 2, 20}, {'P', 8, 20}}, 0, false, 2},
+    };
+    IRenderSession* s = session(48, 32);
+    for (const tagFrame& f : frames) {
+        SCOPED_TRACE(f.name);
+        CRenderGroup* root = group(0, 0, 48, 32);
+        for (const tagBox& box : f.boxes) {
+            if (box.kind == 'R') {
+                group(box.x, box.y, 6, 6, root)->setBackgroundColor(red);
+            } else {
+                image(root, box.x, box.y, 4, 4, picture("p.png"), CRenderImage::LAYOUT_NATURAL);
+            }
+        }
+        unsigned long long vertices = hooks().vertexBytes;
+        unsigned long long indices = hooks().indexBytes;
+        RgbaImage out = frame(s, root);
+        if (f.vertices >= 0) {
+            EXPECT_EQ(hooks().vertexBytes - vertices, static_cast<unsigned long long>(f.vertices));
+        } else {
+            EXPECT_GT(hooks().vertexBytes, vertices);
+        }
+        EXPECT_EQ(hooks().indexBytes > indices, f.indices);
+        // A draw takes its own quads' indices, not all those held.
+        EXPECT_EQ(CRenderMeshPool::getInstance()->getDynamicMesh()->getDrawCount(0), 6 * f.lastQuads);
+        // Every pixel is right: each box where it is, nothing anywhere else.
+        unsigned int wrong = 0;
+        std::string first;
+        for (unsigned int y = 0; y < 32; ++y) {
+            for (unsigned int x = 0; x < 48; ++x) {
+                uint32_t want = 0;
+                for (const tagBox& box : f.boxes) {
+                    int side = box.kind == 'R' ? 6 : 4;
+                    if (int(x) >= box.x && int(x) < box.x + side && int(y) >= box.y && int(y) < box.y + side) {
+                        want = box.kind == 'R' ? red : blue;
+                    }
+                }
+                if (argb(out, x, y) != want && wrong++ == 0) {
+                    first = std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << "first at " << first;
     }
 }
 

@@ -1,8 +1,6 @@
 // The frame tests' fixture: plug-in frames through the host's render side, and their comparison.
 #include "tests/glrender/frames/FramesFixture.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "host/render/CHostRender.h"
@@ -95,10 +93,16 @@ Tavrel::CRenderText* FramesTest::text(Tavrel::CRenderGroup* parent, int x, int y
     return t;
 }
 
-RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, unsigned int w, unsigned int h)
+namespace {
+
+// The host's render side started with the plug-in at w x h, the frame drawn by draw into the PNG
+// file at path, the render side shut down and the file read back. Empty, with a test failure, when
+// the render side does not start or nothing can be read; draw returns false (after its own
+// failure) when there is nothing to read.
+RgbaImage frameWith(const char* plugin, const std::string& path, unsigned int w, unsigned int h,
+                    const std::function<bool(Tavrel::CHostRender&, const Tavrel::String&)>& draw)
 {
     RgbaImage image;
-    std::string path = file("frame" + std::to_string(++m_uiFrame) + ".png");
     {
         Tavrel::CHostRender render;
         if (!render.startUp(Tavrel::String::convertFromMBCS(binaryFolder().c_str()), Tavrel::String::convertFromMBCS(plugin),
@@ -106,10 +110,11 @@ RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, u
             ADD_FAILURE() << plugin << " did not start";
             return image;
         }
-        if (!render.renderFrame(root, Tavrel::String::convertFromMBCS(path.c_str()))) {
-            ADD_FAILURE() << plugin << " drew no frame";
-        }
+        bool drawn = draw(render, Tavrel::String::convertFromMBCS(path.c_str()));
         render.shutDown();
+        if (!drawn) {
+            return image;
+        }
     }
     if (!readPng(path, image)) {
         ADD_FAILURE() << plugin << " wrote no PNG at " << path;
@@ -117,33 +122,34 @@ RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, u
     return image;
 }
 
+} // namespace
+
+RgbaImage FramesTest::drawWith(const char* plugin, Tavrel::CRenderGroup* root, unsigned int w, unsigned int h)
+{
+    std::string path = file("frame" + std::to_string(++m_uiFrame) + ".png");
+    return frameWith(plugin, path, w, h, [plugin, root](Tavrel::CHostRender& render, const Tavrel::String& frame) {
+        if (!render.renderFrame(root, frame)) {
+            ADD_FAILURE() << plugin << " drew no frame";
+        }
+        return true;
+    });
+}
+
 RgbaImage FramesTest::drawCallsWith(const char* plugin, const std::function<void(Tavrel::IRenderSession*)>& draw,
                                     unsigned int w, unsigned int h)
 {
-    RgbaImage image;
     std::string path = file("frame" + std::to_string(++m_uiFrame) + ".png");
-    {
-        Tavrel::CHostRender render;
-        if (!render.startUp(Tavrel::String::convertFromMBCS(binaryFolder().c_str()), Tavrel::String::convertFromMBCS(plugin),
-                            w, h)) {
-            ADD_FAILURE() << plugin << " did not start";
-            return image;
-        }
+    return frameWith(plugin, path, w, h, [plugin, &draw](Tavrel::CHostRender&, const Tavrel::String& frame) {
         Tavrel::IRenderSession* session = Tavrel::CRenderEngine::getInstance()->getSession(Tavrel::CHostRender::SCREEN_ID);
         if (session == NULL) {
             ADD_FAILURE() << plugin << " has no session";
-            render.shutDown();
-            return image;
+            return false;
         }
         session->beginDraw();
         draw(session);
-        session->endDraw(Tavrel::String::convertFromMBCS(path.c_str()), 0, 0, false);
-        render.shutDown();
-    }
-    if (!readPng(path, image)) {
-        ADD_FAILURE() << plugin << " wrote no PNG at " << path;
-    }
-    return image;
+        session->endDraw(frame, 0, 0, false);
+        return true;
+    });
 }
 
 ::testing::AssertionResult framesAgree(const RgbaImage& gl, const RgbaImage& soft, unsigned int tolerance,
@@ -153,52 +159,17 @@ RgbaImage FramesTest::drawCallsWith(const char* plugin, const std::function<void
         return ::testing::AssertionFailure() << name << ": sizes " << gl.width << "x" << gl.height << " and "
                                              << soft.width << "x" << soft.height;
     }
-    RgbaImage diff = soft;
-    unsigned int off = 0;
-    unsigned int worst = 0;
-    unsigned int firstX = 0;
-    unsigned int firstY = 0;
-    for (unsigned int y = 0; y < gl.height; ++y) {
-        for (unsigned int x = 0; x < gl.width; ++x) {
-            const uint8_t* a = gl.at(x, y);
-            const uint8_t* b = soft.at(x, y);
-            unsigned int d = 0;
-            for (int c = 0; c < 4; ++c) {
-                unsigned int e = a[c] > b[c] ? a[c] - b[c] : b[c] - a[c];
-                d = e > d ? e : d;
-            }
-            uint8_t* out = diff.at(x, y);
-            if (d > tolerance) {
-                if (off == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-                ++off;
-                out[0] = 255;
-                out[1] = 0;
-                out[2] = 0;
-                out[3] = 255;
-            } else {
-                out[0] /= 3;
-                out[1] /= 3;
-                out[2] /= 3;
-                out[3] = 255;
-            }
-            worst = d > worst ? d : worst;
-        }
-    }
-    if (off == 0) {
+    PixelDiff diff = diffPixels(gl, soft, tolerance);
+    if (diff.off == 0) {
         return ::testing::AssertionSuccess();
     }
-    std::string folder = goldenDiffFolder();
-    mkdir(folder.c_str(), 0755);
-    std::string base = folder + "/" + name;
+    std::string base = goldenDiffFolder() + "/" + name;
     writePng(base + ".gl.png", gl);
     writePng(base + ".soft.png", soft);
-    writePng(base + ".diff.png", diff);
-    return ::testing::AssertionFailure() << name << ": " << off << " pixel(s) differ by more than " << tolerance
-                                         << " (worst " << worst << ", first at " << firstX << "," << firstY
-                                         << "); pictures: " << base << ".{gl,soft,diff}.png";
+    writePng(base + ".diff.png", diff.picture);
+    return ::testing::AssertionFailure() << name << ": " << diff.off << " pixel(s) differ by more than " << tolerance
+                                         << " (worst " << diff.worst << ", first at " << diff.firstX << ","
+                                         << diff.firstY << "); pictures: " << base << ".{gl,soft,diff}.png";
 }
 
 } // namespace TavrelTest

@@ -153,6 +153,46 @@ TEST_F(CliTest, EveryModeRunsTheSameStartChecks)
     }
 }
 
+TEST_F(CliTest, RealClockModesNameTheirBadOptionBeforeAnyCheck)
+{
+    const std::string none = scratch.path() + "/none";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error; // the first line on stderr
+        bool usage;        // the usage follows on stderr
+    } cases[] = {
+        {{"--listen", "--port", "65536"}, "tavrel-sim: bad port '65536' (0 to 65535)", false},
+        {{"--listen", "--port", "-1"}, "tavrel-sim: bad port '-1' (0 to 65535)", false},
+        {{"--simulator", "--simulator-port", "0"}, "tavrel-sim: bad simulator port '0' (1 to 65535)", false},
+        {{"--simulator", "--simulator-port", "65536"}, "tavrel-sim: bad simulator port '65536' (1 to 65535)", false},
+        {{"--listen", "--port"}, "tavrel-sim: missing value after '--port'", true},
+        {{"--simulator", "--out"}, "tavrel-sim: missing value after '--out'", true},
+        {{"--listen", "--config", ""}, "tavrel-sim: missing value after '--config'", true},
+        // Each mode takes only its own port and options.
+        {{"--simulator", "--port", "5"}, "tavrel-sim: unknown option '--port'", true},
+        {{"--listen", "--simulator-port", "5"}, "tavrel-sim: unknown option '--simulator-port'", true},
+        {{"--listen", "--engine", "soft"}, "tavrel-sim: unknown option '--engine'", true},
+        {{"--simulator", "--frames", "3"}, "tavrel-sim: unknown option '--frames'", true},
+        {{"--simulator", "--engine", "vulkan"}, "tavrel-sim: unknown engine 'vulkan' (soft or gl)", false},
+        // --engine takes its value: the next option is read as the next one.
+        {{"--simulator", "--engine", "soft", "--simulator-port", "0"},
+         "tavrel-sim: bad simulator port '0' (1 to 65535)", false},
+        {{"--listen", "--config", none}, "tavrel-sim: no configuration folder '" + none + "'", false},
+        {{"--simulator", "--config", none}, "tavrel-sim: no configuration folder '" + none + "'", false},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        std::string errors;
+        std::string name = c.args[0] + " " + c.args[1];
+        EXPECT_EQ(2, runSim(c.args, output, errors)) << name << "\n" << output << errors;
+        std::string line = c.error + "\n";
+        EXPECT_EQ(line, errors.substr(0, line.size())) << name;
+        EXPECT_EQ(c.usage, errors.find("usage: ", line.size()) == line.size()) << name << "\n" << errors;
+        EXPECT_EQ("", output) << name;
+        EXPECT_FALSE(exists(out)) << name << ": the out folder was made";
+    }
+}
+
 TEST_F(CliTest, TouchScriptIsReadWholeBeforeTheHostStarts)
 {
     const std::string script = scratch.path() + "/touch.txt";

@@ -14,7 +14,7 @@
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
-#include "tests/support/LeakCheck.h"
+#include "tests/support/TouchSideFixture.h"
 #include "tests/window/WindowTestSupport.h"
 #include "tools/simtool/SimLink.h"
 
@@ -50,25 +50,8 @@ private:
     std::thread::id m_testThread;
 };
 
-class TouchRoadTest : public ::testing::Test {
+class TouchRoadTest : public TouchSideFixture<CSimTouchHost> {
 protected:
-    void SetUp() override
-    {
-        CConfigParser::getInstance()->resetDefaults();
-        CTime::useManualClock(1000);
-        CMessageQueue::getInstance()->clear();
-        scope.reset(new MemoryScope);
-    }
-    void TearDown() override
-    {
-        touch.shutDown();
-        CScreenTouchServer::deleteInstance(CScreenTouchServer::ALL_INSTANCES);
-        CMessageQueue::getInstance()->clear();
-        CTime::useSystemClock();
-        CConfigParser::getInstance()->resetDefaults();
-        scope.reset();
-    }
-
     // Runs the framework loop on this thread until the log holds count events or WAIT_MS passed.
     static void runLoopUntil(EventLog& log, size_t count)
     {
@@ -86,9 +69,6 @@ protected:
         const char* source = getenv("TAVREL_SOURCE_DIR");
         return source != NULL && source[0] != '\0' ? std::string(source) + "/apps/tavrel-sim/config" : std::string();
     }
-
-    std::unique_ptr<MemoryScope> scope;
-    CSimTouchHost touch;
 };
 
 } // namespace

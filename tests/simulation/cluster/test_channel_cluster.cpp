@@ -3,51 +3,30 @@
 // next takes the speed over, and the cluster logic's gauges manager shows it with event 300.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <string>
 #include <vector>
 
 #include "features/control/cluster/CLogicBaseCluster.h"
-#include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/config/CLogicParser.h"
 #include "tests/framework/net/test_socket_package_client.h"
-#include "tests/simulation/vr/HostFixture.h"
+#include "tests/support/ChannelHostFixture.h"
 #include "tests/support/LeakCheck.h"
-#include "tests/support/MimseyFixture.h"
 
 namespace {
 
 using namespace Tavrel;
 
-class ClusterChannelTest : public TavrelTest::HostFixture {
+class ClusterChannelTest : public TavrelTest::ChannelHostFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        CConfigParser::getInstance()->resetDefaults();
-        InputInfo& input = CConfigParser::getInstance()->getInputInfo();
-        input.simulationServiceEnabled = true;
-        input.simulationServicePort = 0;
+        ChannelHostFixture::SetUp();
         CLogicParser::getInstance()->loadUserItemsFromText(L"[MIMSEY_CLUSTER]\nauto_simulate_cluster=true\n");
     }
     void TearDown() override
     {
         CLogicParser::getInstance()->clearUserItems();
-        CConfigParser::getInstance()->resetDefaults();
-        HostFixture::TearDown();
-    }
-    static unsigned int boundPort()
-    {
-        void* handle = dlopen(TavrelTest::mimseyPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-        if (handle == NULL) {
-            return 0;
-        }
-        unsigned int (*getBoundPort)() =
-            reinterpret_cast<unsigned int (*)()>(dlsym(handle, "_ZN6Tavrel16CSimulatorServer12getBoundPortEv"));
-        unsigned int port = getBoundPort != NULL ? getBoundPort() : 0;
-        dlclose(handle);
-        return port;
+        ChannelHostFixture::TearDown();
     }
 };
 

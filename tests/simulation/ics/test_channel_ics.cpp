@@ -2,69 +2,49 @@
 // simulation channel of the started host, and the ICS logic raises its key event with that key.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <string>
 #include <vector>
 
 #include "features/control/ics/CLogicBaseICS.h"
-#include "platform/framework/config/CConfigParser.h"
 #include "tests/framework/net/test_socket_package_client.h"
-#include "tests/simulation/vr/HostFixture.h"
+#include "tests/support/ChannelHostFixture.h"
 #include "tests/support/LeakCheck.h"
-#include "tests/support/MimseyFixture.h"
 
 namespace {
 
 using namespace Tavrel;
 
-class ICSChannelTest : public TavrelTest::HostFixture {
+class ICSChannelTest : public TavrelTest::ChannelHostFixture {
 protected:
-    void SetUp() override
+    // Starts the host and hears its ICS logic, each event probed as "code/status"; m_pLogic and
+    // m_uiPort are the logic and its channel's port.
+    void startHeard(CHost& host, TavrelTest::IdLog& events)
     {
-        HostFixture::SetUp();
-        CConfigParser::getInstance()->resetDefaults();
-        InputInfo& input = CConfigParser::getInstance()->getInputInfo();
-        input.simulationServiceEnabled = true;
-        input.simulationServicePort = 0; // the system picks a free port
+        ASSERT_TRUE(host.startUp(m_settings));
+        CLogicBaseICS* logic = CLogicBaseICS::getInstance();
+        ASSERT_NE(logic, nullptr);
+        m_pLogic = logic;
+        events.probe = [logic]() { return std::to_string(logic->getKeyCode()) + "/" + std::to_string(logic->getKeyStatus()); };
+        logic->addEventListener(&events);
+        pump();
+        m_uiPort = boundPort();
+        ASSERT_NE(m_uiPort, 0u);
     }
-    void TearDown() override
-    {
-        CConfigParser::getInstance()->resetDefaults();
-        HostFixture::TearDown();
-    }
-    // The port of the channel the host's plug-in opened (its server's test seam).
-    static unsigned int boundPort()
-    {
-        void* handle = dlopen(TavrelTest::mimseyPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-        if (handle == NULL) {
-            return 0;
-        }
-        unsigned int (*getBoundPort)() =
-            reinterpret_cast<unsigned int (*)()>(dlsym(handle, "_ZN6Tavrel16CSimulatorServer12getBoundPortEv"));
-        unsigned int port = getBoundPort != NULL ? getBoundPort() : 0;
-        dlclose(handle); // the host's own reference stays
-        return port;
-    }
+
+    CLogicBaseICS* m_pLogic = NULL; // not owned: the host's
+    unsigned int m_uiPort = 0;
 };
 
 TEST_F(ICSChannelTest, KeyDocumentFromALoopbackClientRaisesTheKeyEvent)
 {
     TavrelTest::MemoryScope scope;
     CHost host;
-    ASSERT_TRUE(host.startUp(m_settings));
-    CLogicBaseICS* logic = CLogicBaseICS::getInstance();
-    ASSERT_NE(logic, nullptr);
     TavrelTest::IdLog events;
-    events.probe = [logic]() { return std::to_string(logic->getKeyCode()) + "/" + std::to_string(logic->getKeyStatus()); };
-    logic->addEventListener(&events);
-    pump();
-    unsigned int port = boundPort();
-    ASSERT_NE(port, 0u);
+    ASSERT_NO_FATAL_FAILURE(startHeard(host, events));
 
     {
         TavrelTest::ChannelClient client;
-        ASSERT_TRUE(client.connect(port));
+        ASSERT_TRUE(client.connect(m_uiPort));
         ASSERT_TRUE(client.sendFrame(L"<Simulator><ICS KeyCode=\"4000000000\" KeyStatus=\"-1\"/></Simulator>"));
         ASSERT_TRUE(TavrelTest::pumpUntil([&] { return events.ids.size() >= 1; }));
         // A document without a key changes nothing; the next key comes as the next event.
@@ -75,10 +55,10 @@ TEST_F(ICSChannelTest, KeyDocumentFromALoopbackClientRaisesTheKeyEvent)
     EXPECT_EQ(events.ids, (std::vector<unsigned int>{0, 0}));
     EXPECT_EQ(events.probes, (std::vector<std::string>{"4000000000/-1", "7/2"}));
     for (Object* sender : events.senders) {
-        EXPECT_EQ(sender, static_cast<Object*>(logic));
+        EXPECT_EQ(sender, static_cast<Object*>(m_pLogic));
     }
 
-    logic->removeEventListener(&events);
+    m_pLogic->removeEventListener(&events);
     host.shutDown();
 }
 
@@ -86,19 +66,12 @@ TEST_F(ICSChannelTest, AKeyAfterADocumentThatDoesNotParseStillArrivesOnTheSameCo
 {
     TavrelTest::MemoryScope scope;
     CHost host;
-    ASSERT_TRUE(host.startUp(m_settings));
-    CLogicBaseICS* logic = CLogicBaseICS::getInstance();
-    ASSERT_NE(logic, nullptr);
     TavrelTest::IdLog events;
-    events.probe = [logic]() { return std::to_string(logic->getKeyCode()) + "/" + std::to_string(logic->getKeyStatus()); };
-    logic->addEventListener(&events);
-    pump();
-    unsigned int port = boundPort();
-    ASSERT_NE(port, 0u);
+    ASSERT_NO_FATAL_FAILURE(startHeard(host, events));
 
     {
         TavrelTest::ChannelClient client;
-        ASSERT_TRUE(client.connect(port));
+        ASSERT_TRUE(client.connect(m_uiPort));
         // Each refused document is followed, on the same connection, by a key.
         ASSERT_TRUE(client.sendFrame(L"<Simulator><ICS KeyCode=\"5\" KeyStatus=\"1\"></Simulator>"));
         ASSERT_TRUE(client.sendFrame(L"<Simulator><ICS KeyCode=\"5\" KeyStatus=\"1\"/></Simulator>"));
@@ -110,7 +83,7 @@ TEST_F(ICSChannelTest, AKeyAfterADocumentThatDoesNotParseStillArrivesOnTheSameCo
     }
     EXPECT_EQ(events.probes, (std::vector<std::string>{"5/1", "6/2"}));
 
-    logic->removeEventListener(&events);
+    m_pLogic->removeEventListener(&events);
     host.shutDown();
 }
 

@@ -2,7 +2,6 @@
 #include "tests/softrender/drawing/QuilletFixture.h"
 
 #include <dlfcn.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,8 +12,6 @@
 #include "platform/framework/resource/CFontParser.h"
 #include "platform/framework/resource/CImagePackager.h"
 #include "platform/framework/resource/CMeshPool.h"
-
-// The golden helper is built here until the test support library takes it.
 
 namespace TavrelTest {
 
@@ -47,23 +44,6 @@ std::string QuilletPlugin::path()
     return self.substr(0, self.rfind('/')) + "/libQuillet.so";
 }
 
-Scratch::Scratch()
-{
-    char pattern[] = "/tmp/tavrel-quillet-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    m_path = made != NULL ? made : "";
-}
-
-Scratch::~Scratch()
-{
-    if (!m_path.empty()) {
-        std::string command = "rm -rf '" + m_path + "'";
-        if (std::system(command.c_str()) != 0) {
-            ADD_FAILURE() << "cannot remove " << m_path;
-        }
-    }
-}
-
 uint32_t argbAt(const RgbaImage& image, unsigned int x, unsigned int y)
 {
     if (x >= image.width || y >= image.height) {
@@ -92,70 +72,6 @@ uint32_t atOpacity(uint32_t argb, unsigned int opacity)
         out |= ((byte * opacity * 2 + 255) / 510) << shift;
     }
     return out;
-}
-
-namespace {
-
-uint32_t s_solid;
-uint32_t solidPixel(unsigned int, unsigned int)
-{
-    return s_solid;
-}
-
-} // namespace
-
-bool writePng(const std::string& path, unsigned int w, unsigned int h, uint32_t (*pixel)(unsigned int, unsigned int))
-{
-    RgbaImage image;
-    image.width = w;
-    image.height = h;
-    image.rgba.resize(size_t(w) * h * 4);
-    for (unsigned int y = 0; y < h; ++y) {
-        for (unsigned int x = 0; x < w; ++x) {
-            uint32_t c = pixel(x, y);
-            uint8_t* p = image.at(x, y);
-            p[0] = uint8_t(c >> 16);
-            p[1] = uint8_t(c >> 8);
-            p[2] = uint8_t(c);
-            p[3] = uint8_t(c >> 24);
-        }
-    }
-    return TavrelTest::writePng(path, image);
-}
-
-bool writeSolidPng(const std::string& path, unsigned int w, unsigned int h, uint32_t argb)
-{
-    s_solid = argb;
-    return writePng(path, w, h, solidPixel);
-}
-
-bool writeGrayAlphaPng(const std::string& path, unsigned int w, unsigned int h, uint8_t gray, uint8_t alpha)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == NULL) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
-    png_infop info = png != NULL ? png_create_info_struct(png) : NULL;
-    bool ok = false;
-    std::vector<uint8_t> row(size_t(w) * 2);
-    for (unsigned int x = 0; x < w; ++x) {
-        row[x * 2] = gray;
-        row[x * 2 + 1] = alpha;
-    }
-    if (info != NULL && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (unsigned int y = 0; y < h; ++y) {
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, info);
-        ok = true;
-    }
-    png_destroy_write_struct(&png, info != NULL ? &info : NULL);
-    return std::fclose(f) == 0 && ok;
 }
 
 bool readBmp(const std::string& path, RgbaImage& image, int* storedHeight)
@@ -201,42 +117,14 @@ bool readBmp(const std::string& path, RgbaImage& image, int* storedHeight)
     return true;
 }
 
-namespace {
-
-void bdfGlyph(FILE* f, const char* name, unsigned int code, const unsigned char rows[16])
-{
-    std::fprintf(f, "STARTCHAR %s\nENCODING %u\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n", name, code);
-    for (int r = 0; r < 16; ++r) {
-        std::fprintf(f, "%02X\n", rows[r]);
-    }
-    std::fprintf(f, "ENDCHAR\n");
-}
-
-} // namespace
-
 bool writeTestFont(const std::string& path)
 {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (f == NULL) {
-        return false;
-    }
-    unsigned char solid[16], left[16], leftHalf[16], rightHalf[16];
-    std::memset(solid, 0xFF, sizeof(solid));
-    std::memset(left, 0x80, sizeof(left));
-    std::memset(leftHalf, 0xF0, sizeof(leftHalf));
-    std::memset(rightHalf, 0x0F, sizeof(rightHalf));
-    std::fprintf(f, "STARTFONT 2.1\nFONT -tavrel-quillet-medium-r-normal--16-160-75-75-c-80-iso10646-1\n");
-    std::fprintf(f, "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 4\n");
-    std::fprintf(f, "FONT_ASCENT 12\nFONT_DESCENT 4\nPIXEL_SIZE 16\nSPACING \"C\"\nENDPROPERTIES\nCHARS 7\n");
-    bdfGlyph(f, "space", 32, solid);
-    bdfGlyph(f, "A", 65, left);
-    bdfGlyph(f, "B", 66, solid);
-    bdfGlyph(f, "alef", 0x0627, leftHalf);
-    bdfGlyph(f, "dal", 0x062F, rightHalf);
-    bdfGlyph(f, "alef.isol", 0xFE8D, leftHalf);
-    bdfGlyph(f, "dal.isol", 0xFEA9, rightHalf);
-    std::fprintf(f, "ENDFONT\n");
-    return std::fclose(f) == 0;
+    static const tagTestGlyph glyphs[] = {
+        {"space", 32, 0xFF},       {"A", 65, 0x80},           {"B", 66, 0xFF},
+        {"alef", 0x0627, 0xF0},    {"dal", 0x062F, 0x0F},     {"alef.isol", 0xFE8D, 0xF0},
+        {"dal.isol", 0xFEA9, 0x0F},
+    };
+    return writeBitmapFont(path, "quillet", glyphs, sizeof(glyphs) / sizeof(glyphs[0]));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "softrender/QuilletCounters.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/LeakCheck.h"
+#include "tests/support/TestPictures.h"
 
 namespace TavrelTest {
 
@@ -28,18 +29,6 @@ struct QuilletPlugin {
     static std::string path();
 };
 
-// A fresh folder under /tmp, removed with its files at the end.
-class Scratch {
-public:
-    Scratch();
-    ~Scratch();
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // Straight 0xAARRGGBB of the written pixel bytes (R, G, B, A as they are in the file; colour
 // stays premultiplied as the engine wrote it).
 uint32_t argbAt(const RgbaImage& image, unsigned int x, unsigned int y);
@@ -48,12 +37,6 @@ uint32_t premultiplied(uint32_t argb);
 // A premultiplied 0xAARRGGBB merged at opacity over transparent: every byte times opacity / 255, rounded.
 uint32_t atOpacity(uint32_t argb, unsigned int opacity);
 
-// Pictures written for a test (straight colour).
-bool writeSolidPng(const std::string& path, unsigned int w, unsigned int h, uint32_t argb);
-// Each pixel from a function of x and y.
-bool writePng(const std::string& path, unsigned int w, unsigned int h, uint32_t (*pixel)(unsigned int, unsigned int));
-// A gray-and-alpha PNG (two bytes a pixel), every pixel (gray, alpha).
-bool writeGrayAlphaPng(const std::string& path, unsigned int w, unsigned int h, uint8_t gray, uint8_t alpha);
 // A raw 32-bit top-down BMP as the engine writes it; false for anything else.
 bool readBmp(const std::string& path, RgbaImage& image, int* storedHeight);
 
@@ -107,7 +90,7 @@ private:
     MemoryScope* m_pScope = NULL;
     Tavrel::IRenderEngine* m_pEngine = NULL;
     std::vector<Tavrel::Object*> m_objects;
-    Scratch m_scratch;
+    Scratch m_scratch{"tavrel-quillet"};
     Tavrel::RenderInfo m_render;
     Tavrel::SysInfo m_sys;
     unsigned int m_uiFrame = 0;

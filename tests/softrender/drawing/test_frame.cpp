@@ -191,7 +191,7 @@ TEST_F(FrameTest, RunOfFramesReturnsLiveCountsToTheirStart)
 {
     IRenderSession* s = session(48, 32);
     CRenderGroup* root = group(0, 0, 48, 32);
-    ASSERT_TRUE(writeSolidPng(picture("pic.png"), 6, 4, 0xFF336699));
+    ASSERT_TRUE(writeSolidPicture(picture("pic.png"), 6, 4, 0xFF336699));
     image(root, 2, 2, 12, 12, picture("pic.png"), CRenderImage::LAYOUT_FIT);
     CRenderGroup* cached = group(20, 4, 20, 20, root);
     cached->setOpacity(200);

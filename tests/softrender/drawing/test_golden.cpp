@@ -42,9 +42,9 @@ protected:
     // with a reflection, a scaled group and a cut-out.
     CRenderGroup* buildScene()
     {
-        EXPECT_TRUE(writePng(picture("gradient.png"), 16, 10, gradientPixel));
-        EXPECT_TRUE(writePng(picture("disc.png"), 24, 24, discPixel));
-        EXPECT_TRUE(writePng(picture("fade.png"), 24, 8, fadePixel));
+        EXPECT_TRUE(writePicture(picture("gradient.png"), 16, 10, gradientPixel));
+        EXPECT_TRUE(writePicture(picture("disc.png"), 24, 24, discPixel));
+        EXPECT_TRUE(writePicture(picture("fade.png"), 24, 8, fadePixel));
         CRenderGroup* root = group(0, 0, 96, 64);
         root->setBackgroundColor(0xFF404850);
         image(root, 2, 2, 30, 20, picture("gradient.png"), CRenderImage::LAYOUT_FIT);
@@ -101,3 +101,100 @@ TEST_F(GoldenTest, ShrunkSceneMatchesItsGoldenPicture)
 }
 
 } // namespace
+
+namespace {
+
+struct PixelChange {
+    unsigned int x;
+    unsigned int y;
+    int channel; // 0 to 3: R, G, B, A
+    int by;
+};
+
+// 4 x 3, every pixel (40, 80, 120, 200) but the changed ones.
+RgbaImage comparisonPicture(const std::vector<PixelChange>& changes)
+{
+    RgbaImage image;
+    image.width = 4;
+    image.height = 3;
+    for (unsigned int i = 0; i < 12; ++i) {
+        image.rgba.insert(image.rgba.end(), {40, 80, 120, 200});
+    }
+    for (const PixelChange& change : changes) {
+        uint8_t* p = image.at(change.x, change.y);
+        p[change.channel] = uint8_t(p[change.channel] + change.by);
+    }
+    return image;
+}
+
+} // namespace
+
+TEST(PixelDiffTest, CountsThePixelsOffByMoreThanTheToleranceAndMarksThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<PixelChange> changes;
+        unsigned int tolerance;
+        unsigned long long off;
+        unsigned int worst;
+        unsigned int firstX;
+        unsigned int firstY;
+    } cases[] = {
+        {"the same", {}, 0, 0, 0, 0, 0},
+        {"at the tolerance", {{2, 1, 2, 3}}, 3, 0, 3, 0, 0},
+        {"one beyond", {{2, 1, 2, 4}}, 3, 1, 4, 2, 1},
+        {"below the reference", {{2, 1, 0, -4}}, 3, 1, 4, 2, 1},
+        {"alpha counts", {{0, 2, 3, 5}}, 4, 1, 5, 0, 2},
+        {"the first row by row", {{0, 1, 1, 9}, {3, 0, 1, 6}}, 5, 2, 9, 3, 0},
+        {"within beside beyond", {{1, 1, 0, 2}, {3, 2, 2, -7}}, 2, 1, 7, 3, 2},
+    };
+    const RgbaImage reference = comparisonPicture({});
+    for (const Case& c : cases) {
+        PixelDiff diff = diffPixels(comparisonPicture(c.changes), reference, c.tolerance);
+        EXPECT_EQ(c.off, diff.off) << c.name;
+        EXPECT_EQ(c.worst, diff.worst) << c.name;
+        if (c.off > 0) {
+            EXPECT_EQ(c.firstX, diff.firstX) << c.name;
+            EXPECT_EQ(c.firstY, diff.firstY) << c.name;
+        }
+        ASSERT_EQ(reference.width, diff.picture.width) << c.name;
+        ASSERT_EQ(reference.height, diff.picture.height) << c.name;
+        // Red where off; elsewhere the reference at a quarter, opaque.
+        unsigned long long red = 0;
+        for (unsigned int y = 0; y < 3; ++y) {
+            for (unsigned int x = 0; x < 4; ++x) {
+                uint32_t pixel = argbAt(diff.picture, x, y);
+                red += pixel == 0xFFFF0000u ? 1 : 0;
+                EXPECT_TRUE(pixel == 0xFFFF0000u || pixel == 0xFF0A141Eu) << c.name << " at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(c.off, red) << c.name;
+    }
+}
+
+TEST(GoldenComparisonTest, AMismatchNamesItsPixelsAndWritesTheDiffPicture)
+{
+    const char* update = std::getenv("TAVREL_UPDATE_GOLDEN");
+    if (update != NULL && std::string(update) == "1") {
+        GTEST_SKIP() << "TAVREL_UPDATE_GOLDEN=1 rewrites golden pictures instead of comparing";
+    }
+    Scratch scratch("tavrel-golden");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string goldenPath = scratch.file("comparison.png");
+    ASSERT_TRUE(writePng(goldenPath, comparisonPicture({})));
+    EXPECT_TRUE(matchesGolden(comparisonPicture({{2, 1, 2, 3}}), goldenPath, 3));
+
+    ::testing::AssertionResult result = matchesGolden(comparisonPicture({{2, 1, 2, 4}}), goldenPath, 3);
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string::npos, std::string(result.message()).find("1 pixels off by more than 3 (worst 4, first at 2,1)"))
+        << result.message();
+    RgbaImage diff;
+    ASSERT_TRUE(readPng(goldenDiffFolder() + "/comparison.diff.png", diff));
+    EXPECT_EQ(0xFFFF0000u, argbAt(diff, 2, 1));
+    EXPECT_EQ(0xFF0A141Eu, argbAt(diff, 1, 2));
+
+    RgbaImage wider = comparisonPicture({});
+    wider.width = 3;
+    wider.height = 4;
+    EXPECT_FALSE(matchesGolden(wider, goldenPath, 255)) << "a picture of another size never matches";
+}

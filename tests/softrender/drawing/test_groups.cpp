@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         QuilletTest::SetUp();
-        ASSERT_TRUE(writeSolidPng(picture("blue.png"), 10, 10, kBlue));
+        ASSERT_TRUE(writeSolidPicture(picture("blue.png"), 10, 10, kBlue));
         m_pSession = session(40, 30);
         m_pRoot = group(0, 0, 40, 30);
         m_pGroup = group(5, 5, 10, 10, m_pRoot);
@@ -95,7 +95,7 @@ TEST_F(GroupTest, PlainGroupFillsItsBackgroundUnderItsChildren)
 TEST_F(GroupTest, MaskKeepsOnlyWhatTheMaskCovers)
 {
     // Opaque on the left half, transparent on the right.
-    ASSERT_TRUE(writePng(picture("mask.png"), 10, 10, [](unsigned int x, unsigned int) -> uint32_t {
+    ASSERT_TRUE(writePicture(picture("mask.png"), 10, 10, [](unsigned int x, unsigned int) -> uint32_t {
         return x < 5 ? 0xFFFFFFFF : 0x00FFFFFF;
     }));
     CRenderFltMask* mask = make<CRenderFltMask>();
@@ -121,7 +121,7 @@ TEST_F(GroupTest, MaskWithoutItsPictureLeavesTheGroupUnmasked)
 TEST_F(GroupTest, MaskFromAGrayAndAlphaPictureIsWidenedFirst)
 {
     // Two bytes a pixel in the file: read as four it would run past the picture.
-    ASSERT_TRUE(writeGrayAlphaPng(picture("gray.png"), 10, 10, 200, 0));
+    ASSERT_TRUE(writeGrayAlphaPicture(picture("gray.png"), 10, 10, 200, 0));
     CRenderFltMask* mask = make<CRenderFltMask>();
     mask->setImage(String::convertFromMBCS(picture("gray.png").c_str()), -1);
     m_pGroup->addFilter(mask);
@@ -138,7 +138,7 @@ uint32_t rowPixel(unsigned int, unsigned int y)
 
 TEST_F(GroupTest, ReflectionAddsTheBottomRowsFlippedBelowTheGroup)
 {
-    ASSERT_TRUE(writePng(picture("rows.png"), 10, 10, rowPixel));
+    ASSERT_TRUE(writePicture(picture("rows.png"), 10, 10, rowPixel));
     m_pPicture->setImage(String::convertFromMBCS(picture("rows.png").c_str()), -1);
     CRenderFltReflection* reflection = make<CRenderFltReflection>();
     reflection->setReflectionHeight(4);
@@ -156,7 +156,7 @@ TEST_F(GroupTest, ReflectionAddsTheBottomRowsFlippedBelowTheGroup)
 
 TEST_F(GroupTest, ReflectionTallerThanTheGroupMirrorsItWhole)
 {
-    ASSERT_TRUE(writePng(picture("rows.png"), 10, 10, rowPixel));
+    ASSERT_TRUE(writePicture(picture("rows.png"), 10, 10, rowPixel));
     m_pPicture->setImage(String::convertFromMBCS(picture("rows.png").c_str()), -1);
     CRenderFltReflection* reflection = make<CRenderFltReflection>();
     reflection->setReflectionHeight(40);
@@ -169,9 +169,9 @@ TEST_F(GroupTest, ReflectionTallerThanTheGroupMirrorsItWhole)
 
 TEST_F(GroupTest, ReflectionGradientIsMergedOverTheReflection)
 {
-    ASSERT_TRUE(writePng(picture("rows.png"), 10, 10, rowPixel));
+    ASSERT_TRUE(writePicture(picture("rows.png"), 10, 10, rowPixel));
     m_pPicture->setImage(String::convertFromMBCS(picture("rows.png").c_str()), -1);
-    ASSERT_TRUE(writeSolidPng(picture("fade.png"), 10, 2, kRed));
+    ASSERT_TRUE(writeSolidPicture(picture("fade.png"), 10, 2, kRed));
     CRenderFltReflection* reflection = make<CRenderFltReflection>();
     reflection->setReflectionHeight(4);
     reflection->setImage(String::convertFromMBCS(picture("fade.png").c_str()), -1);
@@ -191,7 +191,7 @@ TEST_F(GroupTest, FiltersOfAGroupHoldingOnlyACachedGroupAreApplied)
     CRenderGroup* inner = group(0, 0, 10, 10, outer);
     inner->setOpacity(200);
     image(inner, 0, 0, 10, 10, picture("blue.png"), CRenderImage::LAYOUT_NATURAL);
-    ASSERT_TRUE(writePng(picture("mask.png"), 10, 10, [](unsigned int x, unsigned int) -> uint32_t {
+    ASSERT_TRUE(writePicture(picture("mask.png"), 10, 10, [](unsigned int x, unsigned int) -> uint32_t {
         return x < 5 ? 0xFFFFFFFF : 0x00FFFFFF;
     }));
     CRenderFltMask* mask = make<CRenderFltMask>();
@@ -205,7 +205,7 @@ TEST_F(GroupTest, FiltersOfAGroupHoldingOnlyACachedGroupAreApplied)
 TEST_F(GroupTest, CachedBitmapIsKeptAcrossFramesAndRebuiltWhenDirty)
 {
     m_pGroup->setOpacity(254);
-    ASSERT_TRUE(writeSolidPng(picture("green.png"), 10, 10, kGreen));
+    ASSERT_TRUE(writeSolidPicture(picture("green.png"), 10, 10, kGreen));
     unsigned long long builds = counters().groupBitmapBuilds;
     EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 5, 5), atOpacity(kBlue, 254));
     EXPECT_EQ(argbAt(render(m_pSession, m_pRoot), 5, 5), atOpacity(kBlue, 254));

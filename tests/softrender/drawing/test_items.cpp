@@ -40,8 +40,8 @@ protected:
     void SetUp() override
     {
         QuilletTest::SetUp();
-        ASSERT_TRUE(writeSolidPng(picture("red.png"), 4, 2, kRed));
-        ASSERT_TRUE(writeSolidPng(picture("green.png"), 4, 2, kGreen));
+        ASSERT_TRUE(writeSolidPicture(picture("red.png"), 4, 2, kRed));
+        ASSERT_TRUE(writeSolidPicture(picture("green.png"), 4, 2, kGreen));
         m_pSession = session(24, 20);
         m_pRoot = group(0, 0, 24, 20);
     }
@@ -111,7 +111,7 @@ class GrayPictureTest : public ItemTest, public ::testing::WithParamInterface<ta
 TEST_P(GrayPictureTest, GrayAndAlphaPictureIsDrawnAsFourBytePixels)
 {
     const tagGrayCase& c = GetParam();
-    ASSERT_TRUE(writeGrayAlphaPng(picture("gray.png"), 6, 3, c.gray, c.alpha));
+    ASSERT_TRUE(writeGrayAlphaPicture(picture("gray.png"), 6, 3, c.gray, c.alpha));
     image(m_pRoot, 1, 1, 10, 10, picture("gray.png"), CRenderImage::LAYOUT_NATURAL);
     CRenderImage* scaled = image(m_pRoot, 12, 1, 12, 6, picture("gray.png"), CRenderImage::LAYOUT_FILL);
     (void)scaled;

@@ -134,7 +134,7 @@ TEST_F(EngineTest, SingleSessionSwitchIsClearedForMultipleSessions)
 
 TEST_F(EngineTest, ImageInfoByNameAndByPackageEntry)
 {
-    ASSERT_TRUE(writeSolidPng(picture("seven.png"), 7, 3, 0xFF000000));
+    ASSERT_TRUE(writeSolidPicture(picture("seven.png"), 7, 3, 0xFF000000));
     unsigned int w = 9, h = 9;
     engine()->getImageInfo(String(), &w, &h);
     EXPECT_EQ(w, 0u);
@@ -194,8 +194,8 @@ TEST_F(EngineTest, TextLayoutOnRequestIsDoneOnceAndUsedByTheDrawing)
 
 TEST_F(EngineTest, CacheReleasesEmptyThePools)
 {
-    ASSERT_TRUE(writeSolidPng(picture("a.png"), 4, 4, 0xFF102030));
-    ASSERT_TRUE(writeSolidPng(picture("b.png"), 4, 4, 0xFF102030));
+    ASSERT_TRUE(writeSolidPicture(picture("a.png"), 4, 4, 0xFF102030));
+    ASSERT_TRUE(writeSolidPicture(picture("b.png"), 4, 4, 0xFF102030));
     unsigned int w, h;
     String a = String::convertFromMBCS(picture("a.png").c_str());
     String b = String::convertFromMBCS(picture("b.png").c_str());
@@ -239,7 +239,7 @@ TEST_F(EngineTest, CacheReleasesEmptyThePools)
 TEST_F(EngineTest, TeardownReleasesTheItemsCacheDataBeforeTheLibrary)
 {
     // Text glyphs, a cached group bitmap and a fitted image bitmap in the items' cache data.
-    ASSERT_TRUE(writeSolidPng(picture("a.png"), 4, 4, 0xFF102030));
+    ASSERT_TRUE(writeSolidPicture(picture("a.png"), 4, 4, 0xFF102030));
     IRenderSession* s = session(40, 20);
     CRenderGroup* root = group(0, 0, 40, 20);
     CRenderGroup* cached = group(0, 0, 40, 20, root);
@@ -303,7 +303,7 @@ class DrawAllocationTest : public QuilletTest, public ::testing::WithParamInterf
 
 TEST_P(DrawAllocationTest, FrameWithoutMemoryDrawsLessAndTheNextOneIsWhole)
 {
-    ASSERT_TRUE(writeSolidPng(picture("a.png"), 4, 4, 0xFF102030));
+    ASSERT_TRUE(writeSolidPicture(picture("a.png"), 4, 4, 0xFF102030));
     IRenderSession* s = session(40, 20);
     CRenderGroup* root = group(0, 0, 40, 20);
     CRenderGroup* cached = group(0, 0, 20, 20, root);

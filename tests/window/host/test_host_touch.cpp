@@ -13,7 +13,7 @@
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
 #include "host/touch/CHostTouch.h"
-#include "tests/support/LeakCheck.h"
+#include "tests/support/TouchSideFixture.h"
 #include "tests/window/WindowTestSupport.h"
 #include "tools/simtool/SimLink.h"
 
@@ -28,25 +28,8 @@ namespace {
 
 typedef std::vector<std::string> Texts;
 
-class HostTouchTest : public ::testing::Test {
+class HostTouchTest : public TouchSideFixture<CHostTouch> {
 protected:
-    void SetUp() override
-    {
-        CConfigParser::getInstance()->resetDefaults();
-        CTime::useManualClock(1000);
-        CMessageQueue::getInstance()->clear();
-        scope.reset(new MemoryScope);
-    }
-    void TearDown() override
-    {
-        touch.shutDown();
-        CScreenTouchServer::deleteInstance(CScreenTouchServer::ALL_INSTANCES);
-        CMessageQueue::getInstance()->clear();
-        CTime::useSystemClock();
-        scope.reset();
-    }
-    std::unique_ptr<MemoryScope> scope;
-    CHostTouch touch;
     RecordingTouchListener heard;
 };
 
