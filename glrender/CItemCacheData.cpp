@@ -142,16 +142,9 @@ void CRenderTextCacheData::flush(CRenderText* text)
     int yOffset = CLayoutMisc::calcYOffset(text, layout.getHeight());
     MaterialMap materials;
     flushRenderData(text, box, xOffset, yOffset, materials);
-    const CRenderText::tagOffsetInfo* offset = text->getOffsetInfo();
-    if (offset != NULL && offset->secondCopy) {
-        int x2 = CLayoutMisc::calcXOffsetForSecond(text, layout.getWidth());
-        int boxWidth = toInt(box.getWidth());
-        bool visible = text->getBiDiMode() != CRenderText::BIDI_MODE_LTR
-                           ? (0 < x2 + layout.getWidth() && x2 + layout.getWidth() < boxWidth)
-                           : (0 < x2 && x2 < boxWidth);
-        if (visible) {
-            flushRenderData(text, box, x2, yOffset, materials);
-        }
+    int x2 = 0;
+    if (CLayoutMisc::calcVisibleSecond(text, layout.getWidth(), toInt(box.getWidth()), x2)) {
+        flushRenderData(text, box, x2, yOffset, materials);
     }
     materials.resetIterator();
     while (materials.hasNext()) {

@@ -316,16 +316,9 @@ void CRenderEntry::drawText(CRenderText* text, int ox, int oy, CDIB* target, boo
     int xOffset = CLayoutMisc::calcXOffset(text, layoutWidth);
     int yOffset = CLayoutMisc::calcYOffset(text, layoutHeight);
     drawTextContent(text, glyphs, box, xOffset, yOffset, dest);
-    const CRenderText::tagOffsetInfo* offset = text->getOffsetInfo();
-    if (offset != NULL && offset->secondCopy) {
-        int x2 = CLayoutMisc::calcXOffsetForSecond(text, layoutWidth);
-        int boxWidth = toInt(box.getWidth());
-        bool visible = text->getBiDiMode() != CRenderText::BIDI_MODE_LTR
-                           ? (0 < x2 + layoutWidth && x2 + layoutWidth < boxWidth)
-                           : (0 < x2 && x2 < boxWidth);
-        if (visible) {
-            drawTextContent(text, glyphs, box, x2, yOffset, dest);
-        }
+    int x2 = 0;
+    if (CLayoutMisc::calcVisibleSecond(text, layoutWidth, toInt(box.getWidth()), x2)) {
+        drawTextContent(text, glyphs, box, x2, yOffset, dest);
     }
 }
 
