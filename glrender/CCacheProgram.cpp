@@ -28,6 +28,23 @@ String readLog(GLuint name, GetLength getLength, GetLog getLog)
     getLog(name, length, NULL, &log[0]);
     return String::convertFromMBCS(&log[0]);
 }
+
+// Whether the status (compile or link) of a shader or program is true; when it is not, its info
+// log is logged as where's error.
+template <class GetParam, class GetLog>
+bool hasStatus(GLuint name, GLenum status, GetParam getParam, GetLog getLog, const wchar_t* where)
+{
+    GLint value = GL_FALSE;
+    getParam(name, status, &value);
+    if (value == GL_TRUE) {
+        return true;
+    }
+    String log = readLog(name, getParam, getLog);
+    if (!log.isEmpty()) {
+        CLog::error2(TAG, L"%s: %s", where, log.getBuffer());
+    }
+    return false;
+}
 } // namespace
 
 int CCacheProgram::s_iMaxTexturePortCount = 8;
@@ -170,14 +187,8 @@ GLuint CCacheProgram::compileShader(GLenum type, const char* text)
     }
     gl::ShaderSource(shader, 1, &text, NULL);
     gl::CompileShader(shader);
-    GLint status = GL_FALSE;
-    gl::GetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    if (status == GL_TRUE) {
+    if (hasStatus(shader, GL_COMPILE_STATUS, gl::GetShaderiv, gl::GetShaderInfoLog, L"CCacheProgram::compileShader")) {
         return shader;
-    }
-    String log = readLog(shader, gl::GetShaderiv, gl::GetShaderInfoLog);
-    if (!log.isEmpty()) {
-        CLog::error2(TAG, L"CCacheProgram::compileShader: %s", log.getBuffer());
     }
     gl::DeleteShader(shader);
     return 0;
@@ -189,14 +200,9 @@ bool CCacheProgram::linkProgram()
         return false;
     }
     gl::LinkProgram(m_uiProgram);
-    GLint status = GL_FALSE;
-    gl::GetProgramiv(m_uiProgram, GL_LINK_STATUS, &status);
-    if (status == GL_TRUE) {
+    if (hasStatus(m_uiProgram, GL_LINK_STATUS, gl::GetProgramiv, gl::GetProgramInfoLog,
+                  L"CCacheProgram::linkProgram")) {
         return true;
-    }
-    String log = readLog(m_uiProgram, gl::GetProgramiv, gl::GetProgramInfoLog);
-    if (!log.isEmpty()) {
-        CLog::error2(TAG, L"CCacheProgram::linkProgram: %s", log.getBuffer());
     }
     gl::DeleteProgram(m_uiProgram);
     m_uiProgram = 0;

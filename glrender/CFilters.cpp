@@ -19,13 +19,6 @@ C3DVector4 colourVector(unsigned int argb)
     return C3DVector4(c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha());
 }
 
-void targetSize(const C2DRenderer* renderer, unsigned int& w, unsigned int& h)
-{
-    const CTextureTarget* target = renderer != NULL ? renderer->getRenderTarget() : NULL;
-    w = target != NULL ? target->getWidth() : (renderer != NULL ? renderer->getWidth() : 0);
-    h = target != NULL ? target->getHeight() : (renderer != NULL ? renderer->getHeight() : 0);
-}
-
 } // namespace
 
 // --- CBaseFilter ---
@@ -73,6 +66,38 @@ CRDEffect* CBaseFilter::newEffect(unsigned int passType)
     return effect;
 }
 
+void CBaseFilter::showTexture(ObjectPtr<CRDEffect>& effect, CCacheTexture* texture)
+{
+    if (effect.getRaw() == NULL) {
+        effect = newEffect(F::PT_TEXTURE);
+    }
+    if (effect.getRaw() != NULL && effect->getPass() != NULL) {
+        effect->getPass()->setTexture(texture, F::SAM_TEXTURE);
+    }
+}
+
+C2DRenderer* CBaseFilter::getSource(RendererList& renderers, unsigned int& w, unsigned int& h)
+{
+    C2DRenderer* source = renderers.getLast().getRaw();
+    const CTextureTarget* target = source != NULL ? source->getRenderTarget() : NULL;
+    w = target != NULL ? target->getWidth() : (source != NULL ? source->getWidth() : 0);
+    h = target != NULL ? target->getHeight() : (source != NULL ? source->getHeight() : 0);
+    return source;
+}
+
+C2DRenderer* CBaseFilter::prepareUpright(CRDEffect* effect, ObjectPtr<C2DRenderer>& renderer, RendererList& renderers,
+                                         unsigned int& w, unsigned int& h)
+{
+    C2DRenderer* source = getSource(renderers, w, h);
+    C2DRenderer* own = prepare(renderer, w, h, renderers);
+    if (own == NULL) {
+        return NULL;
+    }
+    source->setBufferDirty();
+    showUpright(effect, source, w, h);
+    return own;
+}
+
 // --- glass ---
 
 CFilterGlass::CFilterGlass()
@@ -91,12 +116,7 @@ bool CFilterGlass::fromRenderFilter(CRenderGroup*, const CRenderBaseFilter* reco
                                  ? NULL
                                  : CTexturePool::getInstance()->getTexture(glass->getImageName(), glass->getPackageIndex());
     if (overlay != NULL) {
-        if (m_overlay.getRaw() == NULL) {
-            m_overlay = newEffect(F::PT_TEXTURE);
-        }
-        if (m_overlay.getRaw() != NULL && m_overlay->getPass() != NULL) {
-            m_overlay->getPass()->setTexture(overlay, F::SAM_TEXTURE);
-        }
+        showTexture(m_overlay, overlay);
     }
     return true;
 }
@@ -106,10 +126,9 @@ void CFilterGlass::flush(RendererList& renderers)
     if (renderers.getCount() == 0 || m_pRecord == NULL || m_blurH.getRaw() == NULL || m_blurV.getRaw() == NULL) {
         return;
     }
-    C2DRenderer* source = renderers.getLast().getRaw();
     unsigned int w = 0;
     unsigned int h = 0;
-    targetSize(source, w, h);
+    C2DRenderer* source = getSource(renderers, w, h);
     float blur = static_cast<float>(static_cast<const CRenderFltGlass*>(m_pRecord)->getBlurStrength()) * 0.2f;
     C2DRenderer* half = prepare(m_half, w / 2, h / 2, renderers);
     if (half == NULL) {
@@ -168,16 +187,12 @@ void CFilterMask::flush(RendererList& renderers)
     if (renderers.getCount() == 0 || m_effect.getRaw() == NULL) {
         return;
     }
-    C2DRenderer* source = renderers.getLast().getRaw();
     unsigned int w = 0;
     unsigned int h = 0;
-    targetSize(source, w, h);
-    C2DRenderer* own = prepare(m_renderer, w, h, renderers);
+    C2DRenderer* own = prepareUpright(m_effect.getRaw(), m_renderer, renderers, w, h);
     if (own == NULL) {
         return;
     }
-    source->setBufferDirty();
-    showUpright(m_effect.getRaw(), source, w, h);
     own->addRenderData(m_effect.getRaw());
     m_bDirty = false;
 }
@@ -199,16 +214,12 @@ void CFilterRectAntiAliasing::flush(RendererList& renderers)
     if (renderers.getCount() == 0 || m_effect.getRaw() == NULL || m_pRecord == NULL) {
         return;
     }
-    C2DRenderer* source = renderers.getLast().getRaw();
     unsigned int w = 0;
     unsigned int h = 0;
-    targetSize(source, w, h);
-    C2DRenderer* own = prepare(m_renderer, w, h, renderers);
+    C2DRenderer* own = prepareUpright(m_effect.getRaw(), m_renderer, renderers, w, h);
     if (own == NULL) {
         return;
     }
-    source->setBufferDirty();
-    showUpright(m_effect.getRaw(), source, w, h);
     if (m_effect->getPass() != NULL && h != 0) {
         float margin = static_cast<float>(static_cast<const CRenderFltRectAntiAliasing*>(m_pRecord)->getMargin());
         m_effect->getPass()->setParam(F::UNI_FILTER_RECT_AA_MARGIN, margin / static_cast<float>(h));
@@ -239,16 +250,12 @@ void CFilterColorRipple::flush(RendererList& renderers)
         m_bDirty = false;
         return;
     }
-    C2DRenderer* source = renderers.getLast().getRaw();
     unsigned int w = 0;
     unsigned int h = 0;
-    targetSize(source, w, h);
-    C2DRenderer* own = prepare(m_renderer, w, h, renderers);
+    C2DRenderer* own = prepareUpright(m_effect.getRaw(), m_renderer, renderers, w, h);
     if (own == NULL) {
         return;
     }
-    source->setBufferDirty();
-    showUpright(m_effect.getRaw(), source, w, h);
     CRenderPass* pass = m_effect->getPass();
     if (pass != NULL) {
         pass->setParam(F::UNI_COLOR, colourVector(ripple->getColor()));
@@ -304,12 +311,7 @@ bool CFilterReflection::fromRenderFilter(CRenderGroup*, const CRenderBaseFilter*
         m_reflection->setPass(pass.getRaw());
     } else {
         m_reflection->setPass(CRenderPassFactory::createRenderPass(F::PT_TEXTURE).getRaw());
-        if (m_fade.getRaw() == NULL) {
-            m_fade = newEffect(F::PT_TEXTURE);
-        }
-        if (m_fade.getRaw() != NULL && m_fade->getPass() != NULL) {
-            m_fade->getPass()->setTexture(gradient, F::SAM_TEXTURE);
-        }
+        showTexture(m_fade, gradient);
     }
     return true;
 }
@@ -320,10 +322,9 @@ void CFilterReflection::flush(RendererList& renderers)
         return;
     }
     const CRenderFltReflection* record = static_cast<const CRenderFltReflection*>(m_pRecord);
-    C2DRenderer* source = renderers.getLast().getRaw();
     unsigned int w = 0;
     unsigned int h = 0;
-    targetSize(source, w, h);
+    C2DRenderer* source = getSource(renderers, w, h);
     unsigned int height = record->getReflectionHeight();
     unsigned int gap = record->getGap();
     C2DRenderer* own = prepare(m_renderer, w, height + gap + h, renderers);

@@ -44,6 +44,15 @@ protected:
     // An effect over (0, 0, w, h) that shows source's image upright.
     static void showUpright(CRDEffect* effect, C2DRenderer* source, unsigned int w, unsigned int h);
     static CRDEffect* newEffect(unsigned int passType);
+    // A plain texture effect, made the first time, that shows texture.
+    static void showTexture(ObjectPtr<CRDEffect>& effect, CCacheTexture* texture);
+    // The picture the filter takes (the last renderer, of a list that is not empty) and its size.
+    static C2DRenderer* getSource(RendererList& renderers, unsigned int& w, unsigned int& h);
+    // A one-pass filter's frame: effect shows the source upright in renderer, prepared at the
+    // source's size (w x h); the caller sets the pass and adds the effect. NULL when the renderer
+    // cannot be made.
+    static C2DRenderer* prepareUpright(CRDEffect* effect, ObjectPtr<C2DRenderer>& renderer, RendererList& renderers,
+                                       unsigned int& w, unsigned int& h);
 
     bool m_bDirty;
     const CRenderBaseFilter* m_pRecord;  // not owned

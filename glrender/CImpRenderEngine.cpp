@@ -15,7 +15,6 @@
 #include "glrender/PyrostGlobals.h"
 #include "graphics/bitmap/CDIB.h"
 #include "graphics/common/Dralk.h"
-#include "graphics/image/CCacheImage.h"
 #include "graphics/image/CImageParser.h"
 #include "graphics/image/CImagePool.h"
 #include "graphics/text/CTextLayout.h"
@@ -24,7 +23,6 @@
 #include "platform/framework/render/CRender3DScene.h"
 #include "platform/framework/render/CRenderCacheData.h"
 #include "platform/framework/resource/CCacheMesh.h"
-#include "platform/framework/resource/CImagePackager.h"
 #include "platform/framework/resource/CMeshPool.h"
 #include "platform/framework/resource/CShaderParser.h"
 
@@ -326,45 +324,12 @@ bool CImpRenderEngine::mergeImage(unsigned char* src, unsigned int srcW, unsigne
 
 void CImpRenderEngine::getImageInfo(const String& name, unsigned int* w, unsigned int* h)
 {
-    if (w != NULL) {
-        *w = 0;
-    }
-    if (h != NULL) {
-        *h = 0;
-    }
-    if (name.isEmpty() || CImagePool::getInstance() == NULL) {
-        return;
-    }
-    ObjectPtr<CCacheImage> image(CImagePool::getInstance()->getImage(name, -1));
-    if (image.getRaw() == NULL) {
-        return;
-    }
-    if (w != NULL) {
-        *w = image->getWidth();
-    }
-    if (h != NULL) {
-        *h = image->getHeight();
-    }
+    CImagePool::getImageSize(name, w, h);
 }
 
 void CImpRenderEngine::getImageInfo(int index, unsigned int* w, unsigned int* h)
 {
-    if (w != NULL) {
-        *w = 0;
-    }
-    if (h != NULL) {
-        *h = 0;
-    }
-    const CImagePackager::tagPackImage* entry = CImagePackager::getImage(index);
-    if (entry == NULL) {
-        return;
-    }
-    if (w != NULL) {
-        *w = entry->width;
-    }
-    if (h != NULL) {
-        *h = entry->height;
-    }
+    CImagePool::getPackageImageSize(index, w, h);
 }
 
 void CImpRenderEngine::buildTextLayoutInfo(CRenderText* text)

@@ -8,6 +8,7 @@
 #include "glrender/CTexturePool.h"
 #include "graphics/bitmap/CLayoutMisc.h"
 #include "graphics/text/CTextLayout.h"
+#include "graphics/text/CVisibleText.h"
 #include "platform/framework/base/CLog.h"
 
 namespace Tavrel {
@@ -141,16 +142,9 @@ void CRenderTextCacheData::flush(CRenderText* text)
     int yOffset = CLayoutMisc::calcYOffset(text, layout.getHeight());
     MaterialMap materials;
     flushRenderData(text, box, xOffset, yOffset, materials);
-    const CRenderText::tagOffsetInfo* offset = text->getOffsetInfo();
-    if (offset != NULL && offset->secondCopy) {
-        int x2 = CLayoutMisc::calcXOffsetForSecond(text, layout.getWidth());
-        int boxWidth = toInt(box.getWidth());
-        bool visible = text->getBiDiMode() != CRenderText::BIDI_MODE_LTR
-                           ? (0 < x2 + layout.getWidth() && x2 + layout.getWidth() < boxWidth)
-                           : (0 < x2 && x2 < boxWidth);
-        if (visible) {
-            flushRenderData(text, box, x2, yOffset, materials);
-        }
+    int x2 = 0;
+    if (CLayoutMisc::calcVisibleSecond(text, layout.getWidth(), toInt(box.getWidth()), x2)) {
+        flushRenderData(text, box, x2, yOffset, materials);
     }
     materials.resetIterator();
     while (materials.hasNext()) {
@@ -171,59 +165,37 @@ void CRenderTextCacheData::flushRenderData(CRenderText* text, const CRectangle& 
     int boxWidth = toInt(box.getWidth());
     int boxHeight = toInt(box.getHeight());
     unsigned int glow = text->getGlowColor();
-    unsigned int g = 0;
-    for (unsigned int l = 0; l < layout.getLineCount(); ++l) {
-        const tagRenderLineInfo* line = layout.getLineInfo(l);
-        if (line == NULL) {
-            continue;
-        }
-        unsigned int count = line->getCharCount();
-        int top = yOffset + line->y;
-        if (top + line->height < 0) {
-            g += count;
-            continue;
-        }
-        if (boxHeight < top) {
-            break;
-        }
+    CVisibleText walk(layout, xOffset, yOffset, boxWidth, boxHeight);
+    unsigned int l = 0;
+    int top = 0;
+    while (const tagRenderLineInfo* line = walk.nextLine(l, top)) {
         bool clippedLine = boxHeight < top + line->height || top < 0;
-        if (alphaOf(glow) != 0 && line->width > 0) {
-            int left = line->x + xOffset;
-            if (left + line->width >= 0 && left <= boxWidth) {
-                CCacheTexture* texture = line->height > 0 ? getGlowTexture(l, line->width, line->height, glow) : NULL;
-                CRectangle glowRect(box.getX() + left, box.getY() + top, texture != NULL ? texture->getWidth() : 0,
-                                    texture != NULL ? texture->getHeight() : 0);
-                CRectangle visible = box.intersect(glowRect);
-                CRDEffect* effect = new CRDEffect;
-                if (effect != NULL && !visible.isEmpty()) {
-                    ObjectPtr<CRenderObject> held(effect);
-                    ObjectPtr<CRenderPass> pass = CRenderPassFactory::createRenderPass(CProgramFactory::PT_TEXTURE);
-                    if (pass.getRaw() != NULL) {
-                        pass->setTexture(texture, F::SAM_TEXTURE);
-                    }
-                    effect->setPass(pass.getRaw());
-                    effect->setPosition(visible);
-                    effect->setUV(visibleFraction(visible, glowRect));
-                    m_objects.addItem(held);
-                } else {
-                    delete effect;
+        int band = 0;
+        if (alphaOf(glow) != 0 && walk.getLineBand(band)) {
+            CCacheTexture* texture = line->height > 0 ? getGlowTexture(l, line->width, line->height, glow) : NULL;
+            CRectangle glowRect(box.getX() + band, box.getY() + top, texture != NULL ? texture->getWidth() : 0,
+                                texture != NULL ? texture->getHeight() : 0);
+            CRectangle visible = box.intersect(glowRect);
+            CRDEffect* effect = new CRDEffect;
+            if (effect != NULL && !visible.isEmpty()) {
+                ObjectPtr<CRenderObject> held(effect);
+                ObjectPtr<CRenderPass> pass = CRenderPassFactory::createRenderPass(CProgramFactory::PT_TEXTURE);
+                if (pass.getRaw() != NULL) {
+                    pass->setTexture(texture, F::SAM_TEXTURE);
                 }
+                effect->setPass(pass.getRaw());
+                effect->setPosition(visible);
+                effect->setUV(visibleFraction(visible, glowRect));
+                m_objects.addItem(held);
+            } else {
+                delete effect;
             }
         }
-        for (unsigned int i = 0; i < count; ++i, ++g) {
-            tagRenderCharInfo info = line->getCharInfo(i);
-            if (info.shape == 2) {
-                continue;
-            }
-            CRectangle r = line->getCharBitmapRect(i, true);
+        tagRenderCharInfo info = tagRenderCharInfo();
+        CRectangle r;
+        unsigned int g = 0;
+        while (walk.nextChar(info, r, g)) {
             int left = r.getX() + xOffset;
-            if (left + toInt(r.getWidth()) < 0) {
-                continue;
-            }
-            if (boxWidth < left) {
-                g += count - i;
-                break;
-            }
             if (alphaOf(info.color) == 0 || m_pGlyphs == NULL) {
                 continue;
             }

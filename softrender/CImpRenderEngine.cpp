@@ -3,13 +3,11 @@
 #include "softrender/CImpRenderEngine.h"
 
 #include "graphics/common/Dralk.h"
-#include "graphics/common/ObjectPtr.h"
 #include "graphics/image/CImagePool.h"
 #include "graphics/text/CTextLayout.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/render/CRenderCacheData.h"
 #include "platform/framework/render/CRenderText.h"
-#include "platform/framework/resource/CImagePackager.h"
 #include "platform/framework/resource/CMeshPool.h"
 #include "softrender/CCacheData.h"
 #include "softrender/CImpRenderSession.h"
@@ -179,49 +177,12 @@ bool CImpRenderEngine::mergeImage(unsigned char*, unsigned int, unsigned int, un
 
 void CImpRenderEngine::getImageInfo(const String& name, unsigned int* w, unsigned int* h)
 {
-    if (w != NULL) {
-        *w = 0;
-    }
-    if (h != NULL) {
-        *h = 0;
-    }
-    if (name.isEmpty()) {
-        return;
-    }
-    CImagePool* pool = CImagePool::getInstance();
-    if (pool == NULL) {
-        return;
-    }
-    ObjectPtr<CCacheImage> image(pool->getImage(name, -1));
-    if (image.getRaw() == NULL) {
-        return;
-    }
-    if (w != NULL) {
-        *w = image->getWidth();
-    }
-    if (h != NULL) {
-        *h = image->getHeight();
-    }
+    CImagePool::getImageSize(name, w, h);
 }
 
 void CImpRenderEngine::getImageInfo(int index, unsigned int* w, unsigned int* h)
 {
-    if (w != NULL) {
-        *w = 0;
-    }
-    if (h != NULL) {
-        *h = 0;
-    }
-    const CImagePackager::tagPackImage* entry = CImagePackager::getImage(index);
-    if (entry == NULL) {
-        return;
-    }
-    if (w != NULL) {
-        *w = entry->width;
-    }
-    if (h != NULL) {
-        *h = entry->height;
-    }
+    CImagePool::getPackageImageSize(index, w, h);
 }
 
 void CImpRenderEngine::buildTextLayoutInfo(CRenderText* text)

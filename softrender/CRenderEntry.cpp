@@ -8,6 +8,7 @@
 #include "graphics/common/Dralk.h"
 #include "graphics/image/CImageParser.h"
 #include "graphics/text/CTextLayout.h"
+#include "graphics/text/CVisibleText.h"
 #include "platform/framework/base/CLog.h"
 #include "softrender/CFilterCenter.h"
 #include "softrender/softrender_internal.h"
@@ -315,16 +316,9 @@ void CRenderEntry::drawText(CRenderText* text, int ox, int oy, CDIB* target, boo
     int xOffset = CLayoutMisc::calcXOffset(text, layoutWidth);
     int yOffset = CLayoutMisc::calcYOffset(text, layoutHeight);
     drawTextContent(text, glyphs, box, xOffset, yOffset, dest);
-    const CRenderText::tagOffsetInfo* offset = text->getOffsetInfo();
-    if (offset != NULL && offset->secondCopy) {
-        int x2 = CLayoutMisc::calcXOffsetForSecond(text, layoutWidth);
-        int boxWidth = toInt(box.getWidth());
-        bool visible = text->getBiDiMode() != CRenderText::BIDI_MODE_LTR
-                           ? (0 < x2 + layoutWidth && x2 + layoutWidth < boxWidth)
-                           : (0 < x2 && x2 < boxWidth);
-        if (visible) {
-            drawTextContent(text, glyphs, box, x2, yOffset, dest);
-        }
+    int x2 = 0;
+    if (CLayoutMisc::calcVisibleSecond(text, layoutWidth, toInt(box.getWidth()), x2)) {
+        drawTextContent(text, glyphs, box, x2, yOffset, dest);
     }
 }
 
@@ -339,46 +333,23 @@ void CRenderEntry::drawTextContent(CRenderText* text, CCacheData::GlyphArray* gl
     int boxWidth = toInt(box.getWidth());
     int boxHeight = toInt(box.getHeight());
     unsigned int glow = text->getGlowColor();
-    // g names the glyph array entry of the character at hand: one per character of every line.
-    unsigned int g = 0;
-    for (unsigned int l = 0; l < layout.getLineCount(); ++l) {
-        const tagRenderLineInfo* line = layout.getLineInfo(l);
-        if (line == NULL) {
-            continue;
+    CVisibleText walk(layout, xOffset, yOffset, boxWidth, boxHeight);
+    unsigned int l = 0;
+    int top = 0;
+    while (const tagRenderLineInfo* line = walk.nextLine(l, top)) {
+        int left = 0;
+        if (alphaOf(glow) != 0 && walk.getLineBand(left)) {
+            CDIB band;
+            band.createDIB(static_cast<unsigned int>(line->width), static_cast<unsigned int>(line->height), 0u);
+            band.makeGlow(glow);
+            dest->merge32DIB(box.getX() + left, box.getY() + top, box, band.getData(), toInt(band.getWidth()),
+                             toInt(band.getHeight()), 255);
         }
-        unsigned int count = line->getCharCount();
-        int top = yOffset + line->y;
-        if (top + line->height < 0) {
-            g += count;
-            continue;
-        }
-        if (boxHeight < top) {
-            break;
-        }
-        if (alphaOf(glow) != 0 && line->width > 0) {
-            int left = xOffset + line->x;
-            if (left + line->width >= 0 && left <= boxWidth) {
-                CDIB band;
-                band.createDIB(static_cast<unsigned int>(line->width), static_cast<unsigned int>(line->height), 0u);
-                band.makeGlow(glow);
-                dest->merge32DIB(box.getX() + left, box.getY() + top, box, band.getData(), toInt(band.getWidth()),
-                                 toInt(band.getHeight()), 255);
-            }
-        }
-        for (unsigned int i = 0; i < count; ++i, ++g) {
-            tagRenderCharInfo info = line->getCharInfo(i);
-            if (info.shape == 2) {
-                continue;
-            }
-            CRectangle r = line->getCharBitmapRect(i, true);
-            if (xOffset + r.getX() + toInt(r.getWidth()) < 0) {
-                continue;
-            }
-            if (xOffset + r.getX() > boxWidth) {
-                // Past the box: the rest of the line is not drawn.
-                g += count - i;
-                break;
-            }
+        tagRenderCharInfo info = tagRenderCharInfo();
+        CRectangle r;
+        // g names the glyph array entry of the character.
+        unsigned int g = 0;
+        while (walk.nextChar(info, r, g)) {
             if (alphaOf(info.color) == 0) {
                 continue;
             }

@@ -157,6 +157,19 @@ int CLayoutMisc::calcXOffsetForSecond(CRenderText* text, int contentWidth)
     return static_cast<int>(x + contentWidth + offset->gap);
 }
 
+bool CLayoutMisc::calcVisibleSecond(CRenderText* text, int contentWidth, int boxWidth, int& x2)
+{
+    const CRenderText::tagOffsetInfo* offset = text != NULL ? text->getOffsetInfo() : NULL;
+    if (offset == NULL || !offset->secondCopy) {
+        return false;
+    }
+    x2 = calcXOffsetForSecond(text, contentWidth);
+    if (text->getBiDiMode() != CRenderText::BIDI_MODE_LTR) {
+        return 0 < x2 + contentWidth && x2 + contentWidth < boxWidth;
+    }
+    return 0 < x2 && x2 < boxWidth;
+}
+
 CRectangle CLayoutMisc::calcDestRoiRc(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh)
 {
     if (aw <= 0 || ah <= 0 || bw <= 0 || bh <= 0) {

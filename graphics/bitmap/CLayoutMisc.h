@@ -31,6 +31,9 @@ public:
     // Where the second copy of a scrolling text starts: after the first by its width and the gap,
     // before it for right-to-left text; 0 without a second copy.
     static int calcXOffsetForSecond(CRenderText* text, int contentWidth);
+    // Whether the text has a second copy that shows in a box boxWidth wide, with x2 set to where it
+    // starts: its end strictly inside the box for right-to-left text, else its start.
+    static bool calcVisibleSecond(CRenderText* text, int contentWidth, int boxWidth, int& x2);
 
     // The overlap of A and B relative to B's origin; empty unless all sizes are above 0 and they overlap.
     static CRectangle calcDestRoiRc(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh);

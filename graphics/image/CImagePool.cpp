@@ -9,6 +9,7 @@
 #include "graphics/image/image_internal.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
+#include "platform/framework/resource/CImagePackager.h"
 
 namespace Tavrel {
 
@@ -154,6 +155,45 @@ CCacheImage* CImagePool::getImage(const String& name, int index)
         m_pUncached = created;
     }
     return created;
+}
+
+namespace {
+
+void setSize(unsigned int* w, unsigned int* h, unsigned int width, unsigned int height)
+{
+    if (w != NULL) {
+        *w = width;
+    }
+    if (h != NULL) {
+        *h = height;
+    }
+}
+
+} // namespace
+
+void CImagePool::getImageSize(const String& name, unsigned int* w, unsigned int* h)
+{
+    setSize(w, h, 0, 0);
+    if (name.isEmpty()) {
+        return;
+    }
+    CImagePool* pool = getInstance();
+    if (pool == NULL) {
+        return;
+    }
+    ObjectPtr<CCacheImage> image(pool->getImage(name, -1));
+    if (image.getRaw() != NULL) {
+        setSize(w, h, image->getWidth(), image->getHeight());
+    }
+}
+
+void CImagePool::getPackageImageSize(int index, unsigned int* w, unsigned int* h)
+{
+    setSize(w, h, 0, 0);
+    const CImagePackager::tagPackImage* entry = CImagePackager::getImage(index);
+    if (entry != NULL) {
+        setSize(w, h, entry->width, entry->height);
+    }
 }
 
 } // namespace Tavrel

@@ -34,6 +34,11 @@ public:
     // evicted or cleared (an image that no cache keeps, with capacity 0, until the next such image).
     CCacheImage* getImage(const String& name, int index);
 
+    // The size the engines' getImageInfo answers: of the pool's image of name (decoded on a miss),
+    // or of package entry index; 0 x 0 when there is none. Either out pointer may be NULL.
+    static void getImageSize(const String& name, unsigned int* w, unsigned int* h);
+    static void getPackageImageSize(int index, unsigned int* w, unsigned int* h);
+
     // For tests and the engines.
     ImageCache& getNormalCache() { return m_cacheNormal; }
     ImageCache& getBigCache() { return m_cacheBig; }

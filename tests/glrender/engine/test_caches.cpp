@@ -8,6 +8,7 @@
 #include "glrender/CTexturePool.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
+#include "platform/framework/resource/CImagePackager.h"
 #include "platform/framework/resource/CShaderParser.h"
 
 using namespace Tavrel;
@@ -431,3 +432,25 @@ TEST_F(CachesTest, GrayAndAlphaPicturesAreExpandedBeforeUse)
 }
 
 } // namespace
+
+TEST_F(CachesTest, ImageInfoByNameAndByPackageEntry)
+{
+    ASSERT_TRUE(writeSolidPicture(picture("seven.png"), 7, 3, 0xFF000000));
+    unsigned int w = 9, h = 9;
+    engine()->getImageInfo(String::convertFromMBCS(picture("seven.png").c_str()), &w, &h);
+    EXPECT_EQ(w, 7u);
+    EXPECT_EQ(h, 3u);
+    engine()->getImageInfo(String(), &w, &h);
+    EXPECT_EQ(w, 0u);
+    EXPECT_EQ(h, 0u);
+
+    unsigned char bytes[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(CImagePackager::registerImage(5, CImagePackager::IMAGE_TYPE_PNG, 30, 20, bytes, 4));
+    engine()->getImageInfo(5, &w, &h);
+    EXPECT_EQ(w, 30u);
+    EXPECT_EQ(h, 20u);
+    CImagePackager::unregisterImage(5);
+    engine()->getImageInfo(5, &w, &h);
+    EXPECT_EQ(w, 0u);
+    EXPECT_EQ(h, 0u);
+}

@@ -86,6 +86,48 @@ TEST(LayoutMiscTest, SecondCopyOfAScrollingText)
     EXPECT_EQ(0, CLayoutMisc::calcXOffsetForSecond(NULL, 300));
 }
 
+TEST(LayoutMiscTest, VisibleSecondCopyOfAScrollingText)
+{
+    TavrelTest::MemoryScope scope;
+    CRenderText text;
+    text.setSize(100, 20);
+    int x2 = -99;
+    EXPECT_FALSE(CLayoutMisc::calcVisibleSecond(&text, 30, 100, x2));  // no offset record
+    EXPECT_FALSE(CLayoutMisc::calcVisibleSecond(NULL, 30, 100, x2));
+    CRenderText::tagOffsetInfo offset;
+    offset.explicitX = true;
+    offset.gap = 10;
+    ASSERT_TRUE(text.setOffsetInfo(&offset));
+    EXPECT_FALSE(CLayoutMisc::calcVisibleSecond(&text, 30, 100, x2));  // second copy off
+    offset.secondCopy = true;
+    // Left to right the copy starts at x + 30 + 10; right to left it ends at x - 10.
+    struct Case {
+        const char* label;
+        CRenderText::EBiDiMode mode;
+        int x;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"starts inside", CRenderText::BIDI_MODE_LTR, 0, true},
+        {"starts on the left edge", CRenderText::BIDI_MODE_LTR, -40, false},
+        {"starts on the right edge", CRenderText::BIDI_MODE_LTR, 60, false},
+        {"starts just inside the right edge", CRenderText::BIDI_MODE_LTR, 59, true},
+        {"ends inside", CRenderText::BIDI_MODE_RTL, 50, true},
+        {"ends on the left edge", CRenderText::BIDI_MODE_RTL, 10, false},
+        {"ends just inside the left edge", CRenderText::BIDI_MODE_RTL, 11, true},
+        {"ends on the right edge", CRenderText::BIDI_MODE_RTL, 110, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        offset.xOffset = c.x;
+        ASSERT_TRUE(text.setOffsetInfo(&offset));
+        text.setBiDiMode(c.mode);
+        x2 = -99;
+        EXPECT_EQ(c.shows, CLayoutMisc::calcVisibleSecond(&text, 30, 100, x2));
+        EXPECT_EQ(CLayoutMisc::calcXOffsetForSecond(&text, 30), x2);
+    }
+}
+
 TEST(LayoutMiscTest, DestinationRectangleByTextLayout)
 {
     EXPECT_EQ(CRectangle(10 + 25, 20 + 5, 50, 10),

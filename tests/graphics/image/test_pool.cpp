@@ -8,6 +8,7 @@
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/resource/CImageDecoder.h"
+#include "platform/framework/resource/CImagePackager.h"
 #include "platform/framework/resource/CKernelTrace.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/graphics/image/ImageFixtures.h"
@@ -259,5 +260,50 @@ TEST_F(PoolFixture, FailedAllocationsGiveNoImage)
     EXPECT_EQ(nullptr, p->getImage(L"2x2.raw", -1));
     Memory::failAllocation(0);
     EXPECT_NE(nullptr, p->getImage(L"2x2.raw", -1));
+    p->clear();
+}
+
+TEST_F(PoolFixture, ImageSizesByNameAndByPackageEntry)
+{
+    ImagingScope scope;
+    SizedDecoder decoder;
+    CImagePool* p = pool(4, 4, 100, 100);
+    struct Case {
+        const char* label;
+        const wchar_t* name;
+        unsigned int w;
+        unsigned int h;
+    };
+    const Case cases[] = {
+        {"decoded on a miss", L"3x2.raw", 3, 2},
+        {"a cached hit", L"3x2.raw", 3, 2},
+        {"no name", L"", 0, 0},
+        {"undecodable", L"none.raw", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        unsigned int w = 9, h = 9;
+        CImagePool::getImageSize(c.name, &w, &h);
+        EXPECT_EQ(c.w, w);
+        EXPECT_EQ(c.h, h);
+    }
+    EXPECT_EQ(2, SizedDecoder::calls);  // the empty name is not looked up
+    unsigned int h = 9;
+    CImagePool::getImageSize(L"5x4.raw", NULL, &h);
+    EXPECT_EQ(4u, h);
+
+    unsigned char bytes[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(CImagePackager::registerImage(5, CImagePackager::IMAGE_TYPE_PNG, 30, 20, bytes, 4));
+    unsigned int w = 9;
+    h = 9;
+    CImagePool::getPackageImageSize(5, &w, &h);
+    EXPECT_EQ(30u, w);
+    EXPECT_EQ(20u, h);
+    CImagePool::getPackageImageSize(5, &w, NULL);
+    EXPECT_EQ(30u, w);
+    CImagePackager::unregisterImage(5);
+    CImagePool::getPackageImageSize(5, &w, &h);
+    EXPECT_EQ(0u, w);
+    EXPECT_EQ(0u, h);
     p->clear();
 }
