@@ -72,8 +72,9 @@ bool CLogicBaseImage::initialize()
 
 void CLogicBaseImage::unInitialize()
 {
-    if (CAbstSvcBaseImage::getInstance() != NULL) {
-        CAbstSvcBaseImage::getInstance()->removeEventListener(this);
+    CAbstSvcBaseImage* proxy = CAbstSvcBaseImage::getInstance();
+    if (proxy != NULL) {
+        proxy->removeEventListener(this);
     }
     m_browser.unInitialize();
     m_player.unInitialize();
