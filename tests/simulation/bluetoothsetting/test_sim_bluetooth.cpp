@@ -440,4 +440,29 @@ TEST_F(SimBluetoothTest, TheMessageProfileSyncsItsCountOnThePhone)
     EXPECT_EQ(m_phone.take(), (std::vector<std::string>{"1040", "1042 1000"}));
 }
 
+// Answers go out as answers, naming the call they answer; the phone's count and the settings'
+// device list alike.
+TEST_F(SimBluetoothTest, AnAnswerNamesTheCallItAnswers)
+{
+    start(true);
+    struct RequestIds : IEventListener {
+        void onDispatchEvent(Object*, unsigned int id, Object* data) override
+        {
+            CBaseData* record = data != nullptr ? data->asBaseData() : nullptr;
+            seen.push_back(std::to_string(id) + ":" + std::to_string(record != nullptr ? record->getRequestID() : 0));
+        }
+        std::vector<std::string> seen;
+    } onPhone, onSetting;
+    m_pPhoneProxy->addEventListener(&onPhone);
+    m_pSettingProxy->addEventListener(&onSetting);
+    unsigned int count = m_pPhoneProxy->imp_requestContactCount(0);
+    unsigned int list = m_pSettingProxy->imp_getPairedDeviceList(0);
+    pump();
+    m_pPhoneProxy->removeEventListener(&onPhone);
+    m_pSettingProxy->removeEventListener(&onSetting);
+    EXPECT_NE(count, 0u);
+    EXPECT_EQ(onPhone.seen, std::vector<std::string>{"31:" + std::to_string(count)});
+    EXPECT_EQ(onSetting.seen, std::vector<std::string>{"6:" + std::to_string(list)});
+}
+
 } // namespace
