@@ -14,109 +14,86 @@
 #include <vector>
 
 #include "containers/Metatype.h"
-#include "features/media/audio/CLogicBaseAudio.h"
 #include "features/media/device/CLogicBaseMediaDevice.h"
-#include "features/media/image/CLogicBaseImage.h"
-#include "features/media/video/CLogicBaseVideo.h"
-#include "tests/features/media/MediaLogicFixture.h"
-
-namespace Tavrel {
-TAVREL_CLIENT_SERVICE(Audio)
-TAVREL_CLIENT_SERVICE(Video)
-TAVREL_CLIENT_SERVICE(Image)
-TAVREL_TEST_RECORDING_SERVICE(Audio)
-TAVREL_TEST_RECORDING_SERVICE(Video)
-TAVREL_TEST_RECORDING_SERVICE(Image)
-} // namespace Tavrel
+#include "tests/features/media/MediaServices.h"
 
 namespace {
 
 using namespace Tavrel;
 using Texts = std::vector<std::string>;
 
-// The browse events where the features differ.
-struct tagBrowseEvents {
-    unsigned int count;          // a child count arrived
-    unsigned int firstPage;      // the first page of a parent with no loaded child is asked for
-    unsigned int pageIncomplete; // a page arrived, slots still empty
-    unsigned int pageComplete;   // a page arrived, every slot loaded
-    unsigned int browserError;
+// What a feature's browser does differently: its media kind (and another one), the root and the
+// file kind it browses, the path property of a file, its browse events and whether its copy
+// failure event carries the record.
+struct tagFeatureRow {
+    EMediaType media;
+    EMediaType other;
+    EMediaItemType root;
+    EMediaItemType file;
+    const wchar_t* pathKey;
+    unsigned int countEvent;          // a child count arrived
+    unsigned int firstPageEvent;      // the first page of a parent with no loaded child is asked for
+    unsigned int pageIncompleteEvent; // a page arrived, slots still empty
+    unsigned int pageCompleteEvent;   // a page arrived, every slot loaded
+    unsigned int browserErrorEvent;
+    bool failedWithRecord;
 };
 
-struct AudioFeature {
-    typedef CAbstSvcBaseAudio Proxy;
-    typedef CClientSvcAudio Client;
-    typedef CLogicBaseAudio Logic;
-    typedef RecordingAudioService Service;
-    static constexpr EMediaType MEDIA = MEDIA_TYPE_AUDIO;
-    static constexpr EMediaType OTHER = MEDIA_TYPE_VIDEO;
-    static constexpr EMediaItemType ROOT = MEDIA_ITEM_ROOT_AUDIO_ALL_SONG;
-    static constexpr EMediaItemType FILE = MEDIA_ITEM_AUDIO_SONG;
-    static constexpr const wchar_t* PATH_KEY = L"songpath";
-    static constexpr tagBrowseEvents EVENTS = {10, 11, 12, 13, 39};
-    static constexpr bool FAILED_WITH_RECORD = true;
+template <class P, class C, class L, class S>
+struct FeatureTypes {
+    typedef P Proxy;
+    typedef C Client;
+    typedef L Logic;
+    typedef S Service;
+};
+
+// The operations the audio and video players share, each one that calls the service.
+template <class Player>
+void callThePlayer(Player& player, CDataMediaItem& item)
+{
+    player.play(&item);
+    player.stop();
+    player.playNext();
+    player.playPrevious();
+    player.playForward(2);
+    player.playBackward(2);
+}
+
+struct AudioFeature : FeatureTypes<CAbstSvcBaseAudio, CClientSvcAudio, CLogicBaseAudio, RecordingAudioService> {
+    static constexpr tagFeatureRow ROW = {MEDIA_TYPE_AUDIO, MEDIA_TYPE_VIDEO, MEDIA_ITEM_ROOT_AUDIO_ALL_SONG,
+                                          MEDIA_ITEM_AUDIO_SONG, L"songpath", 10, 11, 12, 13, 39, true};
     static void setActive(CDataMediaDevice* device, bool on) { device->setAudioActive(on); }
     // Every player and browser operation that calls the service.
     static void callEverything(Logic& logic)
     {
         CDataAudioSong song;
         song.setID(3);
-        CAudioPlayer& player = logic.getPlayer();
-        player.setPlayMode(AUDIO_PLAY_MODE_NEXT);
-        player.play(&song);
-        player.stop();
-        player.playNext();
-        player.playPrevious();
-        player.playForward(2);
-        player.playBackward(2);
-        player.seekToTime(5);
+        callThePlayer(logic.getPlayer(), song);
+        logic.getPlayer().setPlayMode(AUDIO_PLAY_MODE_NEXT);
+        logic.getPlayer().seekToTime(5);
         CDataMediaItem* favourites = logic.getBrowser().getRootItem(MEDIA_ITEM_ROOT_AUDIO_FAVORITE, 0);
         logic.getBrowser().addToFavorite(favourites, &song);
         logic.getBrowser().removeFromFavorite(favourites, &song);
     }
 };
 
-struct VideoFeature {
-    typedef CAbstSvcBaseVideo Proxy;
-    typedef CClientSvcVideo Client;
-    typedef CLogicBaseVideo Logic;
-    typedef RecordingVideoService Service;
-    static constexpr EMediaType MEDIA = MEDIA_TYPE_VIDEO;
-    static constexpr EMediaType OTHER = MEDIA_TYPE_IMAGE;
-    static constexpr EMediaItemType ROOT = MEDIA_ITEM_ROOT_VIDEO_ALL;
-    static constexpr EMediaItemType FILE = MEDIA_ITEM_VIDEO_FILE;
-    static constexpr const wchar_t* PATH_KEY = L"videopath";
-    static constexpr tagBrowseEvents EVENTS = {10, 11, 12, 13, 39};
-    static constexpr bool FAILED_WITH_RECORD = false;
+struct VideoFeature : FeatureTypes<CAbstSvcBaseVideo, CClientSvcVideo, CLogicBaseVideo, RecordingVideoService> {
+    static constexpr tagFeatureRow ROW = {MEDIA_TYPE_VIDEO, MEDIA_TYPE_IMAGE, MEDIA_ITEM_ROOT_VIDEO_ALL,
+                                          MEDIA_ITEM_VIDEO_FILE, L"videopath", 10, 11, 12, 13, 39, false};
     static void setActive(CDataMediaDevice* device, bool on) { device->setVideoActive(on); }
     static void callEverything(Logic& logic)
     {
         CDataVideoFile video;
         video.setID(3);
-        CVideoPlayer& player = logic.getPlayer();
-        player.play(&video);
-        player.stop();
-        player.playNext();
-        player.playPrevious();
-        player.setSpeed(2.0f);
-        player.playForward(2);
-        player.playBackward(2);
-        player.seekTo(5);
+        callThePlayer(logic.getPlayer(), video);
+        logic.getPlayer().setSpeed(2.0f);
+        logic.getPlayer().seekTo(5);
     }
 };
 
-struct ImageFeature {
-    typedef CAbstSvcBaseImage Proxy;
-    typedef CClientSvcImage Client;
-    typedef CLogicBaseImage Logic;
-    typedef RecordingImageService Service;
-    static constexpr EMediaType MEDIA = MEDIA_TYPE_IMAGE;
-    static constexpr EMediaType OTHER = MEDIA_TYPE_AUDIO;
-    static constexpr EMediaItemType ROOT = MEDIA_ITEM_ROOT_IMAGE_ALL;
-    static constexpr EMediaItemType FILE = MEDIA_ITEM_IMAGE_FILE;
-    static constexpr const wchar_t* PATH_KEY = L"imagepath";
-    static constexpr tagBrowseEvents EVENTS = {3, 4, 5, 6, 42};
-    static constexpr bool FAILED_WITH_RECORD = true;
+struct ImageFeature : FeatureTypes<CAbstSvcBaseImage, CClientSvcImage, CLogicBaseImage, RecordingImageService> {
+    static constexpr tagFeatureRow ROW = {MEDIA_TYPE_IMAGE, MEDIA_TYPE_AUDIO, MEDIA_ITEM_ROOT_IMAGE_ALL,
+                                          MEDIA_ITEM_IMAGE_FILE, L"imagepath", 3, 4, 5, 6, 42, true};
     static void setActive(CDataMediaDevice* device, bool on) { device->setImageActive(on); }
     static void callEverything(Logic&) {} // the slide show calls no service
 };
@@ -218,7 +195,7 @@ protected:
         record->m_uiStartIndex = start;
         for (unsigned int i = 0; i < n; ++i) {
             CData_MediaItem* item = new CData_MediaItem();
-            item->m_eType = F::FILE;
+            item->m_eType = F::ROW.file;
             item->m_uiID = start + i + 1;
             record->m_aryItems.addItem(item);
         }
@@ -234,9 +211,9 @@ TYPED_TEST_SUITE(ServiceBrowserTest, Features);
 TYPED_TEST(ServiceBrowserTest, BrowsingRaisesTheFeaturesEventsAndAsksForPagesCutAtTheEnd)
 {
     typedef TypeParam F;
-    const tagBrowseEvents& e = F::EVENTS;
+    const tagFeatureRow& f = F::ROW;
     auto& browser = this->m_pLogic->getBrowser();
-    CDataMediaItem* root = browser.getRootItem(F::ROOT, 0);
+    CDataMediaItem* root = browser.getRootItem(F::ROW.root, 0);
     struct tagStep {
         const char* what;
         std::function<void()> act;
@@ -245,11 +222,11 @@ TYPED_TEST(ServiceBrowserTest, BrowsingRaisesTheFeaturesEventsAndAsksForPagesCut
     };
     const tagStep steps[] = {
         {"count asked", [&] { browser.requestChildItemCount(root); }, {}, {"requestChildItemCount"}},
-        {"count of 25", [&] { this->answerCount(1, root, 25); }, {text(e.count)}, {}},
-        {"pages 0 and 1 asked", [&] { browser.requestChildItems(root, 0, 40); }, {text(e.firstPage)},
+        {"count of 25", [&] { this->answerCount(1, root, 25); }, {text(f.countEvent)}, {}},
+        {"pages 0 and 1 asked", [&] { browser.requestChildItems(root, 0, 40); }, {text(f.firstPageEvent)},
          {"requestChildItems 0,20"}},
-        {"page 0", [&] { this->answerPage(2, root, 0, 20); }, {text(e.pageIncomplete)}, {"requestChildItems 20,5"}},
-        {"page 1", [&] { this->answerPage(2, root, 20, 5); }, {text(e.pageComplete)}, {}},
+        {"page 0", [&] { this->answerPage(2, root, 0, 20); }, {text(f.pageIncompleteEvent)}, {"requestChildItems 20,5"}},
+        {"page 1", [&] { this->answerPage(2, root, 20, 5); }, {text(f.pageCompleteEvent)}, {}},
         {"search", [&] { browser.searchChildItem(root, L"k", true); }, {}, {"searchChildItem"}},
         {"search count of 3", [&] { this->answerCount(3, root, 3); }, {text(14)}, {}},
         {"search page asked", [&] { browser.requestSearchedChildItemResult(root, 0, 20); }, {text(15)},
@@ -301,28 +278,28 @@ TYPED_TEST(ServiceBrowserTest, CopySignalsAndBrowserErrorsOfItsOwnMediaOnly)
         {2001, {text(31, " record")}, {}},
         {2002, {text(32)}, {synced}},
         {2003, {text(33)}, {synced}},
-        {2004, {text(34, F::FAILED_WITH_RECORD ? " record" : "")}, {}},
+        {2004, {text(34, F::ROW.failedWithRecord ? " record" : "")}, {}},
         {2005, {text(35, " record")}, {}},
         {2006, {text(36, " record")}, {}},
     };
     for (const tagRow& row : rows) {
         SCOPED_TRACE(row.signal);
-        copy->dispatchSignal(row.signal, record(row.signal, F::OTHER));
+        copy->dispatchSignal(row.signal, record(row.signal, F::ROW.other));
         EXPECT_TRUE(this->events().empty());
         EXPECT_TRUE(this->calls().empty());
-        CData_Sig_copyFileBase* own = record(row.signal, F::MEDIA);
+        CData_Sig_copyFileBase* own = record(row.signal, F::ROW.media);
         this->m_seen.sent = own;
         copy->dispatchSignal(row.signal, own);
         EXPECT_EQ(this->events(), row.events);
         EXPECT_EQ(this->calls(), row.calls);
     }
-    for (EMediaType media : {F::OTHER, F::MEDIA}) {
+    for (EMediaType media : {F::ROW.other, F::ROW.media}) {
         CData_Sig_Media_browserError* error = new CData_Sig_Media_browserError();
         error->m_eMediaType = media;
         error->m_uiErrorCode = 7;
         this->m_seen.sent = error;
         this->signal(2007, error);
-        EXPECT_EQ(this->events(), media == F::MEDIA ? Texts{text(F::EVENTS.browserError, " record")} : Texts{});
+        EXPECT_EQ(this->events(), media == F::ROW.media ? Texts{text(F::ROW.browserErrorEvent, " record")} : Texts{});
     }
     EXPECT_EQ(this->m_pLogic->getBrowser().getBrowserError(), 7u);
 }
@@ -338,7 +315,7 @@ TYPED_TEST(ServiceBrowserTest, DeletingRaisesItsEventsAndSyncsTheActiveDevice)
     DeviceLogic devices;
     auto& browser = this->m_pLogic->getBrowser();
     browser.setMediaRoot(String::convertFromMBCS(dir.c_str()));
-    const std::string media = " media " + std::to_string(F::MEDIA);
+    const std::string media = " media " + std::to_string(F::ROW.media);
     struct tagRow {
         const char* name;
         bool active;
@@ -347,9 +324,9 @@ TYPED_TEST(ServiceBrowserTest, DeletingRaisesItsEventsAndSyncsTheActiveDevice)
         bool synced;
     };
     const tagRow rows[] = {
-        {"own media, device active", true, F::MEDIA, {text(37, media.c_str()), text(38, media.c_str())}, true},
-        {"own media, no device active", false, F::MEDIA, {text(37, media.c_str()), text(38, media.c_str())}, false},
-        {"another media", true, F::OTHER, {}, false},
+        {"own media, device active", true, F::ROW.media, {text(37, media.c_str()), text(38, media.c_str())}, true},
+        {"own media, no device active", false, F::ROW.media, {text(37, media.c_str()), text(38, media.c_str())}, false},
+        {"another media", true, F::ROW.other, {}, false},
     };
     int n = 0;
     for (const tagRow& row : rows) {
@@ -357,12 +334,12 @@ TYPED_TEST(ServiceBrowserTest, DeletingRaisesItsEventsAndSyncsTheActiveDevice)
         const std::string path = dir + "/f" + std::to_string(n++);
         std::ofstream(path) << "x";
         F::setActive(devices.device(), row.active);
-        CDataMediaItem* root = browser.getRootItem(F::ROOT, 0);
+        CDataMediaItem* root = browser.getRootItem(F::ROW.root, 0);
         root->initChildren(2);
-        CDataMediaItem* kept = root->createChild(F::FILE, 0);
-        kept->setProperty(F::PATH_KEY, String::convertFromMBCS((path + ".kept").c_str()));
-        CDataMediaItem* gone = root->createChild(F::FILE, 1);
-        gone->setProperty(F::PATH_KEY, String::convertFromMBCS(path.c_str()));
+        CDataMediaItem* kept = root->createChild(F::ROW.file, 0);
+        kept->setProperty(F::ROW.pathKey, String::convertFromMBCS((path + ".kept").c_str()));
+        CDataMediaItem* gone = root->createChild(F::ROW.file, 1);
+        gone->setProperty(F::ROW.pathKey, String::convertFromMBCS(path.c_str()));
         gone->setSelected(true);
         browser.deleteSelectedItemsFromDisk(root, row.type);
         EXPECT_EQ(access(path.c_str(), F_OK), -1);
@@ -381,7 +358,7 @@ TYPED_TEST_SUITE(MissingServiceTest, Features);
 TYPED_TEST(MissingServiceTest, EveryCallIsDroppedAndTheEventsStillRaised)
 {
     typedef TypeParam F;
-    const std::string media = " media " + std::to_string(F::MEDIA);
+    const std::string media = " media " + std::to_string(F::ROW.media);
     for (bool withProxy : {false, true}) {
         SCOPED_TRACE(withProxy ? "a proxy without a service object" : "no proxy");
         TavrelTest::MemoryScope scope;
@@ -397,7 +374,7 @@ TYPED_TEST(MissingServiceTest, EveryCallIsDroppedAndTheEventsStillRaised)
             logic.getPlayer().initialize();
 
             logic.setDeviceType(MEDIA_DEVICE_1);
-            CDataMediaItem* root = browser.getRootItem(F::ROOT, 0);
+            CDataMediaItem* root = browser.getRootItem(F::ROW.root, 0);
             browser.requestChildItemCount(root);
             CData_Rsp_requestChildItemCount count;
             count.setParent(root);
@@ -406,15 +383,15 @@ TYPED_TEST(MissingServiceTest, EveryCallIsDroppedAndTheEventsStillRaised)
             browser.requestChildItems(root, 0, 40);
             browser.searchChildItem(root, L"k", false);
             CData_Sig_copyFileComplete complete;
-            complete.m_eMediaType = F::MEDIA;
+            complete.m_eMediaType = F::ROW.media;
             browser.onSigCopyFileComplete(&complete);
-            browser.deleteSelectedItemsFromDisk(root, F::MEDIA);
+            browser.deleteSelectedItemsFromDisk(root, F::ROW.media);
             F::callEverything(logic);
 
-            const tagBrowseEvents& e = F::EVENTS;
+            const tagFeatureRow& f = F::ROW;
             Texts events = seen.take();
             Texts browse(events.begin(), events.begin() + std::min<size_t>(events.size(), 5));
-            EXPECT_EQ(browse, (Texts{text(e.count), text(e.firstPage), text(32), text(37, media.c_str()),
+            EXPECT_EQ(browse, (Texts{text(f.countEvent), text(f.firstPageEvent), text(32), text(37, media.c_str()),
                                      text(38, media.c_str())}));
             logic.getPlayer().unInitialize();
             browser.unInitialize();
