@@ -423,13 +423,7 @@ void CImpSvcBTPhone::startTestConferenceCall()
 
 void CImpSvcBTPhone::waitSleep(int seconds)
 {
-    if (seconds <= 0) {
-        return;
-    }
-    long long start = CTime::getCurrentTime().getTotalSeconds();
-    while (CTime::getCurrentTime().getTotalSeconds() - start < seconds) {
-        CTime::sleep(10);
-    }
+    Simulated::waitSleep(seconds);
 }
 
 } // namespace Tavrel

@@ -7,7 +7,6 @@
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Math.h"
 #include "platform/framework/config/CLogicParser.h"
-#include "platform/framework/thread/CTime.h"
 #include "simulation/bluetoothphone/CImpSvcBTPhone.h"
 
 namespace Tavrel {
@@ -430,13 +429,7 @@ void CImpSvcBTSetting::onTimerComplete(const CTimer*) {}
 
 void CImpSvcBTSetting::waitSleep(int seconds)
 {
-    if (seconds <= 0) {
-        return;
-    }
-    long long start = CTime::getCurrentTime().getTotalSeconds();
-    while (CTime::getCurrentTime().getTotalSeconds() - start < seconds) {
-        CTime::sleep(10);
-    }
+    Simulated::waitSleep(seconds);
 }
 
 } // namespace Tavrel

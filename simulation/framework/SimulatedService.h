@@ -10,10 +10,11 @@
 // that does more in connect/disconnect writes those two itself). The feature writes its
 // constructor (m_bAvailable(false) first) and destructor, and gives the class its allocation
 // (TAVREL_DECLARE_ALLOCATOR with the class name, as a rule). Simulated::send hands a record to a
-// feature's proxy.
+// feature's proxy; Simulated::waitSleep is the services' busy wait.
 #pragma once
 
 #include "platform/framework/base/Object.h"
+#include "platform/framework/thread/CTime.h"
 #include "simulation/framework/ISimulatorListener.h"
 
 #define TAVREL_IMPSVC_DECLARE(X)                                                            \
@@ -80,6 +81,19 @@ void send(unsigned int id, Object* record, bool response)
         proxy->dispatchMethodResponse(id, record);
     } else {
         proxy->dispatchSignal(id, record);
+    }
+}
+
+// Returns once the clock's whole seconds have advanced by seconds (at once for 0 or less). The
+// calling thread is blocked meanwhile; under the manual clock each sleep advances the clock.
+inline void waitSleep(int seconds)
+{
+    if (seconds <= 0) {
+        return;
+    }
+    long long start = CTime::getCurrentTime().getTotalSeconds();
+    while (CTime::getCurrentTime().getTotalSeconds() - start < seconds) {
+        CTime::sleep(10);
     }
 }
 
