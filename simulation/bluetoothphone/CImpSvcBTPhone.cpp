@@ -23,16 +23,7 @@ const wchar_t* const TAG = L"HMIApp";
 // Every answer goes through the phone proxy; without one it is dropped.
 void send(unsigned int id, Object* record, bool response)
 {
-    CAbstSvcBaseBTPhone* proxy = CAbstSvcBaseBTPhone::getInstance();
-    if (proxy == NULL) {
-        delete record;
-        return;
-    }
-    if (response) {
-        proxy->dispatchMethodResponse(id, record);
-    } else {
-        proxy->dispatchSignal(id, record);
-    }
+    Simulated::send<CAbstSvcBaseBTPhone>(id, record, response);
 }
 
 // The rows start, start + 1, ... below start + count and below size (no wrap-around).
@@ -85,23 +76,24 @@ void CImpSvcBTPhone::sendCallStatus(unsigned int callId, const String& number, c
     send(1002, record, false);
 }
 
+CData_BTPhoneCount* CImpSvcBTPhone::newCountRecord(unsigned int id, unsigned int count)
+{
+    switch (id) {
+    case 21: return new CData_Rsp_requestCallHistoryCount(count);
+    case 31: return new CData_Rsp_requestContactCount(count);
+    case 33: return new CData_Rsp_searchContact(count);
+    case 51: return new CData_Rsp_requestSMSCount(count);
+    case 1012: return new CData_SIG_callHistorySyncComplete(count);
+    case 1022: return new CData_SIG_phoneBookSyncComplete(count);
+    case 1032: return new CData_SIG_favoriteSyncComplete(count);
+    case 1042: return new CData_SIG_SMSSyncComplete(count);
+    default: return NULL;
+    }
+}
+
 void CImpSvcBTPhone::sendCount(unsigned int id, unsigned int count)
 {
-    Object* record = NULL;
-    switch (id) {
-    case 21:
-        record = new CData_Rsp_requestCallHistoryCount(count);
-        break;
-    case 31:
-        record = new CData_Rsp_requestContactCount(count);
-        break;
-    case 33:
-        record = new CData_Rsp_searchContact(count);
-        break;
-    default:
-        record = new CData_Rsp_requestSMSCount(count);
-        break;
-    }
+    CData_BTPhoneCount* record = newCountRecord(id, count);
     if (record == NULL) {
         CLog::error2(TAG, L"CImpSvcBTPhone::sendCount: out of memory, answer %u not sent", id);
         return;
@@ -431,13 +423,7 @@ void CImpSvcBTPhone::startTestConferenceCall()
 
 void CImpSvcBTPhone::waitSleep(int seconds)
 {
-    if (seconds <= 0) {
-        return;
-    }
-    long long start = CTime::getCurrentTime().getTotalSeconds();
-    while (CTime::getCurrentTime().getTotalSeconds() - start < seconds) {
-        CTime::sleep(10);
-    }
+    Simulated::waitSleep(seconds);
 }
 
 } // namespace Tavrel

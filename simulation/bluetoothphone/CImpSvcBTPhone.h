@@ -74,6 +74,11 @@ public:
     // Returns once the clock's whole seconds have advanced by seconds.
     void waitSleep(int seconds);
 
+    // A new record for a count the phone's proxy carries: the answers 21, 31, 33 and 51 and the
+    // sync-complete signals 1012, 1022, 1032 and 1042 (the settings service sends those). NULL for
+    // another id, or when memory runs out.
+    static CData_BTPhoneCount* newCountRecord(unsigned int id, unsigned int count);
+
     TAVREL_DECLARE_ALLOCATOR("CImpSvcBTPhone")
 
 private:

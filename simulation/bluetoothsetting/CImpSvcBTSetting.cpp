@@ -7,7 +7,6 @@
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Math.h"
 #include "platform/framework/config/CLogicParser.h"
-#include "platform/framework/thread/CTime.h"
 #include "simulation/bluetoothphone/CImpSvcBTPhone.h"
 
 namespace Tavrel {
@@ -29,27 +28,13 @@ const wchar_t* const TAG = L"HMIApp";
 
 void sendOnSetting(unsigned int id, Object* record, bool response)
 {
-    CAbstSvcBaseBTSetting* proxy = CAbstSvcBaseBTSetting::getInstance();
-    if (proxy == NULL) {
-        delete record;
-        return;
-    }
-    if (response) {
-        proxy->dispatchMethodResponse(id, record);
-    } else {
-        proxy->dispatchSignal(id, record);
-    }
+    Simulated::send<CAbstSvcBaseBTSetting>(id, record, response);
 }
 
 // The phone proxy may be missing (a host without the phone): then nothing goes to it.
 void sendOnPhone(unsigned int id, Object* record)
 {
-    CAbstSvcBaseBTPhone* proxy = CAbstSvcBaseBTPhone::getInstance();
-    if (proxy == NULL) {
-        delete record;
-        return;
-    }
-    proxy->dispatchSignal(id, record);
+    Simulated::send<CAbstSvcBaseBTPhone>(id, record, false);
 }
 
 // The simulated phone, when it is the one registered on a phone proxy; NULL otherwise.
@@ -192,21 +177,7 @@ void CImpSvcBTSetting::sendProfileStatus(const String& address, EBTProfile profi
 
 void CImpSvcBTSetting::sendSyncComplete(unsigned int id, unsigned int count)
 {
-    Object* record = NULL;
-    switch (id) {
-    case 1012:
-        record = new CData_SIG_callHistorySyncComplete(count);
-        break;
-    case 1022:
-        record = new CData_SIG_phoneBookSyncComplete(count);
-        break;
-    case 1032:
-        record = new CData_SIG_favoriteSyncComplete(count);
-        break;
-    default:
-        record = new CData_SIG_SMSSyncComplete(count);
-        break;
-    }
+    CData_BTPhoneCount* record = CImpSvcBTPhone::newCountRecord(id, count);
     if (record != NULL) {
         sendOnPhone(id, record);
     }
@@ -458,13 +429,7 @@ void CImpSvcBTSetting::onTimerComplete(const CTimer*) {}
 
 void CImpSvcBTSetting::waitSleep(int seconds)
 {
-    if (seconds <= 0) {
-        return;
-    }
-    long long start = CTime::getCurrentTime().getTotalSeconds();
-    while (CTime::getCurrentTime().getTotalSeconds() - start < seconds) {
-        CTime::sleep(10);
-    }
+    Simulated::waitSleep(seconds);
 }
 
 } // namespace Tavrel

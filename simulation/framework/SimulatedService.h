@@ -9,9 +9,12 @@
 // and in the .cpp TAVREL_IMPSVC_DEFINE(Xxx) plus TAVREL_IMPSVC_DEFINE_AVAILABILITY(Xxx) (a service
 // that does more in connect/disconnect writes those two itself). The feature writes its
 // constructor (m_bAvailable(false) first) and destructor, and gives the class its allocation
-// (TAVREL_DECLARE_ALLOCATOR with the class name, as a rule).
+// (TAVREL_DECLARE_ALLOCATOR with the class name, as a rule). Simulated::send hands a record to a
+// feature's proxy; Simulated::waitSleep is the services' busy wait.
 #pragma once
 
+#include "platform/framework/base/Object.h"
+#include "platform/framework/thread/CTime.h"
 #include "simulation/framework/ISimulatorListener.h"
 
 #define TAVREL_IMPSVC_DECLARE(X)                                                            \
@@ -60,3 +63,39 @@ private:
     void CImpSvc##X::connect() { m_bAvailable = true; }       \
     void CImpSvc##X::disconnect() { m_bAvailable = false; }   \
     bool CImpSvc##X::isAvailable() { return m_bAvailable; }
+
+namespace Tavrel {
+namespace Simulated {
+
+// record to Proxy's singleton: as the answer of the call it is dispatching (response), or as a
+// signal. Without the proxy (a host without the feature) the record is freed and nothing is sent.
+template <class Proxy>
+void send(unsigned int id, Object* record, bool response)
+{
+    Proxy* proxy = Proxy::getInstance();
+    if (proxy == NULL) {
+        delete record;
+        return;
+    }
+    if (response) {
+        proxy->dispatchMethodResponse(id, record);
+    } else {
+        proxy->dispatchSignal(id, record);
+    }
+}
+
+// Returns once the clock's whole seconds have advanced by seconds (at once for 0 or less). The
+// calling thread is blocked meanwhile; under the manual clock each sleep advances the clock.
+inline void waitSleep(int seconds)
+{
+    if (seconds <= 0) {
+        return;
+    }
+    long long start = CTime::getCurrentTime().getTotalSeconds();
+    while (CTime::getCurrentTime().getTotalSeconds() - start < seconds) {
+        CTime::sleep(10);
+    }
+}
+
+} // namespace Simulated
+} // namespace Tavrel

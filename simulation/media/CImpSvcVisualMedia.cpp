@@ -1,8 +1,6 @@
 // The simulated video and image services.
 #include "simulation/media/CImpSvcVisualMedia.h"
 
-#include "features/media/image/CAbstSvcBaseImage.h"
-#include "features/media/video/CAbstSvcBaseVideo.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CLogicParser.h"
 #include "platform/framework/io/CPath.h"
@@ -11,13 +9,28 @@ namespace Tavrel {
 
 namespace {
 const wchar_t* const TAG = L"HMIApp";
-}
 
-CVisualMediaBrowsing::CVisualMediaBrowsing(const wchar_t* name, const wchar_t* rootKey, EMediaItemType allRoot,
-                                           EMediaItemType folderRoot, EMediaItemType folderType, EMediaItemType fileType)
-    : m_pName(name), m_eAllRoot(allRoot), m_eFolderRoot(folderRoot), m_eFolderType(folderType), m_eFileType(fileType)
+const tagVisualMedia VIDEO = {L"CImpSvcVideo",
+                              L"video_root",
+                              MEDIA_ITEM_ROOT_VIDEO_ALL,
+                              MEDIA_ITEM_ROOT_VIDEO_FOLDER,
+                              MEDIA_ITEM_VIDEO_FOLDER,
+                              MEDIA_ITEM_VIDEO_FILE,
+                              true,
+                              L"CImpSvcVideo::syncDBToMediaServer: eDeviceType(%ld) eMediaType (%ld)"};
+const tagVisualMedia IMAGE = {L"CImpSvcImage",
+                              L"image_root",
+                              MEDIA_ITEM_ROOT_IMAGE_ALL,
+                              MEDIA_ITEM_ROOT_IMAGE_FOLDER,
+                              MEDIA_ITEM_IMAGE_FOLDER,
+                              MEDIA_ITEM_IMAGE_FILE,
+                              false,
+                              L"CImpSvcImage::syncDBToMediaServer: eDeviceType(%ld) eMediaType (%ld) "};
+} // namespace
+
+CVisualMediaBrowsing::CVisualMediaBrowsing(const tagVisualMedia& media) : m_media(media)
 {
-    m_strRootSetting = CLogicParser::getInstance()->getUserItemString(L"MIMSEY_MEDIA", rootKey);
+    m_strRootSetting = CLogicParser::getInstance()->getUserItemString(L"MIMSEY_MEDIA", m_media.rootKey);
     listAll();
 }
 
@@ -26,13 +39,13 @@ void CVisualMediaBrowsing::listAll()
     m_strRootPath = CPath::getApplicationFolder() + m_strRootSetting;
     m_strCurrentFolder = m_strRootPath;
     CMediaFolderModel::tagListing files;
-    files.eFileType = m_eFileType;
+    files.eFileType = m_media.fileType;
     m_model.list(m_strRootPath, m_strRootPath, files);
 }
 
 CData_Rsp_requestChildItemCount* CVisualMediaBrowsing::count(CDataMediaItem* parent, unsigned int callerId)
 {
-    CLog::info(TAG, L"%ls::requestChildItemCount: Type(%ld) Token(%ld)", m_pName,
+    CLog::info(TAG, L"%ls::requestChildItemCount: Type(%ld) Token(%ld)", m_media.name,
                static_cast<long>(parent != NULL ? parent->getType() : 0), static_cast<long>(callerId));
     if (parent == NULL) {
         return NULL;
@@ -43,21 +56,21 @@ CData_Rsp_requestChildItemCount* CVisualMediaBrowsing::count(CDataMediaItem* par
     }
     record->setParent(parent);
     CMediaFolderModel::tagListing all;
-    all.eFileType = m_eFileType;
-    all.eFolderType = m_eFolderType;
+    all.eFileType = m_media.fileType;
+    all.eFolderType = m_media.folderType;
     EMediaItemType type = parent->getType();
-    if (type == m_eAllRoot) {
+    if (type == m_media.allRoot) {
         listAll();
-    } else if (type == m_eFolderRoot) {
+    } else if (type == m_media.folderRoot) {
         m_strCurrentFolder = m_strRootPath;
         m_model.list(m_strCurrentFolder, m_strRootPath, all);
-    } else if (type == m_eFolderType) {
+    } else if (type == m_media.folderType) {
         // A name from the caller steps one folder down, never up or across.
         if (CMediaFolderModel::isSteppableName(parent->getName())) {
             m_strCurrentFolder = m_strCurrentFolder + L"//" + parent->getName();
             m_model.list(m_strCurrentFolder, m_strRootPath, all);
         } else {
-            CLog::info(TAG, L"%ls::requestChildItemCount: folder name refused", m_pName);
+            CLog::info(TAG, L"%ls::requestChildItemCount: folder name refused", m_media.name);
             m_model.clear();
         }
     } else {
@@ -71,7 +84,7 @@ CData_Rsp_requestChildItemCount* CVisualMediaBrowsing::count(CDataMediaItem* par
 CData_Rsp_requestChildItems* CVisualMediaBrowsing::page(CDataMediaItem* parent, unsigned int start, unsigned int count,
                                                         unsigned int callerId)
 {
-    CLog::info(TAG, L"%ls::requestChildItems: Type(%ld) StartIndex(%ld) Count(%d) Token(%ld)", m_pName,
+    CLog::info(TAG, L"%ls::requestChildItems: Type(%ld) StartIndex(%ld) Count(%d) Token(%ld)", m_media.name,
                static_cast<long>(parent != NULL ? parent->getType() : 0), static_cast<long>(start),
                static_cast<int>(count), static_cast<long>(callerId));
     if (parent == NULL) {
@@ -87,61 +100,26 @@ CData_Rsp_requestChildItems* CVisualMediaBrowsing::page(CDataMediaItem* parent, 
     return record;
 }
 
+void CVisualMediaBrowsing::logSearch() const
+{
+    if (m_media.logsSearch) {
+        CLog::info(TAG, L"%ls::searchChildItem", m_media.name);
+    }
+}
+
+void CVisualMediaBrowsing::logSync(EMediaDeviceType type, ESyncToMediaMode mode) const
+{
+    CLog::info(TAG, m_media.syncLine, static_cast<long>(type), static_cast<long>(mode));
+}
+
 // --- video ---
 
 TAVREL_IMPSVC_DEFINE(Video)
 TAVREL_IMPSVC_DEFINE_AVAILABILITY(Video)
 
-CImpSvcVideo::CImpSvcVideo()
-    : m_bAvailable(false), m_browsing(L"CImpSvcVideo", L"video_root", MEDIA_ITEM_ROOT_VIDEO_ALL,
-                                      MEDIA_ITEM_ROOT_VIDEO_FOLDER, MEDIA_ITEM_VIDEO_FOLDER, MEDIA_ITEM_VIDEO_FILE)
-{
-}
+CImpSvcVideo::CImpSvcVideo() : CVisualMediaService<ISvcBaseVideo, CAbstSvcBaseVideo>(VIDEO), m_bAvailable(false) {}
 
 CImpSvcVideo::~CImpSvcVideo() {}
-
-unsigned int CImpSvcVideo::setDeviceType(EMediaDeviceType, unsigned int)
-{
-    return 0;
-}
-
-unsigned int CImpSvcVideo::requestChildItemCount(CDataMediaItem* parent, unsigned int callerId)
-{
-    CData_Rsp_requestChildItemCount* record = m_browsing.count(parent, callerId);
-    if (record != NULL) {
-        CAbstSvcBaseVideo::getInstance()->dispatchMethodResponse(1, callerId, record); // freed by the framework
-    }
-    return 0;
-}
-
-unsigned int CImpSvcVideo::requestChildItems(CDataMediaItem* parent, unsigned int start, unsigned int count,
-                                             unsigned int callerId)
-{
-    CData_Rsp_requestChildItems* record = m_browsing.page(parent, start, count, callerId);
-    if (record != NULL) {
-        CAbstSvcBaseVideo::getInstance()->dispatchMethodResponse(2, callerId, record);
-    }
-    return 0;
-}
-
-unsigned int CImpSvcVideo::searchChildItem(CDataMediaItem*, const String&, bool, unsigned int)
-{
-    CLog::info(TAG, L"CImpSvcVideo::searchChildItem");
-    return 0;
-}
-
-unsigned int CImpSvcVideo::requestSearchedChildItemResult(CDataMediaItem*, unsigned int, unsigned int, unsigned int)
-{
-    return 0;
-}
-
-unsigned int CImpSvcVideo::syncToMediaServer(EMediaDeviceType type, const Array2<String>&, ESyncToMediaMode mode,
-                                             unsigned int)
-{
-    CLog::info(TAG, L"CImpSvcVideo::syncDBToMediaServer: eDeviceType(%ld) eMediaType (%ld)", static_cast<long>(type),
-               static_cast<long>(mode));
-    return 0;
-}
 
 unsigned int CImpSvcVideo::play(CDataMediaItem* item, unsigned int callerId)
 {
@@ -215,54 +193,8 @@ unsigned int CImpSvcVideo::seekTo(unsigned int second, unsigned int callerId)
 TAVREL_IMPSVC_DEFINE(Image)
 TAVREL_IMPSVC_DEFINE_AVAILABILITY(Image)
 
-CImpSvcImage::CImpSvcImage()
-    : m_bAvailable(false), m_browsing(L"CImpSvcImage", L"image_root", MEDIA_ITEM_ROOT_IMAGE_ALL,
-                                      MEDIA_ITEM_ROOT_IMAGE_FOLDER, MEDIA_ITEM_IMAGE_FOLDER, MEDIA_ITEM_IMAGE_FILE)
-{
-}
+CImpSvcImage::CImpSvcImage() : CVisualMediaService<ISvcBaseImage, CAbstSvcBaseImage>(IMAGE), m_bAvailable(false) {}
 
 CImpSvcImage::~CImpSvcImage() {}
-
-unsigned int CImpSvcImage::setDeviceType(EMediaDeviceType, unsigned int)
-{
-    return 0;
-}
-
-unsigned int CImpSvcImage::requestChildItemCount(CDataMediaItem* parent, unsigned int callerId)
-{
-    CData_Rsp_requestChildItemCount* record = m_browsing.count(parent, callerId);
-    if (record != NULL) {
-        CAbstSvcBaseImage::getInstance()->dispatchMethodResponse(1, callerId, record);
-    }
-    return 0;
-}
-
-unsigned int CImpSvcImage::requestChildItems(CDataMediaItem* parent, unsigned int start, unsigned int count,
-                                             unsigned int callerId)
-{
-    CData_Rsp_requestChildItems* record = m_browsing.page(parent, start, count, callerId);
-    if (record != NULL) {
-        CAbstSvcBaseImage::getInstance()->dispatchMethodResponse(2, callerId, record);
-    }
-    return 0;
-}
-
-unsigned int CImpSvcImage::searchChildItem(CDataMediaItem*, const String&, bool, unsigned int)
-{
-    return 0;
-}
-
-unsigned int CImpSvcImage::requestSearchedChildItemResult(CDataMediaItem*, unsigned int, unsigned int, unsigned int)
-{
-    return 0;
-}
-
-unsigned int CImpSvcImage::syncToMediaServer(EMediaDeviceType type, const Array2<String>&, ESyncToMediaMode mode,
-                                             unsigned int)
-{
-    CLog::info(TAG, L"CImpSvcImage::syncDBToMediaServer: eDeviceType(%ld) eMediaType (%ld) ", static_cast<long>(type),
-               static_cast<long>(mode));
-    return 0;
-}
 
 } // namespace Tavrel

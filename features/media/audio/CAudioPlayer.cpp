@@ -24,16 +24,18 @@ CAudioPlayer* CAudioPlayer::createObject()
 
 bool CAudioPlayer::initialize()
 {
-    if (CAbstSvcBaseAudio::getInstance() != NULL) {
-        CAbstSvcBaseAudio::getInstance()->addEventListener(this);
+    CAbstSvcBaseAudio* proxy = CAbstSvcBaseAudio::getInstance();
+    if (proxy != NULL) {
+        proxy->addEventListener(this);
     }
     return true;
 }
 
 void CAudioPlayer::unInitialize()
 {
-    if (CAbstSvcBaseAudio::getInstance() != NULL) {
-        CAbstSvcBaseAudio::getInstance()->removeEventListener(this);
+    CAbstSvcBaseAudio* proxy = CAbstSvcBaseAudio::getInstance();
+    if (proxy != NULL) {
+        proxy->removeEventListener(this);
     }
 }
 

@@ -1,9 +1,6 @@
 // The audio feature's logic.
 #include "features/media/audio/CLogicBaseAudio.h"
 
-#include "features/media/common/MediaPath.h"
-#include "platform/framework/config/CINIParser.h"
-
 namespace Tavrel {
 
 TAVREL_DEFINE_LOGIC_NAME(Audio)
@@ -21,11 +18,7 @@ CLogicBaseAudio::~CLogicBaseAudio()
 
 void CLogicBaseAudio::loadLogicConfig(CINIParser* parser)
 {
-    if (parser == NULL) {
-        return;
-    }
-    m_browser.setCopyServicePriority(parser->getItemInt(L"MEDIA_AUDIO_CONTROLLER", L"thread_priority_copy_service"));
-    m_browser.setMediaRoot(MediaPath::resolveSetting(parser->getItemString(L"MEDIA_AUDIO_CONTROLLER", L"media_root")));
+    m_browser.loadConfig(parser, L"MEDIA_AUDIO_CONTROLLER");
 }
 
 void CLogicBaseAudio::loadLogicData(CSXMLElement*) {}

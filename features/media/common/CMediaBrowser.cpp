@@ -2,7 +2,9 @@
 #include "features/media/common/CMediaBrowser.h"
 
 #include "features/media/common/MediaPath.h"
+#include "features/media/device/CLogicBaseMediaDevice.h"
 #include "platform/framework/base/CLog.h"
+#include "platform/framework/config/CINIParser.h"
 
 namespace Tavrel {
 
@@ -48,6 +50,36 @@ void CMediaBrowser::unInitialize()
 bool CMediaBrowser::isComplete(CDataMediaItem* parent)
 {
     return parent != NULL && parent->getChildRealSize() == parent->getChildSize();
+}
+
+bool CMediaBrowser::findActiveDeviceType(EMediaType type, EMediaDeviceType& deviceType)
+{
+    CLogicBaseMediaDevice* devices = CLogicBaseMediaDevice::getInstance();
+    CDataMediaDevice* active = devices != NULL ? devices->findActiveDeviceByMediaType(type) : NULL;
+    if (active == NULL) {
+        return false;
+    }
+    deviceType = active->getDeviceType();
+    return true;
+}
+
+bool CMediaBrowser::findCopyTargetDeviceType(EMediaDeviceType& deviceType)
+{
+    CLogicBaseMediaDevice* devices = CLogicBaseMediaDevice::getInstance();
+    if (devices == NULL) {
+        return false;
+    }
+    deviceType = devices->getDiskBrowser().getDeviceType();
+    return true;
+}
+
+void CMediaBrowser::loadConfig(CINIParser* parser, const wchar_t* section)
+{
+    if (parser == NULL) {
+        return;
+    }
+    setCopyServicePriority(parser->getItemInt(section, L"thread_priority_copy_service"));
+    setMediaRoot(MediaPath::resolveSetting(parser->getItemString(section, L"media_root")));
 }
 
 CDataMediaItem* CMediaBrowser::getRootItem(EMediaItemType type, unsigned int id)

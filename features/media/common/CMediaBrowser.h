@@ -2,19 +2,27 @@
 // counts and pages of 20 fetched from a service with one page request in flight, keyword search,
 // deleting the selected files of a folder, and copying them through the browser's copy worker.
 // Every service call and every logic event goes through the subclass's hooks.
+// CMediaServiceBrowser<Proxy> implements the hooks for the video, audio and image browsers, which
+// differ only in their service, their media kind and a few event numbers.
 #pragma once
 
 #include "containers/Array.h"
 #include "containers/Array2.h"
+#include "containers/Metatype.h"
 #include "features/framework/CPageRequestHelper.h"
+#include "features/framework/FeaturePattern.h"
 #include "features/media/common/CDataMediaItem.h"
 #include "features/media/common/CMediaCopyService.h"
 #include "features/media/common/MediaRecords.h"
 #include "features/media/common/MediaTypes.h"
 #include "platform/framework/base/Object.h"
 #include "platform/framework/base/String.h"
+#include "platform/framework/service/CBaseLogic.h"
+#include "platform/framework/service/IEventListener.h"
 
 namespace Tavrel {
+
+class CINIParser;
 
 // Framework thread only; the copy worker's signals reach the handlers there too.
 class CMediaBrowser : public Object {
@@ -54,6 +62,9 @@ public:
     // left alone (logged). Empty (the default): no file is deleted or copied.
     void setMediaRoot(const String& root) { m_strMediaRoot = root; }
     const String& getMediaRoot() const { return m_strMediaRoot; }
+    // The browser's items of its logic's section: "thread_priority_copy_service" and
+    // "media_root" (absolute, or below the application folder).
+    void loadConfig(CINIParser* parser, const wchar_t* section);
     // Starts a copy run of the selected files of parent; the worker then reports 2005. A run
     // still going is stopped (and waited for) first.
     void preCalculateSelectedItemsFileSize(CDataMediaItem* parent, EMediaType type, unsigned long long freeDiskBytes);
@@ -107,6 +118,10 @@ protected:
 
     // The subclasses' filters and events: the loaded children count equals the slots.
     static bool isComplete(CDataMediaItem* parent);
+    // The device the media-device logic has active for type; false when there is none.
+    static bool findActiveDeviceType(EMediaType type, EMediaDeviceType& deviceType);
+    // The disk browser's device, where copies go; false without the media-device logic.
+    static bool findCopyTargetDeviceType(EMediaDeviceType& deviceType);
 
     unsigned long long m_ullCopyTotalSize;
     unsigned long long m_ullCopiedSize;
@@ -131,5 +146,239 @@ private:
     // search parent among them is let go, with its page requests.
     void forgetParentsUnder(CDataMediaItem* item, bool withItem);
 };
+
+// The logic events where the video, audio and image browsers differ.
+struct tagMediaBrowserEvents {
+    unsigned int childCount;     // a child count arrived for the current parent
+    unsigned int firstPage;      // the first page of a parent with no loaded child is asked for
+    unsigned int pageIncomplete; // a page arrived and the current parent still has empty slots
+    unsigned int pageComplete;   // the page that completes the current parent arrived
+    unsigned int browserError;   // a browser error of the browser's media (payload: the record)
+    bool failedWithRecord;       // the copy failure event carries the signal record
+};
+
+// A browser bound to Proxy, a media proxy whose service has the browse methods the three media
+// services share (requestChildItemCount to syncToMediaServer). Every service call is dropped when
+// there is no service; the logic that hears the events is found afresh at every raise. Framework
+// thread only, as its base.
+template <class Proxy>
+class CMediaServiceBrowser : public CMediaBrowser, public IEventListener {
+public:
+    typedef CBaseLogic* (*LogicFn)();
+
+    // The events all three features raise alike.
+    enum {
+        EVENT_SEARCH_COUNT = 14,
+        EVENT_SEARCH_FIRST_PAGE = 15,
+        EVENT_SEARCH_PAGE_INCOMPLETE = 16,
+        EVENT_SEARCH_PAGE_COMPLETE = 17,
+        EVENT_COPY_START = 30,
+        EVENT_COPY_PROGRESS = 31,
+        EVENT_COPY_COMPLETE = 32,
+        EVENT_COPY_CANCELED = 33,
+        EVENT_COPY_FAILED = 34,
+        EVENT_COPY_FILE_SIZE = 35,
+        EVENT_COPY_OR_SKIP = 36,
+        EVENT_DELETING = 37,
+        EVENT_DELETED = 38
+    };
+
+    CMediaServiceBrowser(EMediaType media, const tagMediaBrowserEvents& events, LogicFn logic)
+        : CMediaBrowser(), IEventListener(), m_eMediaType(media), m_events(events), m_pLogic(logic)
+    {
+    }
+    virtual ~CMediaServiceBrowser() {}
+
+    // Listens on the copy worker and on the proxy (and stops; a running copy goes on).
+    virtual bool initialize() override
+    {
+        listen(m_pCopyService, true);
+        listen(Proxy::getInstance(), true);
+        return true;
+    }
+    virtual void unInitialize() override
+    {
+        listen(m_pCopyService, false);
+        listen(Proxy::getInstance(), false);
+    }
+    // From the proxy, responses 1 to 4 and the browser error 2007; from the copy worker, 2000-2006.
+    virtual void onDispatchEvent(Object* sender, unsigned int id, Object* data) override;
+
+protected:
+    virtual void _requestChildItemCount(CDataMediaItem* parent) override;
+    virtual void _requestChildItems(CDataMediaItem* parent, unsigned int start, unsigned int count) override;
+    virtual void _searchChildItem(CDataMediaItem* parent, const String& keyword, bool flag) override;
+    virtual void _requestSearchedChildItemResult(CDataMediaItem* parent, unsigned int start, unsigned int count) override;
+    virtual void _preDeleteSelectedItemsFromDisk(CDataMediaItem* parent, EMediaType type) override;
+    virtual void _deleteSelectedItemsFromDisk(Array2<String>& deletedPaths, EMediaType type) override;
+    virtual void _onRspRequestChildItemCount(Object*) override { raise(m_events.childCount, NULL); }
+    virtual void _onRspRequestChildItems(Object*) override
+    {
+        raise(isComplete(m_pCurrentParent) ? m_events.pageComplete : m_events.pageIncomplete, NULL);
+    }
+    virtual void _onRspSearchChildItem(Object*) override { raise(EVENT_SEARCH_COUNT, NULL); }
+    virtual void _onRspRequestSearchedChildItemResult(Object*) override
+    {
+        raise(isComplete(m_pSearchParent) ? EVENT_SEARCH_PAGE_COMPLETE : EVENT_SEARCH_PAGE_INCOMPLETE, NULL);
+    }
+    virtual void _onSigCopyFileStart(Object* record) override { raiseCopy(record, EVENT_COPY_START, record); }
+    virtual void _onSigCopyFileProgressChanged(Object* record) override
+    {
+        raiseCopy(record, EVENT_COPY_PROGRESS, record);
+    }
+    virtual void _onSigCopyFileComplete(Object* record) override { raiseCopy(record, EVENT_COPY_COMPLETE, NULL, true); }
+    virtual void _onSigCopyFileCanceled(Object* record) override { raiseCopy(record, EVENT_COPY_CANCELED, NULL, true); }
+    virtual void _onSigCopyFileFailed(Object* record) override
+    {
+        raiseCopy(record, EVENT_COPY_FAILED, m_events.failedWithRecord ? record : NULL);
+    }
+    virtual void _onSigCopyFileNotifyFileSize(Object* record) override
+    {
+        raiseCopy(record, EVENT_COPY_FILE_SIZE, record);
+    }
+    virtual void _onSigCopyorSkipFile(Object* record) override { raiseCopy(record, EVENT_COPY_OR_SKIP, record); }
+    virtual void _onSigBrowserError(Object* record) override
+    {
+        if (static_cast<CData_Sig_Media_browserError*>(record)->m_eMediaType == m_eMediaType) {
+            raise(m_events.browserError, record);
+        }
+    }
+
+    void raise(unsigned int eventId, Object* payload)
+    {
+        CBaseLogic* logic = m_pLogic != NULL ? m_pLogic() : NULL;
+        if (logic != NULL) {
+            logic->dispatchEvent(eventId, payload);
+        }
+    }
+    // Starts or stops hearing dispatcher; nothing without one.
+    void listen(CEventDispatcher* dispatcher, bool on)
+    {
+        if (dispatcher == NULL) {
+            return;
+        }
+        if (on) {
+            dispatcher->addEventListener(this);
+        } else {
+            dispatcher->removeEventListener(this);
+        }
+    }
+
+    EMediaType m_eMediaType;
+    tagMediaBrowserEvents m_events;
+    LogicFn m_pLogic;
+
+private:
+    // The event of a copy signal of this browser's media; a finished or canceled run then tells
+    // the media server which files it copied, for the disk browser's device.
+    void raiseCopy(Object* record, unsigned int eventId, Object* payload, bool syncCopied = false);
+    // The first-page event for a parent with no loaded child, then the page cut at its slots.
+    unsigned int cutPage(CDataMediaItem* parent, unsigned int firstPageEvent, unsigned int start, unsigned int count);
+};
+
+template <class Proxy>
+void CMediaServiceBrowser<Proxy>::onDispatchEvent(Object* sender, unsigned int id, Object* data)
+{
+    if (Pattern::isSender(sender, Proxy::getInstance())) {
+        switch (id) {
+        case 1: onRspRequestChildItemCount(data); break;
+        case 2: onRspRequestChildItems(data); break;
+        case 3: onRspSearchChildItem(data); break;
+        case 4: onRspRequestSearchedChildItemResult(data); break;
+        case 2007: onSigBrowserError(data); break;
+        default: break;
+        }
+    } else if (Pattern::isSender(sender, m_pCopyService)) {
+        routeCopySignal(id, data);
+    }
+}
+
+template <class Proxy>
+unsigned int CMediaServiceBrowser<Proxy>::cutPage(CDataMediaItem* parent, unsigned int firstPageEvent,
+                                                  unsigned int start, unsigned int count)
+{
+    if (parent != NULL && parent->getChildRealSize() == 0) {
+        raise(firstPageEvent, NULL);
+    }
+    unsigned int slots = parent != NULL ? parent->getChildSize() : 0;
+    return start < slots && count > slots - start ? slots - start : count;
+}
+
+template <class Proxy>
+void CMediaServiceBrowser<Proxy>::_requestChildItemCount(CDataMediaItem* parent)
+{
+    auto* service = Proxy::getService();
+    if (service != NULL) {
+        service->requestChildItemCount(parent, 0);
+    }
+}
+
+template <class Proxy>
+void CMediaServiceBrowser<Proxy>::_requestChildItems(CDataMediaItem* parent, unsigned int start, unsigned int count)
+{
+    count = cutPage(m_pCurrentParent, m_events.firstPage, start, count);
+    auto* service = Proxy::getService();
+    if (service != NULL) {
+        service->requestChildItems(parent, start, count, 0);
+    }
+}
+
+template <class Proxy>
+void CMediaServiceBrowser<Proxy>::_searchChildItem(CDataMediaItem* parent, const String& keyword, bool flag)
+{
+    auto* service = Proxy::getService();
+    if (service != NULL) {
+        service->searchChildItem(parent, keyword, flag, 0);
+    }
+}
+
+template <class Proxy>
+void CMediaServiceBrowser<Proxy>::_requestSearchedChildItemResult(CDataMediaItem* parent, unsigned int start,
+                                                                  unsigned int count)
+{
+    count = cutPage(m_pSearchParent, EVENT_SEARCH_FIRST_PAGE, start, count);
+    auto* service = Proxy::getService();
+    if (service != NULL) {
+        service->requestSearchedChildItemResult(parent, start, count, 0);
+    }
+}
+
+template <class Proxy>
+void CMediaServiceBrowser<Proxy>::_preDeleteSelectedItemsFromDisk(CDataMediaItem*, EMediaType type)
+{
+    if (type == m_eMediaType) {
+        Metatype<unsigned int> media(m_eMediaType); // valid during the dispatch
+        raise(EVENT_DELETING, &media);
+    }
+}
+
+template <class Proxy>
+void CMediaServiceBrowser<Proxy>::_deleteSelectedItemsFromDisk(Array2<String>& deletedPaths, EMediaType type)
+{
+    if (type != m_eMediaType) {
+        return;
+    }
+    Metatype<unsigned int> media(m_eMediaType);
+    raise(EVENT_DELETED, &media);
+    EMediaDeviceType device = MEDIA_DEVICE_NONE;
+    auto* service = Proxy::getService();
+    if (service != NULL && findActiveDeviceType(m_eMediaType, device)) {
+        service->syncToMediaServer(device, deletedPaths, SYNC_FILES_DELETED, 0);
+    }
+}
+
+template <class Proxy>
+void CMediaServiceBrowser<Proxy>::raiseCopy(Object* record, unsigned int eventId, Object* payload, bool syncCopied)
+{
+    if (static_cast<CData_Sig_copyFileBase*>(record)->m_eMediaType != m_eMediaType) {
+        return;
+    }
+    raise(eventId, payload);
+    EMediaDeviceType target = MEDIA_DEVICE_NONE;
+    auto* service = Proxy::getService();
+    if (syncCopied && service != NULL && m_pCopyService != NULL && findCopyTargetDeviceType(target)) {
+        service->syncToMediaServer(target, m_pCopyService->m_aryCopiedFile, SYNC_FILES_COPIED, 0);
+    }
+}
 
 } // namespace Tavrel

@@ -1,16 +1,21 @@
 // The image feature's browser.
 #include "features/media/image/CImageBrowser.h"
 
-#include "containers/Metatype.h"
-#include "features/media/device/CLogicBaseMediaDevice.h"
-#include "features/media/image/CAbstSvcBaseImage.h"
 #include "features/media/image/CLogicBaseImage.h"
 
 namespace Tavrel {
 
+namespace {
+const tagMediaBrowserEvents IMAGE_EVENTS = {3, 4, 5, 6, 42, true};
+CBaseLogic* imageLogic()
+{
+    return CLogicBaseImage::getInstance();
+}
+} // namespace
+
 CImageBrowser::CImageBrowser()
-    : CMediaBrowser(), IEventListener(), m_pThumbnailService(new CImageThumbnailService()), m_aryDeletingPaths(),
-      m_aryDeletingTimes()
+    : Base(MEDIA_TYPE_IMAGE, IMAGE_EVENTS, &imageLogic), m_pThumbnailService(new CImageThumbnailService()),
+      m_aryDeletingPaths(), m_aryDeletingTimes()
 {
 }
 
@@ -27,66 +32,32 @@ CImageBrowser* CImageBrowser::createObject()
 
 bool CImageBrowser::initialize()
 {
-    if (m_pCopyService != NULL) {
-        m_pCopyService->addEventListener(this);
-    }
-    if (m_pThumbnailService != NULL) {
-        m_pThumbnailService->addEventListener(this);
-    }
-    if (CAbstSvcBaseImage::getInstance() != NULL) {
-        CAbstSvcBaseImage::getInstance()->addEventListener(this);
-    }
+    listen(m_pCopyService, true);
+    listen(m_pThumbnailService, true);
+    listen(CAbstSvcBaseImage::getInstance(), true);
     return true;
 }
 
 void CImageBrowser::unInitialize()
 {
-    if (m_pCopyService != NULL) {
-        m_pCopyService->removeEventListener(this);
-    }
+    listen(m_pCopyService, false);
+    listen(m_pThumbnailService, false);
     if (m_pThumbnailService != NULL) {
-        m_pThumbnailService->removeEventListener(this);
         m_pThumbnailService->stop();
         m_pThumbnailService->clearAllConvertTasks();
     }
-    if (CAbstSvcBaseImage::getInstance() != NULL) {
-        CAbstSvcBaseImage::getInstance()->removeEventListener(this);
-    }
+    listen(CAbstSvcBaseImage::getInstance(), false);
 }
 
 void CImageBrowser::onDispatchEvent(Object* sender, unsigned int id, Object* data)
 {
-    if (Pattern::isSender(sender, CAbstSvcBaseImage::getInstance())) {
-        switch (id) {
-        case 1: onRspRequestChildItemCount(data); break;
-        case 2: onRspRequestChildItems(data); break;
-        case 3: onRspSearchChildItem(data); break;
-        case 4: onRspRequestSearchedChildItemResult(data); break;
-        case 2007: onSigBrowserError(data); break;
-        default: break;
-        }
-    } else if (Pattern::isSender(sender, m_pCopyService)) {
-        routeCopySignal(id, data);
-    } else if (Pattern::isSender(sender, m_pThumbnailService)) {
-        if (id == CImageThumbnailService::SIG_GENERATE_THUMBNAIL_COMPLETE) {
-            onSigGenerateThumbnailComplete(data);
-        } else if (id == CImageThumbnailService::SIG_DELETE_THUMBNAIL_COMPLETE) {
-            onSigDeleteThumbnailComplete(data);
-        }
+    if (!Pattern::isSender(sender, m_pThumbnailService)) {
+        Base::onDispatchEvent(sender, id, data);
+    } else if (id == CImageThumbnailService::SIG_GENERATE_THUMBNAIL_COMPLETE) {
+        onSigGenerateThumbnailComplete(data);
+    } else if (id == CImageThumbnailService::SIG_DELETE_THUMBNAIL_COMPLETE) {
+        onSigDeleteThumbnailComplete(data);
     }
-}
-
-void CImageBrowser::raise(unsigned int eventId, Object* payload)
-{
-    CLogicBaseImage* logic = CLogicBaseImage::getInstance();
-    if (logic != NULL) {
-        logic->dispatchEvent(eventId, payload);
-    }
-}
-
-bool CImageBrowser::isImage(Object* copyRecord)
-{
-    return static_cast<CData_Sig_copyFileBase*>(copyRecord)->m_eMediaType == MEDIA_TYPE_IMAGE;
 }
 
 // --- configuration ---
@@ -103,58 +74,9 @@ unsigned int CImageBrowser::getThumbnailCapacity() const { return m_pThumbnailSe
 
 // --- hooks ---
 
-void CImageBrowser::_requestChildItemCount(CDataMediaItem* parent)
-{
-    ISvcBaseImage* service = CAbstSvcBaseImage::getService();
-    if (service != NULL) {
-        service->requestChildItemCount(parent, 0);
-    }
-}
-
-void CImageBrowser::_requestChildItems(CDataMediaItem* parent, unsigned int start, unsigned int count)
-{
-    if (m_pCurrentParent != NULL && m_pCurrentParent->getChildRealSize() == 0) {
-        raise(4, NULL);
-    }
-    unsigned int slots = m_pCurrentParent != NULL ? m_pCurrentParent->getChildSize() : 0;
-    if (start < slots && count > slots - start) {
-        count = slots - start;
-    }
-    ISvcBaseImage* service = CAbstSvcBaseImage::getService();
-    if (service != NULL) {
-        service->requestChildItems(parent, start, count, 0);
-    }
-}
-
-void CImageBrowser::_searchChildItem(CDataMediaItem* parent, const String& keyword, bool flag)
-{
-    ISvcBaseImage* service = CAbstSvcBaseImage::getService();
-    if (service != NULL) {
-        service->searchChildItem(parent, keyword, flag, 0);
-    }
-}
-
-void CImageBrowser::_requestSearchedChildItemResult(CDataMediaItem* parent, unsigned int start, unsigned int count)
-{
-    if (m_pSearchParent != NULL && m_pSearchParent->getChildRealSize() == 0) {
-        raise(15, NULL);
-    }
-    unsigned int slots = m_pSearchParent != NULL ? m_pSearchParent->getChildSize() : 0;
-    if (start < slots && count > slots - start) {
-        count = slots - start;
-    }
-    ISvcBaseImage* service = CAbstSvcBaseImage::getService();
-    if (service != NULL) {
-        service->requestSearchedChildItemResult(parent, start, count, 0);
-    }
-}
-
 void CImageBrowser::_preDeleteSelectedItemsFromDisk(CDataMediaItem* parent, EMediaType type)
 {
-    if (type == MEDIA_TYPE_IMAGE) {
-        Metatype<unsigned int> media(MEDIA_TYPE_IMAGE); // valid during the dispatch
-        raise(37, &media);
-    }
+    Base::_preDeleteSelectedItemsFromDisk(parent, type);
     // The thumbnails go once the base has said which files it deleted: it keeps a selected file
     // that lies outside the media root, and that file keeps its thumbnail.
     m_aryDeletingPaths.clear();
@@ -182,36 +104,22 @@ void CImageBrowser::_deleteSelectedItemsFromDisk(Array2<String>& deletedPaths, E
     }
     m_aryDeletingPaths.clear();
     m_aryDeletingTimes.clear();
-    if (type != MEDIA_TYPE_IMAGE) {
-        return;
-    }
-    Metatype<unsigned int> media(MEDIA_TYPE_IMAGE);
-    raise(38, &media);
-    CLogicBaseMediaDevice* devices = CLogicBaseMediaDevice::getInstance();
-    CDataMediaDevice* active = devices != NULL ? devices->findActiveDeviceByMediaType(MEDIA_TYPE_IMAGE) : NULL;
-    ISvcBaseImage* service = CAbstSvcBaseImage::getService();
-    if (active != NULL && service != NULL) {
-        service->syncToMediaServer(active->getDeviceType(), deletedPaths, SYNC_FILES_DELETED, 0);
-    }
+    Base::_deleteSelectedItemsFromDisk(deletedPaths, type);
 }
 
-void CImageBrowser::_onRspRequestChildItemCount(Object*)
+void CImageBrowser::_onRspRequestChildItemCount(Object* answer)
 {
     m_pThumbnailService->stop();
     m_pThumbnailService->clearAllConvertTasks();
     if (!m_pThumbnailService->getThumbnailTargetFolder().isEmpty()) {
         m_pThumbnailService->start();
     }
-    raise(3, NULL);
+    Base::_onRspRequestChildItemCount(answer);
 }
 
-void CImageBrowser::_onRspRequestChildItems(Object*)
+void CImageBrowser::_onRspRequestChildItems(Object* answer)
 {
-    if (!isComplete(m_pCurrentParent)) {
-        raise(5, NULL);
-        return;
-    }
-    if (!m_pThumbnailService->getThumbnailTargetFolder().isEmpty()) {
+    if (isComplete(m_pCurrentParent) && !m_pThumbnailService->getThumbnailTargetFolder().isEmpty()) {
         for (unsigned int i = 0; i < m_pCurrentParent->getChildSize(); ++i) {
             CDataMediaItem* child = m_pCurrentParent->getChildByIndex(i);
             if (child != NULL && child->getType() == MEDIA_ITEM_IMAGE_FILE) {
@@ -219,85 +127,7 @@ void CImageBrowser::_onRspRequestChildItems(Object*)
             }
         }
     }
-    raise(6, NULL);
-}
-
-void CImageBrowser::_onRspSearchChildItem(Object*)
-{
-    raise(14, NULL);
-}
-
-void CImageBrowser::_onRspRequestSearchedChildItemResult(Object*)
-{
-    raise(isComplete(m_pSearchParent) ? 17 : 16, NULL);
-}
-
-void CImageBrowser::syncCopied()
-{
-    CLogicBaseMediaDevice* devices = CLogicBaseMediaDevice::getInstance();
-    ISvcBaseImage* service = CAbstSvcBaseImage::getService();
-    if (devices != NULL && service != NULL && m_pCopyService != NULL) {
-        service->syncToMediaServer(devices->getDiskBrowser().getDeviceType(), m_pCopyService->m_aryCopiedFile,
-                                   SYNC_FILES_COPIED, 0);
-    }
-}
-
-void CImageBrowser::_onSigCopyFileStart(Object* record)
-{
-    if (isImage(record)) {
-        raise(30, record);
-    }
-}
-
-void CImageBrowser::_onSigCopyFileProgressChanged(Object* record)
-{
-    if (isImage(record)) {
-        raise(31, record);
-    }
-}
-
-void CImageBrowser::_onSigCopyFileComplete(Object* record)
-{
-    if (isImage(record)) {
-        raise(32, NULL);
-        syncCopied();
-    }
-}
-
-void CImageBrowser::_onSigCopyFileCanceled(Object* record)
-{
-    if (isImage(record)) {
-        raise(33, NULL);
-        syncCopied();
-    }
-}
-
-void CImageBrowser::_onSigCopyFileFailed(Object* record)
-{
-    if (isImage(record)) {
-        raise(34, record);
-    }
-}
-
-void CImageBrowser::_onSigCopyFileNotifyFileSize(Object* record)
-{
-    if (isImage(record)) {
-        raise(35, record);
-    }
-}
-
-void CImageBrowser::_onSigCopyorSkipFile(Object* record)
-{
-    if (isImage(record)) {
-        raise(36, record);
-    }
-}
-
-void CImageBrowser::_onSigBrowserError(Object* record)
-{
-    if (static_cast<CData_Sig_Media_browserError*>(record)->m_eMediaType == MEDIA_TYPE_IMAGE) {
-        raise(42, record);
-    }
+    Base::_onRspRequestChildItems(answer);
 }
 
 // --- thumbnails ---

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "features/media/common/CMediaBrowser.h"
+#include "features/media/image/CAbstSvcBaseImage.h"
 #include "features/media/image/CImageThumbnailService.h"
-#include "platform/framework/service/IEventListener.h"
 
 namespace Tavrel {
 
-class CImageBrowser : public CMediaBrowser, public IEventListener {
+class CImageBrowser : public CMediaServiceBrowser<CAbstSvcBaseImage> {
 public:
     CImageBrowser();
     // Deletes the thumbnail worker (it stops first).
@@ -20,6 +20,7 @@ public:
     virtual bool initialize() override;
     // Stops listening, stops the thumbnail worker and drops its tasks; a copy goes on.
     virtual void unInitialize() override;
+    // The base's routing, and the thumbnail worker's signals.
     virtual void onDispatchEvent(Object* sender, unsigned int id, Object* data) override;
 
     void onSigGenerateThumbnailComplete(Object* record);
@@ -39,30 +40,17 @@ public:
     TAVREL_DECLARE_ALLOCATOR("CImageBrowser")
 
 protected:
-    virtual void _requestChildItemCount(CDataMediaItem* parent) override;
-    virtual void _requestChildItems(CDataMediaItem* parent, unsigned int start, unsigned int count) override;
-    virtual void _searchChildItem(CDataMediaItem* parent, const String& keyword, bool flag) override;
-    virtual void _requestSearchedChildItemResult(CDataMediaItem* parent, unsigned int start, unsigned int count) override;
+    typedef CMediaServiceBrowser<CAbstSvcBaseImage> Base;
+
+    // What the base does, with the thumbnails: the selected images' thumbnails go with their
+    // files; a new child count restarts the worker with no task; a page that completes the
+    // current parent queues its image files.
     virtual void _preDeleteSelectedItemsFromDisk(CDataMediaItem* parent, EMediaType type) override;
     virtual void _deleteSelectedItemsFromDisk(Array2<String>& deletedPaths, EMediaType type) override;
     virtual void _onRspRequestChildItemCount(Object* answer) override;
     virtual void _onRspRequestChildItems(Object* answer) override;
-    virtual void _onRspSearchChildItem(Object* answer) override;
-    virtual void _onRspRequestSearchedChildItemResult(Object* answer) override;
-    virtual void _onSigCopyFileStart(Object* record) override;
-    virtual void _onSigCopyFileProgressChanged(Object* record) override;
-    virtual void _onSigCopyFileComplete(Object* record) override;
-    virtual void _onSigCopyFileCanceled(Object* record) override;
-    virtual void _onSigCopyFileFailed(Object* record) override;
-    virtual void _onSigCopyFileNotifyFileSize(Object* record) override;
-    virtual void _onSigCopyorSkipFile(Object* record) override;
-    virtual void _onSigBrowserError(Object* record) override;
 
 private:
-    void raise(unsigned int eventId, Object* payload);
-    void syncCopied();
-    static bool isImage(Object* copyRecord);
-
     CImageThumbnailService* m_pThumbnailService; // owned
     // The selected image files of a delete in progress, with their modification times; their
     // thumbnails are cleared for those the base reports deleted.

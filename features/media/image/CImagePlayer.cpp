@@ -25,16 +25,18 @@ CImagePlayer* CImagePlayer::createObject()
 
 bool CImagePlayer::initialize()
 {
-    if (CAbstSvcBaseImage::getInstance() != NULL) {
-        CAbstSvcBaseImage::getInstance()->addEventListener(this);
+    CAbstSvcBaseImage* proxy = CAbstSvcBaseImage::getInstance();
+    if (proxy != NULL) {
+        proxy->addEventListener(this);
     }
     return true;
 }
 
 void CImagePlayer::unInitialize()
 {
-    if (CAbstSvcBaseImage::getInstance() != NULL) {
-        CAbstSvcBaseImage::getInstance()->removeEventListener(this);
+    CAbstSvcBaseImage* proxy = CAbstSvcBaseImage::getInstance();
+    if (proxy != NULL) {
+        proxy->removeEventListener(this);
     }
     stop();
     clearPlayList();

@@ -1,7 +1,6 @@
 // The image feature's logic.
 #include "features/media/image/CLogicBaseImage.h"
 
-#include "features/media/common/MediaPath.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CINIParser.h"
 #include "platform/framework/io/CFolder.h"
@@ -42,8 +41,7 @@ void CLogicBaseImage::loadLogicConfig(CINIParser* parser)
         }
     }
     m_browser.setThumbnailCapacity(parser->getItemUInt(SECTION, L"thumbnail_disk_size"));
-    m_browser.setCopyServicePriority(parser->getItemInt(SECTION, L"thread_priority_copy_service"));
-    m_browser.setMediaRoot(MediaPath::resolveSetting(parser->getItemString(SECTION, L"media_root")));
+    m_browser.loadConfig(parser, SECTION);
 }
 
 void CLogicBaseImage::loadLogicData(CSXMLElement* element)
@@ -74,8 +72,9 @@ bool CLogicBaseImage::initialize()
 
 void CLogicBaseImage::unInitialize()
 {
-    if (CAbstSvcBaseImage::getInstance() != NULL) {
-        CAbstSvcBaseImage::getInstance()->removeEventListener(this);
+    CAbstSvcBaseImage* proxy = CAbstSvcBaseImage::getInstance();
+    if (proxy != NULL) {
+        proxy->removeEventListener(this);
     }
     m_browser.unInitialize();
     m_player.unInitialize();

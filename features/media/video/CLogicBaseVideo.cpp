@@ -1,9 +1,6 @@
 // The video feature's logic.
 #include "features/media/video/CLogicBaseVideo.h"
 
-#include "features/media/common/MediaPath.h"
-#include "platform/framework/config/CINIParser.h"
-
 namespace Tavrel {
 
 TAVREL_DEFINE_LOGIC_NAME(Video)
@@ -21,11 +18,7 @@ CLogicBaseVideo::~CLogicBaseVideo()
 
 void CLogicBaseVideo::loadLogicConfig(CINIParser* parser)
 {
-    if (parser == NULL) {
-        return;
-    }
-    m_browser.setCopyServicePriority(parser->getItemInt(L"MEDIA_VIDEO_CONTROLLER", L"thread_priority_copy_service"));
-    m_browser.setMediaRoot(MediaPath::resolveSetting(parser->getItemString(L"MEDIA_VIDEO_CONTROLLER", L"media_root")));
+    m_browser.loadConfig(parser, L"MEDIA_VIDEO_CONTROLLER");
 }
 
 void CLogicBaseVideo::loadLogicData(CSXMLElement*) {}

@@ -15,16 +15,18 @@ CVideoPlayer* CVideoPlayer::createObject()
 
 bool CVideoPlayer::initialize()
 {
-    if (CAbstSvcBaseVideo::getInstance() != NULL) {
-        CAbstSvcBaseVideo::getInstance()->addEventListener(this);
+    CAbstSvcBaseVideo* proxy = CAbstSvcBaseVideo::getInstance();
+    if (proxy != NULL) {
+        proxy->addEventListener(this);
     }
     return true;
 }
 
 void CVideoPlayer::unInitialize()
 {
-    if (CAbstSvcBaseVideo::getInstance() != NULL) {
-        CAbstSvcBaseVideo::getInstance()->removeEventListener(this);
+    CAbstSvcBaseVideo* proxy = CAbstSvcBaseVideo::getInstance();
+    if (proxy != NULL) {
+        proxy->removeEventListener(this);
     }
 }
 

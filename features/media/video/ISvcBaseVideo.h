@@ -6,19 +6,10 @@
 #include "features/media/video/VideoRecords.h"
 #include "platform/framework/service/IBaseService.h"
 
-// M(X, id, method, packing kind, argument types before the caller id...). Items travel as clones
-// (owned by their records); a NULL item sends nothing, but play(NULL) is sent.
+// M(X, id, method, packing kind, argument types before the caller id...): the media browse rows,
+// then the player's; play(NULL) is sent.
 #define TAVREL_METHODS_Video(M, X)                                                                              \
-    M(X, 0, setDeviceType, Value(unsigned int), EMediaDeviceType)                                               \
-    M(X, 1, requestChildItemCount, Clone(CDataMediaItem), CDataMediaItem*)                                      \
-    M(X, 2, requestChildItems, Kind(::Tavrel::Pack::ItemInv<CData_Inv_requestChildItems>), CDataMediaItem*,     \
-      unsigned int, unsigned int)                                                                               \
-    M(X, 3, searchChildItem, Kind(::Tavrel::Pack::ItemInv<CData_Inv_searchChildItem>), CDataMediaItem*,         \
-      const String&, bool)                                                                                      \
-    M(X, 4, requestSearchedChildItemResult, Kind(::Tavrel::Pack::ItemInv<CData_Inv_requestSearchedChildItemResult>), \
-      CDataMediaItem*, unsigned int, unsigned int)                                                              \
-    M(X, 5, syncToMediaServer, Inv(CData_Inv_syncToMediaServer), EMediaDeviceType, const Array2<String>&,       \
-      ESyncToMediaMode)                                                                                         \
+    TAVREL_METHODS_MEDIA_BROWSE(M, X)                                                                           \
     M(X, 6, play, Kind(::Tavrel::Pack::NullableClone), CDataMediaItem*)                                         \
     M(X, 7, pause, None)                                                                                        \
     M(X, 8, resume, None)                                                                                       \

@@ -8,25 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "containers/Array2.h"
 #include "features/media/common/CDataMediaItem.h"
+#include "features/media/common/MediaTypes.h"
 #include "host/ClientService.h"
 #include "tests/features/vr/FeatureFixture.h"
 
 namespace TavrelTest {
 
 // The method names called, in order; the item of the last call that took one (its kind and id);
-// the unsigned numbers the last call took, in order (a page's start and count).
+// the unsigned numbers the last call took, in order (a page's start and count; a sync's device
+// type and mode); the paths of the last call that took a list of them.
 struct MediaCallLog {
     std::vector<std::string> calls;
     const Tavrel::CDataMediaItem* lastItem = nullptr;
     unsigned int lastItemID = 0;
     std::vector<unsigned int> lastNumbers;
+    std::vector<std::string> lastPaths;
     void clear()
     {
         calls.clear();
         lastItem = nullptr;
         lastItemID = 0;
         lastNumbers.clear();
+        lastPaths.clear();
     }
 };
 
@@ -37,6 +42,20 @@ inline void noteItem(MediaCallLog&, const T&)
 inline void noteItem(MediaCallLog& log, unsigned int number)
 {
     log.lastNumbers.push_back(number);
+}
+inline void noteItem(MediaCallLog& log, Tavrel::EMediaDeviceType type)
+{
+    log.lastNumbers.push_back(static_cast<unsigned int>(type));
+}
+inline void noteItem(MediaCallLog& log, Tavrel::ESyncToMediaMode mode)
+{
+    log.lastNumbers.push_back(static_cast<unsigned int>(mode));
+}
+inline void noteItem(MediaCallLog& log, const Tavrel::Array2<Tavrel::String>& paths)
+{
+    for (unsigned int i = 0; i < paths.getCount(); ++i) {
+        log.lastPaths.push_back(paths.getItem(i).toUTF8());
+    }
 }
 inline void noteItem(MediaCallLog& log, Tavrel::CDataMediaItem* item)
 {
@@ -59,6 +78,7 @@ inline void noteItems(MediaCallLog& log, const A& a, const R&... rest)
     {                                                                                       \
         log.calls.push_back(#name);                                                         \
         log.lastNumbers.clear();                                                            \
+        log.lastPaths.clear();                                                              \
         ::TavrelTest::noteItems(log TAVREL_PP_LARGS(__VA_ARGS__));                          \
         return 0;                                                                           \
     }

@@ -11,20 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "features/media/audio/CLogicBaseAudio.h"
-#include "features/media/image/CLogicBaseImage.h"
-#include "features/media/video/CLogicBaseVideo.h"
 #include "platform/framework/config/CSXMLParser.h"
-#include "tests/features/media/MediaLogicFixture.h"
-
-namespace Tavrel {
-TAVREL_CLIENT_SERVICE(Audio)
-TAVREL_CLIENT_SERVICE(Video)
-TAVREL_CLIENT_SERVICE(Image)
-TAVREL_TEST_RECORDING_SERVICE(Audio)
-TAVREL_TEST_RECORDING_SERVICE(Video)
-TAVREL_TEST_RECORDING_SERVICE(Image)
-} // namespace Tavrel
+#include "tests/features/media/MediaServices.h"
 
 namespace {
 

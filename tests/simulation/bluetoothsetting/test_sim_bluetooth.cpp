@@ -28,7 +28,24 @@ std::string stamp(const CTime& t)
     return std::to_string(t.getTotalSeconds()) + "." + std::to_string(t.getMillisecond());
 }
 
-// Each answer as "id text". A page reads "id start+rows", then the indices of its rows from their
+// Whether a count arrived in the record its id names: answers 21, 31, 33 and 51 and the
+// sync-complete signals 1012, 1022, 1032 and 1042.
+bool isCountRecordOf(unsigned int id, Object* data)
+{
+    switch (id) {
+    case 21: return dynamic_cast<CData_Rsp_requestCallHistoryCount*>(data) != nullptr;
+    case 31: return dynamic_cast<CData_Rsp_requestContactCount*>(data) != nullptr;
+    case 33: return dynamic_cast<CData_Rsp_searchContact*>(data) != nullptr;
+    case 51: return dynamic_cast<CData_Rsp_requestSMSCount*>(data) != nullptr;
+    case 1012: return dynamic_cast<CData_SIG_callHistorySyncComplete*>(data) != nullptr;
+    case 1022: return dynamic_cast<CData_SIG_phoneBookSyncComplete*>(data) != nullptr;
+    case 1032: return dynamic_cast<CData_SIG_favoriteSyncComplete*>(data) != nullptr;
+    case 1042: return dynamic_cast<CData_SIG_SMSSyncComplete*>(data) != nullptr;
+    default: return false;
+    }
+}
+
+// Each answer as "id text" (a count in a record of another id's kind says so). A page reads "id start+rows", then the indices of its rows from their
 // sample names ("rows:a-b" when they run on from start and each number matches its name), and for
 // pages of up to 20 rows the per-row flags: incoming calls, contact ids, message types and statuses.
 struct Answers : IEventListener {
@@ -126,7 +143,7 @@ struct Answers : IEventListener {
             }
             text += rows(sms->m_uiStart, names, numbers) + (n > 0 && n <= 20 ? " type:" + types + " status:" + statuses : "");
         } else if (CData_BTPhoneCount* n = dynamic_cast<CData_BTPhoneCount*>(data)) {
-            text = std::to_string(n->m_uiCount);
+            text = std::to_string(n->m_uiCount) + (isCountRecordOf(id, data) ? "" : " in another record");
         } else if (CData_SIG_conferenceCall* f = dynamic_cast<CData_SIG_conferenceCall*>(data)) {
             text = std::to_string(f->m_uiParties);
         } else if (CData_Sig_pairStatus* p = dynamic_cast<CData_Sig_pairStatus*>(data)) {
@@ -410,6 +427,42 @@ TEST_F(SimBluetoothTest, WithoutAPhoneProxyThePhoneIsLeftAlone)
     void** instance = static_cast<void**>(symbol("_ZN6Tavrel14CImpSvcBTPhone11s_pInstanceE"));
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(*instance, nullptr);
+}
+
+// The message profile's connection: its sync start on the phone's proxy, and two seconds later its
+// count (the phone profile's counts are in PairingCodeIsASetting, the phone's own in GeneratedPages).
+TEST_F(SimBluetoothTest, TheMessageProfileSyncsItsCountOnThePhone)
+{
+    start(true);
+    m_phone.take();
+    setting()->connectProfile(L"10.0.1.1", BT_PROFILE_MESSAGE, 0);
+    pump();
+    EXPECT_EQ(m_phone.take(), (std::vector<std::string>{"1040", "1042 1000"}));
+}
+
+// Answers go out as answers, naming the call they answer; the phone's count and the settings'
+// device list alike.
+TEST_F(SimBluetoothTest, AnAnswerNamesTheCallItAnswers)
+{
+    start(true);
+    struct RequestIds : IEventListener {
+        void onDispatchEvent(Object*, unsigned int id, Object* data) override
+        {
+            CBaseData* record = data != nullptr ? data->asBaseData() : nullptr;
+            seen.push_back(std::to_string(id) + ":" + std::to_string(record != nullptr ? record->getRequestID() : 0));
+        }
+        std::vector<std::string> seen;
+    } onPhone, onSetting;
+    m_pPhoneProxy->addEventListener(&onPhone);
+    m_pSettingProxy->addEventListener(&onSetting);
+    unsigned int count = m_pPhoneProxy->imp_requestContactCount(0);
+    unsigned int list = m_pSettingProxy->imp_getPairedDeviceList(0);
+    pump();
+    m_pPhoneProxy->removeEventListener(&onPhone);
+    m_pSettingProxy->removeEventListener(&onSetting);
+    EXPECT_NE(count, 0u);
+    EXPECT_EQ(onPhone.seen, std::vector<std::string>{"31:" + std::to_string(count)});
+    EXPECT_EQ(onSetting.seen, std::vector<std::string>{"6:" + std::to_string(list)});
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "features/media/audio/CAbstSvcBaseAudio.h"
 #include "features/media/image/CAbstSvcBaseImage.h"
 #include "features/media/video/CAbstSvcBaseVideo.h"
+#include "platform/framework/base/CLog.h"
 #include "platform/framework/config/CLogicParser.h"
 #include "platform/framework/io/CPath.h"
 #include "platform/framework/service/IEventListener.h"
@@ -27,6 +28,7 @@ using namespace Tavrel;
 // One answer of a browse proxy, read while it is delivered.
 struct tagBrowse {
     unsigned int id = 0;
+    unsigned int caller = 0; // the request id the answer names
     std::string parent; // "id/type/name"
     unsigned int count = 0;
     unsigned int start = 0;
@@ -38,6 +40,7 @@ struct BrowseLog : IEventListener {
     {
         tagBrowse b;
         b.id = id;
+        b.caller = data != nullptr && data->asBaseData() != nullptr ? data->asBaseData()->getRequestID() : 0;
         if (CData_Rsp_requestChildItemCount* c = dynamic_cast<CData_Rsp_requestChildItemCount*>(data)) {
             b.parent = parent(c->m_uiParentID, c->m_eParentType, c->m_strParentName);
             b.count = c->m_uiCount;
@@ -344,6 +347,71 @@ TEST_F(SimMediaTest, EachParentTypeListsItsEntriesWithTheirProperties)
         page(service, nullptr, 0, 20);
     }
     EXPECT_TRUE(m_log.take().empty());
+}
+
+// The video and image services' browse methods: the lines they log under their own names, and
+// the answers (count 1, page 2, naming the caller) that only the count and page requests give.
+TEST_F(SimMediaTest, TheVideoAndImageServicesLogAndAnswerUnderTheirOwnNames)
+{
+    folder("video");
+    file("video/a.mp4");
+    folder("pictures");
+    file("pictures/a.jpg");
+    ASSERT_NO_FATAL_FAILURE(start());
+    Array2<String> files;
+    files.addItem(L"/x");
+    // Every browse method once, callers 4 to 9.
+    auto browseAll = [&files](auto* service, EMediaItemType type) {
+        CDataMediaItem root(type);
+        service->setDeviceType(MEDIA_DEVICE_1, 4);
+        service->requestChildItemCount(&root, 5);
+        service->requestChildItems(&root, 3, 20, 6);
+        service->searchChildItem(&root, L"a", true, 7);
+        service->requestSearchedChildItemResult(&root, 0, 20, 8);
+        service->syncToMediaServer(MEDIA_DEVICE_DISK, files, SYNC_FILES_COPIED, 9);
+    };
+    struct tagService {
+        const char* name;
+        std::vector<std::wstring> lines;
+    };
+    const tagService services[] = {
+        {"video",
+         {L"CImpSvcVideo::requestChildItemCount: Type(60) Token(5)",
+          L"CImpSvcVideo::requestChildItems: Type(60) StartIndex(3) Count(20) Token(6)",
+          L"CImpSvcVideo::searchChildItem",
+          L"CImpSvcVideo::syncDBToMediaServer: eDeviceType(3) eMediaType (1)"}},
+        {"image",
+         {L"CImpSvcImage::requestChildItemCount: Type(80) Token(5)",
+          L"CImpSvcImage::requestChildItems: Type(80) StartIndex(3) Count(20) Token(6)",
+          L"CImpSvcImage::syncDBToMediaServer: eDeviceType(3) eMediaType (1) "}},
+    };
+    for (const tagService& s : services) {
+        SCOPED_TRACE(s.name);
+        CLog::setEcho(false);
+        CLog::startCapture();
+        if (std::string(s.name) == "video") {
+            browseAll(m_pVideo->getImpService(), MEDIA_ITEM_ROOT_VIDEO_ALL);
+        } else {
+            browseAll(m_pImage->getImpService(), MEDIA_ITEM_ROOT_IMAGE_ALL);
+        }
+        pump();
+        std::vector<CLog::tagEntry> entries = CLog::stopCapture();
+        CLog::setEcho(true);
+        std::vector<std::wstring> lines;
+        for (const CLog::tagEntry& entry : entries) {
+            if (entry.tag == L"HMIApp" && entry.level == CLog::LEVEL_INFO) {
+                lines.push_back(entry.text);
+            }
+        }
+        EXPECT_EQ(lines, s.lines);
+        std::vector<tagBrowse> answers = m_log.take();
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(answers[0].id, 1u);
+        EXPECT_EQ(answers[0].caller, 5u);
+        EXPECT_EQ(answers[0].count, 1u);
+        EXPECT_EQ(answers[1].id, 2u);
+        EXPECT_EQ(answers[1].caller, 6u);
+    }
 }
 
 } // namespace
