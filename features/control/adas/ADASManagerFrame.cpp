@@ -47,4 +47,57 @@ void raise(unsigned int id, bool value)
 }
 
 } // namespace ADASFrame
+
+void CADASViewManager::initialize()
+{
+    ADASFrame::startListening(this);
+}
+
+void CADASViewManager::unInitialize()
+{
+    ADASFrame::stopListening(this);
+}
+
+namespace {
+
+unsigned int callView(CADASViewManager::ViewCall call)
+{
+    ISvcBaseADAS* service = ADASFrame::service();
+    return service != NULL ? (service->*call)(0) : 0;
+}
+
+} // namespace
+
+unsigned int CADASViewManager::enter()
+{
+    return callView(m_pView->enter);
+}
+
+unsigned int CADASViewManager::leave()
+{
+    return callView(m_pView->leave);
+}
+
+void CADASViewManager::onDispatchEvent(Object* sender, unsigned int id, Object* record)
+{
+    if (ADASFrame::isFromProxy(sender)) {
+        onViewSignal(id, record);
+    }
+}
+
+bool CADASViewManager::onViewSignal(unsigned int id, Object* record)
+{
+    if (id == m_pView->exitSignal) {
+        if (record != NULL || !m_pView->exitNeedsRecord) {
+            ADASFrame::raise(m_pView->exitEvent);
+        }
+        return true;
+    }
+    if (id == m_pView->enterSignal) {
+        ADASFrame::raise(m_pView->enterEvent);
+        return true;
+    }
+    return false;
+}
+
 } // namespace Tavrel
