@@ -36,9 +36,7 @@ bool CLogicBaseTBoxService::initialize()
 
 void CLogicBaseTBoxService::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
     m_userManager.unInitialize();
     m_callManager.unInitialize();
     m_notificationManager.unInitialize();
@@ -59,16 +57,12 @@ CViolationManager* CViolationManager::createObject()
 
 void CViolationManager::initialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 void CViolationManager::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 void CViolationManager::onDispatchEvent(Object*, unsigned int, Object*) {}
@@ -108,16 +102,12 @@ bool isTBoxEnabled()
 
 void listenToTBox(IEventListener* listener)
 {
-    if (CLogicBaseTBox::getInstance() != NULL) {
-        CLogicBaseTBox::getInstance()->addEventListener(listener);
-    }
+    Pattern::addListener(CLogicBaseTBox::getInstance(), listener);
 }
 
 void stopListeningToTBox(IEventListener* listener)
 {
-    if (CLogicBaseTBox::getInstance() != NULL) {
-        CLogicBaseTBox::getInstance()->removeEventListener(listener);
-    }
+    Pattern::removeListener(CLogicBaseTBox::getInstance(), listener);
 }
 
 } // namespace Telematics

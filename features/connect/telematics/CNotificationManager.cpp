@@ -19,23 +19,19 @@ CNotificationManager* CNotificationManager::createObject()
 
 void CNotificationManager::initialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), this);
     Telematics::listenToTBox(this);
 }
 
 void CNotificationManager::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
     Telematics::stopListeningToTBox(this);
 }
 
 void CNotificationManager::syncNotification()
 {
-    CAbstSvcBaseTBoxService::getService()->getNotificationList(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getNotificationList(0));
 }
 
 CData_TBoxSvcNotification* CNotificationManager::getNotificationByIndex(unsigned int index) const
@@ -72,7 +68,7 @@ void CNotificationManager::setNotificationAsRead(const String& id)
         --m_uiUnread;
     }
     notification->m_bRead = true;
-    CAbstSvcBaseTBoxService::getService()->setNotificationAsRead(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, setNotificationAsRead(id, 0));
     Telematics::raise(31, NULL);
 }
 
@@ -103,7 +99,7 @@ void CNotificationManager::deleteNotification(Array<String>& ids)
         }
     }
     if (found.getCount() > 0) {
-        CAbstSvcBaseTBoxService::getService()->deleteNotification(found, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, deleteNotification(found, 0));
         Telematics::raise(30, NULL);
         Telematics::raise(32, NULL);
     }
@@ -129,7 +125,7 @@ void CNotificationManager::deleteAllNotification()
         return;
     }
     m_aryNotification.clear();
-    CAbstSvcBaseTBoxService::getService()->deleteAllNotification(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, deleteAllNotification(0));
     m_uiTotal = 0;
     Telematics::raise(30, NULL);
     Telematics::raise(32, NULL);
@@ -161,7 +157,7 @@ bool CNotificationManager::getUnreadNotification(Array<CData_TBoxSvcNotification
 void CNotificationManager::onTBoxConnectStatus()
 {
     if (Telematics::isTBoxConnected()) {
-        CAbstSvcBaseTBoxService::getService()->getNotificationCount(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getNotificationCount(0));
     }
 }
 

@@ -9,16 +9,12 @@ namespace ADASFrame {
 
 void startListening(IEventListener* manager)
 {
-    if (CAbstSvcBaseADAS::getInstance() != NULL) {
-        CAbstSvcBaseADAS::getInstance()->addEventListener(manager);
-    }
+    Pattern::addListener(CAbstSvcBaseADAS::getInstance(), manager);
 }
 
 void stopListening(IEventListener* manager)
 {
-    if (CAbstSvcBaseADAS::getInstance() != NULL) {
-        CAbstSvcBaseADAS::getInstance()->removeEventListener(manager);
-    }
+    Pattern::removeListener(CAbstSvcBaseADAS::getInstance(), manager);
 }
 
 bool isFromProxy(Object* sender)
@@ -26,23 +22,20 @@ bool isFromProxy(Object* sender)
     return Pattern::isSender(sender, CAbstSvcBaseADAS::getInstance());
 }
 
-ISvcBaseADAS* service()
-{
-    return CAbstSvcBaseADAS::getService();
-}
-
 void raise(unsigned int id)
 {
-    if (CLogicBaseADAS::getInstance() != NULL) {
-        CLogicBaseADAS::getInstance()->dispatchEvent(id, NULL);
+    CLogicBaseADAS* logic = CLogicBaseADAS::getInstance();
+    if (logic != NULL) {
+        logic->dispatchEvent(id, NULL);
     }
 }
 
 void raise(unsigned int id, bool value)
 {
     Metatype<bool> payload(value);
-    if (CLogicBaseADAS::getInstance() != NULL) {
-        CLogicBaseADAS::getInstance()->dispatchEvent(id, &payload);
+    CLogicBaseADAS* logic = CLogicBaseADAS::getInstance();
+    if (logic != NULL) {
+        logic->dispatchEvent(id, &payload);
     }
 }
 
@@ -58,24 +51,14 @@ void CADASViewManager::unInitialize()
     ADASFrame::stopListening(this);
 }
 
-namespace {
-
-unsigned int callView(CADASViewManager::ViewCall call)
-{
-    ISvcBaseADAS* service = ADASFrame::service();
-    return service != NULL ? (service->*call)(0) : 0;
-}
-
-} // namespace
-
 unsigned int CADASViewManager::enter()
 {
-    return callView(m_pView->enter);
+    return TAVREL_HAS_SERVICE(CAbstSvcBaseADAS, "enter") ? (CAbstSvcBaseADAS::getService()->*m_pView->enter)(0) : 0;
 }
 
 unsigned int CADASViewManager::leave()
 {
-    return callView(m_pView->leave);
+    return TAVREL_HAS_SERVICE(CAbstSvcBaseADAS, "leave") ? (CAbstSvcBaseADAS::getService()->*m_pView->leave)(0) : 0;
 }
 
 void CADASViewManager::onDispatchEvent(Object* sender, unsigned int id, Object* record)

@@ -15,8 +15,6 @@ void startListening(IEventListener* manager);
 void stopListening(IEventListener* manager);
 // True when sender is the driver-assistance proxy.
 bool isFromProxy(Object* sender);
-// The service object, NULL when none (a call then sends nothing and returns 0).
-ISvcBaseADAS* service();
 // Raises the event on the driver-assistance logic, without payload or with a Metatype<bool>
 // that lives on the stack during the dispatch. Nothing when there is no logic.
 void raise(unsigned int id);
@@ -60,7 +58,3 @@ private:
 };
 
 } // namespace Tavrel
-
-// One operation of a manager: the service method with caller id 0, returning its request id.
-#define TAVREL_ADAS_CALL(call) \
-    (::Tavrel::ADASFrame::service() != NULL ? ::Tavrel::ADASFrame::service()->call : 0u)

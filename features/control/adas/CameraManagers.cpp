@@ -66,12 +66,12 @@ void CRVCManager::initialize()
 
 unsigned int CRVCManager::showGuidline(EGuidLineType type)
 {
-    return TAVREL_ADAS_CALL(showRVCGuidline(type, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, showRVCGuidline(type, 0));
 }
 
 unsigned int CRVCManager::hideGuidline(EGuidLineType type)
 {
-    return TAVREL_ADAS_CALL(hideRVCGuidline(type, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, hideRVCGuidline(type, 0));
 }
 
 EGuidLineState CRVCManager::getGuidLineState(EGuidLineType type) const
@@ -167,12 +167,12 @@ void CAVMManager::initialize()
 
 unsigned int CAVMManager::showGuidline(EGuidLineType type, EADASDirection direction)
 {
-    return TAVREL_ADAS_CALL(showAVMGuidline(type, direction, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, showAVMGuidline(type, direction, 0));
 }
 
 unsigned int CAVMManager::hideGuidline(EGuidLineType type, EADASDirection direction)
 {
-    return TAVREL_ADAS_CALL(hideAVMGuidline(type, direction, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, hideAVMGuidline(type, direction, 0));
 }
 
 CDataCamera* CAVMManager::getCameraByID(unsigned int id)

@@ -51,19 +51,19 @@ void CWarningsManager::clearAllWarning()
 
 void CWarningsManager::notifyWarningShownSuccess(unsigned int id)
 {
-    CAbstSvcBaseCluster::getService()->notifyWarningShownSuccess(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, notifyWarningShownSuccess(id, 0));
 }
 
 void CWarningsManager::notifyWarningShownFailure(unsigned int id)
 {
     removeWarningByID(id);
-    CAbstSvcBaseCluster::getService()->notifyWarningShownFailure(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, notifyWarningShownFailure(id, 0));
 }
 
 void CWarningsManager::cancelWarning(unsigned int id)
 {
     removeWarningByID(id);
-    CAbstSvcBaseCluster::getService()->cancelWarning(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, cancelWarning(id, 0));
 }
 
 void CWarningsManager::onDispatchEvent(Object* sender, unsigned int id, Object* data)

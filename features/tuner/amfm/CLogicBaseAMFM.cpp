@@ -19,11 +19,6 @@ const wchar_t* const LAST_STATION = L"LastStation";
 const wchar_t* const FAVORITE_SET = L"FavoriteStationSet";
 const wchar_t* const PRESET_SET = L"PresetStationSet";
 
-ISvcBaseAMFM* service()
-{
-    return CAbstSvcBaseAMFM::getService();
-}
-
 // The favourite and the preset banks are kept alike: these serve both.
 
 // A new bank at the end of banks; NULL when there is no memory for it.
@@ -141,7 +136,7 @@ void CLogicBaseAMFM::start()
     if (m_uiState != STATE_STOPPED) {
         return;
     }
-    service()->start(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, start(0));
     m_uiState = STATE_PLAYING;
 }
 
@@ -151,7 +146,7 @@ void CLogicBaseAMFM::stop()
         return;
     }
     prepareForNextProcess();
-    service()->stop(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stop(0));
     m_uiState = STATE_STOPPED;
 }
 
@@ -161,7 +156,7 @@ void CLogicBaseAMFM::pause()
         return;
     }
     prepareForNextProcess();
-    service()->pause(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, pause(0));
     m_uiState = STATE_PAUSED;
     dispatchEvent(EVENT_PAUSE_CHANGED, NULL);
 }
@@ -172,7 +167,7 @@ void CLogicBaseAMFM::resume()
         return;
     }
     prepareForNextProcess();
-    service()->resume(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, resume(0));
     m_uiState = STATE_PLAYING;
     dispatchEvent(EVENT_PAUSE_CHANGED, NULL);
 }
@@ -182,7 +177,7 @@ void CLogicBaseAMFM::switchBand(EAMFMBandType band)
     if (!m_objCurrentStation.isEmpty() && m_objCurrentStation.m_eBand == band) {
         return;
     }
-    service()->switchBand(band, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, switchBand(band, 0));
 }
 
 void CLogicBaseAMFM::playStation(EAMFMBandType band, unsigned int frequency)
@@ -190,7 +185,7 @@ void CLogicBaseAMFM::playStation(EAMFMBandType band, unsigned int frequency)
     if (static_cast<unsigned int>(band) > AMFM_BAND_MAX || frequency == 0) {
         return;
     }
-    service()->playStation(band, frequency, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, playStation(band, frequency, 0));
 }
 
 // A stored station the current band plan refuses is skipped.
@@ -203,7 +198,7 @@ void CLogicBaseAMFM::playStation(CDataAMFMStation* station)
 
 void CLogicBaseAMFM::sendPlayStation(EAMFMBandType band, unsigned int frequency)
 {
-    service()->playStation(band, frequency, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, playStation(band, frequency, 0));
 }
 
 // Without band information min, max and step are 0 and every target would be 0: nothing is sent.
@@ -279,7 +274,7 @@ void CLogicBaseAMFM::seekUp()
         return;
     }
     startSearch(STATE_SEEKING_UP);
-    service()->seekUp(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, seekUp(0));
     dispatchEvent(EVENT_SEEK_STARTED, NULL);
 }
 
@@ -289,7 +284,7 @@ void CLogicBaseAMFM::seekDown()
         return;
     }
     startSearch(STATE_SEEKING_DOWN);
-    service()->seekDown(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, seekDown(0));
     dispatchEvent(EVENT_SEEK_STARTED, NULL);
 }
 
@@ -299,7 +294,7 @@ void CLogicBaseAMFM::startAutoScan(unsigned int seconds, EAMFMStationAutoScanTyp
         return;
     }
     startSearch(STATE_AUTO_SCAN);
-    service()->startAutoScan(seconds, type, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, startAutoScan(seconds, type, 0));
     dispatchEvent(EVENT_AUTO_SCAN_STARTED, NULL);
 }
 
@@ -310,14 +305,14 @@ void CLogicBaseAMFM::startSyncPreset(unsigned int value)
     }
     prepareForNextProcess();
     m_uiState = STATE_SYNC_PRESET;
-    service()->startSyncPreset(value, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, startSyncPreset(value, 0));
     dispatchEvent(EVENT_SYNC_PRESET_STARTED, NULL);
 }
 
 void CLogicBaseAMFM::stopSeek(bool restore)
 {
     m_uiState = STATE_PLAYING;
-    service()->stopSeek(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopSeek(0));
     if (restore) {
         playStationBeforeSearch();
     }
@@ -327,7 +322,7 @@ void CLogicBaseAMFM::stopSeek(bool restore)
 void CLogicBaseAMFM::stopAutoScan(bool restore)
 {
     m_uiState = STATE_PLAYING;
-    service()->stopAutoScan(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopAutoScan(0));
     if (restore) {
         playStationBeforeSearch();
     }
@@ -337,7 +332,7 @@ void CLogicBaseAMFM::stopAutoScan(bool restore)
 void CLogicBaseAMFM::stopSyncPreset()
 {
     m_uiState = STATE_PLAYING;
-    service()->stopSyncPreset(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopSyncPreset(0));
     dispatchEvent(EVENT_SYNC_PRESET_ENDED, NULL);
 }
 
@@ -352,15 +347,15 @@ void CLogicBaseAMFM::prepareForNextProcess()
     switch (m_uiState) {
     case STATE_SEEKING_UP:
     case STATE_SEEKING_DOWN:
-        service()->stopSeek(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopSeek(0));
         dispatchEvent(EVENT_SEEK_ENDED, NULL);
         break;
     case STATE_AUTO_SCAN:
-        service()->stopAutoScan(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopAutoScan(0));
         dispatchEvent(EVENT_AUTO_SCAN_ENDED, NULL);
         break;
     case STATE_SYNC_PRESET:
-        service()->stopSyncPreset(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopSyncPreset(0));
         dispatchEvent(EVENT_SYNC_PRESET_ENDED, NULL);
         break;
     case STATE_BROWSE_PRESET:

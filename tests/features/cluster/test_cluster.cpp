@@ -623,4 +623,62 @@ TEST_F(ClusterTest, ManagersMadeByCreateObjectAreAllocatedUnderTheirNames)
     }
 }
 
+// A manager made by createObject outside a logic may have no proxy and so no service object
+// to call: each operation sends nothing and says which call it could not make.
+TEST(ClusterManagerAlone, OperationsWithoutAServiceObjectSendNothingAndSaySo)
+{
+    ASSERT_EQ(CAbstSvcBaseCluster::getInstance(), nullptr);
+    CDriveInfoManager* drive = CDriveInfoManager::createObject();
+    CTelltalesManager* telltales = CTelltalesManager::createObject();
+    CWarningsManager* warnings = CWarningsManager::createObject();
+    CClusterSettingManager* settings = CClusterSettingManager::createObject();
+    struct tagCase {
+        const char* name;
+        std::function<void()> call;
+        const wchar_t* logged;
+    };
+    const tagCase cases[] = {
+        {"reset from factory", [&] { settings->resetFromFactory(); },
+         L"CClusterSettingManager::resetFromFactory: no service object, resetFromFactory(0) not sent"},
+        {"temperature", [&] { drive->resetTemperatureInfo(); }, L"resetTemperatureInfo(0) not sent"},
+        {"compass", [&] { drive->resetCompassHeadingInfo(); }, L"resetCompassHeadingInfo(0) not sent"},
+        {"tires", [&] { drive->resetTireInfo(); }, L"resetTireInfo(0) not sent"},
+        {"doors", [&] { drive->resetDoorInfo(); }, L"resetDoorInfo(0) not sent"},
+        {"fuel", [&] { drive->resetFuelInfo(); }, L"resetFuelInfo(0) not sent"},
+        {"speed", [&] { drive->resetSpeedInfo(); }, L"resetSpeedInfo(0) not sent"},
+        {"trip", [&] { drive->resetTripInfo(); }, L"resetTripInfo(0) not sent"},
+        {"maintenance", [&] { drive->resetMaintenanceInfo(); }, L"resetMaintenanceInfo(0) not sent"},
+        {"telltale shown", [&] { telltales->notifyTelltaleShownSuccess(3); },
+         L"CTelltalesManager::notifyTelltaleShownSuccess: no service object"},
+        {"telltale not shown", [&] { telltales->notifyTelltaleShownFailure(3); }, L"notifyTelltaleShownFailure(id, 0)"},
+        {"warning shown", [&] { warnings->notifyWarningShownSuccess(4); }, L"notifyWarningShownSuccess(id, 0)"},
+        {"warning not shown", [&] { warnings->notifyWarningShownFailure(4); }, L"notifyWarningShownFailure(id, 0)"},
+        {"warning cancelled", [&] { warnings->cancelWarning(4); }, L"cancelWarning(id, 0)"},
+        {"a setting read", [&] { settings->getSettingString(L"cluLanguage", true); }, L"getSetting(key, 0)"},
+        {"a setting written", [&] { settings->setSetting(L"cluLanguage", String(L"en"), true); },
+         L"setSetting(key, value, 0)"},
+    };
+    drive->initialize();
+    telltales->initialize();
+    warnings->initialize();
+    settings->initialize();
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLog::startCapture();
+        c.call();
+        std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, CLog::LEVEL_ERROR);
+        EXPECT_NE(lines[0].text.find(c.logged), std::wstring::npos) << std::string(lines[0].text.begin(), lines[0].text.end());
+    }
+    settings->unInitialize();
+    warnings->unInitialize();
+    telltales->unInitialize();
+    drive->unInitialize();
+    delete settings;
+    delete warnings;
+    delete telltales;
+    delete drive;
+}
+
 } // namespace
