@@ -640,23 +640,38 @@ TEST(ClusterManagerAlone, OperationsWithoutAServiceObjectSendNothingAndSaySo)
     const tagCase cases[] = {
         {"reset from factory", [&] { settings->resetFromFactory(); },
          L"CClusterSettingManager::resetFromFactory: no service object, resetFromFactory(0) not sent"},
-        {"temperature", [&] { drive->resetTemperatureInfo(); }, L"resetTemperatureInfo(0) not sent"},
-        {"compass", [&] { drive->resetCompassHeadingInfo(); }, L"resetCompassHeadingInfo(0) not sent"},
-        {"tires", [&] { drive->resetTireInfo(); }, L"resetTireInfo(0) not sent"},
-        {"doors", [&] { drive->resetDoorInfo(); }, L"resetDoorInfo(0) not sent"},
-        {"fuel", [&] { drive->resetFuelInfo(); }, L"resetFuelInfo(0) not sent"},
-        {"speed", [&] { drive->resetSpeedInfo(); }, L"resetSpeedInfo(0) not sent"},
-        {"trip", [&] { drive->resetTripInfo(); }, L"resetTripInfo(0) not sent"},
-        {"maintenance", [&] { drive->resetMaintenanceInfo(); }, L"resetMaintenanceInfo(0) not sent"},
+        {"temperature", [&] { drive->resetTemperatureInfo(); },
+         L"CDriveInfoManager::resetTemperatureInfo: no service object, resetTemperatureInfo(0) not sent"},
+        {"compass", [&] { drive->resetCompassHeadingInfo(); },
+         L"CDriveInfoManager::resetCompassHeadingInfo: no service object, resetCompassHeadingInfo(0) not sent"},
+        {"tires", [&] { drive->resetTireInfo(); },
+         L"CDriveInfoManager::resetTireInfo: no service object, resetTireInfo(0) not sent"},
+        {"doors", [&] { drive->resetDoorInfo(); },
+         L"CDriveInfoManager::resetDoorInfo: no service object, resetDoorInfo(0) not sent"},
+        {"fuel", [&] { drive->resetFuelInfo(); },
+         L"CDriveInfoManager::resetFuelInfo: no service object, resetFuelInfo(0) not sent"},
+        {"speed", [&] { drive->resetSpeedInfo(); },
+         L"CDriveInfoManager::resetSpeedInfo: no service object, resetSpeedInfo(0) not sent"},
+        {"trip", [&] { drive->resetTripInfo(); },
+         L"CDriveInfoManager::resetTripInfo: no service object, resetTripInfo(0) not sent"},
+        {"maintenance", [&] { drive->resetMaintenanceInfo(); },
+         L"CDriveInfoManager::resetMaintenanceInfo: no service object, resetMaintenanceInfo(0) not sent"},
         {"telltale shown", [&] { telltales->notifyTelltaleShownSuccess(3); },
-         L"CTelltalesManager::notifyTelltaleShownSuccess: no service object"},
-        {"telltale not shown", [&] { telltales->notifyTelltaleShownFailure(3); }, L"notifyTelltaleShownFailure(id, 0)"},
-        {"warning shown", [&] { warnings->notifyWarningShownSuccess(4); }, L"notifyWarningShownSuccess(id, 0)"},
-        {"warning not shown", [&] { warnings->notifyWarningShownFailure(4); }, L"notifyWarningShownFailure(id, 0)"},
-        {"warning cancelled", [&] { warnings->cancelWarning(4); }, L"cancelWarning(id, 0)"},
-        {"a setting read", [&] { settings->getSettingString(L"cluLanguage", true); }, L"getSetting(key, 0)"},
+         L"CTelltalesManager::notifyTelltaleShownSuccess: no service object, notifyTelltaleShownSuccess(id, 0) not "
+         L"sent"},
+        {"telltale not shown", [&] { telltales->notifyTelltaleShownFailure(3); },
+         L"CTelltalesManager::notifyTelltaleShownFailure: no service object, notifyTelltaleShownFailure(id, 0) not "
+         L"sent"},
+        {"warning shown", [&] { warnings->notifyWarningShownSuccess(4); },
+         L"CWarningsManager::notifyWarningShownSuccess: no service object, notifyWarningShownSuccess(id, 0) not sent"},
+        {"warning not shown", [&] { warnings->notifyWarningShownFailure(4); },
+         L"CWarningsManager::notifyWarningShownFailure: no service object, notifyWarningShownFailure(id, 0) not sent"},
+        {"warning cancelled", [&] { warnings->cancelWarning(4); },
+         L"CWarningsManager::cancelWarning: no service object, cancelWarning(id, 0) not sent"},
+        {"a setting read", [&] { settings->getSettingString(L"cluLanguage", true); },
+         L"CServiceSettingController<Proxy>::_getSetting: no service object, getSetting(key, 0) not sent"},
         {"a setting written", [&] { settings->setSetting(L"cluLanguage", String(L"en"), true); },
-         L"setSetting(key, value, 0)"},
+         L"CServiceSettingController<Proxy>::_setSetting: no service object, setSetting(key, value, 0) not sent"},
     };
     drive->initialize();
     telltales->initialize();
@@ -669,7 +684,8 @@ TEST(ClusterManagerAlone, OperationsWithoutAServiceObjectSendNothingAndSaySo)
         std::vector<CLog::tagEntry> lines = CLog::stopCapture();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].level, CLog::LEVEL_ERROR);
-        EXPECT_NE(lines[0].text.find(c.logged), std::wstring::npos) << std::string(lines[0].text.begin(), lines[0].text.end());
+        EXPECT_EQ(lines[0].tag, L"Tavrel");
+        EXPECT_EQ(lines[0].text, c.logged);
     }
     settings->unInitialize();
     warnings->unInitialize();
