@@ -100,14 +100,16 @@ bool isTBoxEnabled()
     return logic != NULL && logic->isEnabled();
 }
 
-void listenToTBox(IEventListener* listener)
+void listenToServiceAndTBox(IEventListener* manager)
 {
-    Pattern::addListener(CLogicBaseTBox::getInstance(), listener);
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), manager);
+    Pattern::addListener(CLogicBaseTBox::getInstance(), manager);
 }
 
-void stopListeningToTBox(IEventListener* listener)
+void stopListeningToServiceAndTBox(IEventListener* manager)
 {
-    Pattern::removeListener(CLogicBaseTBox::getInstance(), listener);
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), manager);
+    Pattern::removeListener(CLogicBaseTBox::getInstance(), manager);
 }
 
 } // namespace Telematics

@@ -19,14 +19,12 @@ CNotificationManager* CNotificationManager::createObject()
 
 void CNotificationManager::initialize()
 {
-    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), this);
-    Telematics::listenToTBox(this);
+    Telematics::listenToServiceAndTBox(this);
 }
 
 void CNotificationManager::unInitialize()
 {
-    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
-    Telematics::stopListeningToTBox(this);
+    Telematics::stopListeningToServiceAndTBox(this);
 }
 
 void CNotificationManager::syncNotification()
@@ -163,13 +161,7 @@ void CNotificationManager::onTBoxConnectStatus()
 
 void CNotificationManager::onDispatchEvent(Object* sender, unsigned int eventId, Object* record)
 {
-    if (Telematics::isTBoxLogic(sender)) {
-        if (eventId == 0) {
-            onTBoxConnectStatus();
-        }
-        return;
-    }
-    if (!Telematics::isServiceProxy(sender)) {
+    if (Telematics::takeTBoxEvent(this, sender, eventId) || !Telematics::isServiceProxy(sender)) {
         return;
     }
     switch (eventId) {

@@ -28,14 +28,12 @@ CUserManager* CUserManager::createObject()
 
 void CUserManager::initialize()
 {
-    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), this);
-    Telematics::listenToTBox(this);
+    Telematics::listenToServiceAndTBox(this);
 }
 
 void CUserManager::unInitialize()
 {
-    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
-    Telematics::stopListeningToTBox(this);
+    Telematics::stopListeningToServiceAndTBox(this);
 }
 
 void CUserManager::login(String& first, String& second)
@@ -91,13 +89,7 @@ void CUserManager::onTBoxConnectStatus()
 
 void CUserManager::onDispatchEvent(Object* sender, unsigned int eventId, Object* record)
 {
-    if (Telematics::isTBoxLogic(sender)) {
-        if (eventId == 0) {
-            onTBoxConnectStatus();
-        }
-        return;
-    }
-    if (!Telematics::isServiceProxy(sender)) {
+    if (Telematics::takeTBoxEvent(this, sender, eventId) || !Telematics::isServiceProxy(sender)) {
         return;
     }
     switch (eventId) {
