@@ -1,10 +1,12 @@
-// Test helper for the control features' logic tests (VR, ICS, IME, Diagnostic): a proxy with the
-// host's client-side object and a stand-in service, the logic listening on it, its events
-// recorded, all on the manual clock with the live-block counts checked at the end.
+// Test helper for the features' logic tests: a proxy with the host's client-side object and a
+// stand-in service, the logic listening on it, its events recorded, all on the manual clock with
+// the live-block counts checked at the end; and the same for a stand-in that records its calls
+// in a CallLog (tests/features/telematics/CallRecorder.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "features/framework/CData_Sig_serviceAvailable.h"
@@ -27,6 +29,14 @@ struct EventLog : Tavrel::IEventListener {
     {
         senders.clear();
         ids.clear();
+    }
+    // The ids since the last take, then forgotten with their senders.
+    std::vector<unsigned int> take()
+    {
+        std::vector<unsigned int> out;
+        out.swap(ids);
+        senders.clear();
+        return out;
     }
     std::vector<Tavrel::Object*> senders;
     std::vector<unsigned int> ids;
@@ -75,6 +85,48 @@ protected:
     Logic* m_pLogic = nullptr;
     Service m_service;
     EventLog m_events;
+};
+
+// The stand-in records its calls in m_service.log: what it was sent and the logic's event ids,
+// each since the last look.
+template <class Proxy, class Client, class Logic, class Service>
+class RecordingFixture : public FeatureFixture<Proxy, Client, Logic, Service> {
+protected:
+    std::vector<std::string> sent()
+    {
+        this->pump();
+        return this->m_service.log.take();
+    }
+    std::vector<unsigned int> events()
+    {
+        this->pump();
+        return this->m_events.take();
+    }
+};
+
+// The same, with the logic's events told as text by the test's own listener Seen (its texts in
+// a vector<string> seen).
+template <class Proxy, class Client, class Logic, class Service, class Seen>
+class TextEventFixture : public RecordingFixture<Proxy, Client, Logic, Service> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE((RecordingFixture<Proxy, Client, Logic, Service>::SetUp()));
+        this->m_pLogic->addEventListener(&m_seen);
+    }
+    void TearDown() override
+    {
+        this->m_pLogic->removeEventListener(&m_seen);
+        RecordingFixture<Proxy, Client, Logic, Service>::TearDown();
+    }
+    std::vector<std::string> events()
+    {
+        this->pump();
+        std::vector<std::string> out;
+        out.swap(m_seen.seen);
+        return out;
+    }
+    Seen m_seen;
 };
 
 } // namespace TavrelTest
