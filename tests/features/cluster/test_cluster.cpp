@@ -32,14 +32,6 @@ protected:
         m_service.calls.clear();
         return out;
     }
-    // Delivers a signal and gives the logic events it raised.
-    std::vector<unsigned int> deliver(unsigned int id, Object* record)
-    {
-        m_events.clear();
-        signal(id, record);
-        pump();
-        return m_events.ids;
-    }
     void available(bool on) { deliver(EVENT_ID_SERVICE_AVAILABLE, new CData_Sig_serviceAvailable(on)); }
 
     static CData_Sig_Cluster_warning* warning(unsigned int id, bool on, unsigned int priority)

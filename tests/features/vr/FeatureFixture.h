@@ -43,8 +43,8 @@ struct EventLog : Tavrel::IEventListener {
 };
 
 // Proxy, Client (TAVREL_CLIENT_SERVICE), the logic type Logic (a subclass may stand in) and the
-// stand-in Service, wired as the host wires them.
-template <class Proxy, class Client, class Logic, class Service>
+// stand-in Service, wired as the host wires them; Events hears the logic.
+template <class Proxy, class Client, class Logic, class Service, class Events = EventLog>
 class FeatureFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,10 +57,15 @@ protected:
         m_pProxy->setService(m_pClient);
         m_pProxy->addEventListener(m_pClient);
         m_pProxy->registerImpService(&m_service);
-        m_pLogic = new Logic();
+        m_pLogic = makeLogic();
+        ASSERT_NE(m_pLogic, nullptr);
+        ASSERT_NO_FATAL_FAILURE(configure());
         ASSERT_TRUE(m_pLogic->initialize());
         m_pLogic->addEventListener(&m_events);
     }
+    // How the logic is made, and what it is given before initialize.
+    virtual Logic* makeLogic() { return new Logic(); }
+    virtual void configure() {}
     void TearDown() override
     {
         m_pLogic->removeEventListener(&m_events);
@@ -78,13 +83,48 @@ protected:
     void pump() { queue()->runUntilIdle(); }
     // The service sends a signal on the proxy; it is delivered by the next pump.
     void signal(unsigned int id, Tavrel::Object* record) { m_pProxy->dispatchSignal(id, record); }
+    // A signal delivered at once: the ids of the logic events it raised.
+    std::vector<unsigned int> deliver(unsigned int id, Tavrel::Object* record)
+    {
+        m_events.clear();
+        signal(id, record);
+        pump();
+        return m_events.ids;
+    }
 
     MemoryScope* m_pScope = nullptr;
     Proxy* m_pProxy = nullptr;
     Client* m_pClient = nullptr;
     Logic* m_pLogic = nullptr;
     Service m_service;
-    EventLog m_events;
+    Events m_events;
+};
+
+// The proxy with the method id of every dispatched call written down.
+template <class Proxy>
+class ProbeProxy : public Proxy {
+public:
+    bool onDispatchServiceMethod(unsigned int methodId, unsigned int callerId, Tavrel::Object* record) override
+    {
+        ids.push_back(methodId);
+        return Proxy::onDispatchServiceMethod(methodId, callerId, record);
+    }
+    std::vector<unsigned int> ids;
+};
+
+// A proxy's own tests: the manual clock and an empty queue.
+class ProxyFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Tavrel::CTime::useManualClock(0);
+        Tavrel::CMessageQueue::getInstance()->clear();
+    }
+    void TearDown() override
+    {
+        Tavrel::CMessageQueue::getInstance()->clear();
+        Tavrel::CTime::useSystemClock();
+    }
 };
 
 // The stand-in records its calls in m_service.log: what it was sent and the logic's event ids,
