@@ -113,15 +113,11 @@ public:
     // Starts and stops hearing the proxy's answers.
     void initialize()
     {
-        if (Proxy::getInstance() != NULL) {
-            Proxy::getInstance()->addEventListener(static_cast<IEventListener*>(this));
-        }
+        Pattern::addListener(Proxy::getInstance(), static_cast<IEventListener*>(this));
     }
     void unInitialize()
     {
-        if (Proxy::getInstance() != NULL) {
-            Proxy::getInstance()->removeEventListener(static_cast<IEventListener*>(this));
-        }
+        Pattern::removeListener(Proxy::getInstance(), static_cast<IEventListener*>(this));
     }
 
     const String& getPrefix() const { return m_strPrefix; }
@@ -143,20 +139,20 @@ public:
     }
 
 protected:
-    virtual void _getSetting(const String& key) override { Proxy::getService()->getSetting(key, 0); }
+    virtual void _getSetting(const String& key) override { TAVREL_CALL_SERVICE(Proxy, getSetting(key, 0)); }
     virtual void _setSetting(const String& key, const String& value) override
     {
-        Proxy::getService()->setSetting(key, value, 0);
+        TAVREL_CALL_SERVICE(Proxy, setSetting(key, value, 0));
     }
     virtual void _getChildSetting(const String& key, const String& childKey) override
     {
-        Proxy::getService()->getChildSetting(key, childKey, 0);
+        TAVREL_CALL_SERVICE(Proxy, getChildSetting(key, childKey, 0));
     }
     virtual void _setChildSetting(const String& key, const String& childKey, const String& value) override
     {
-        Proxy::getService()->setChildSetting(key, childKey, value, 0);
+        TAVREL_CALL_SERVICE(Proxy, setChildSetting(key, childKey, value, 0));
     }
-    virtual void _loadAllSetting() override { Proxy::getService()->loadAllSetting(0); }
+    virtual void _loadAllSetting() override { TAVREL_CALL_SERVICE(Proxy, loadAllSetting(0)); }
     virtual void _onRspGetSetting(Object* record) override { raise(record); }
     virtual void _onRspGetChildSetting(Object* record) override { raise(record); }
     virtual void _onRspLoadAllSetting(Object* record) override { raise(record); }

@@ -388,7 +388,7 @@ protected:                                                                      
     CLogicBase##X* CLogicBase##X::s_pInstance = NULL;                                          \
     CLogicBase##X* CLogicBase##X::createObject() { return new CLogicBase##X(); }               \
     CLogicBase##X* CLogicBase##X::getInstance() { return s_pInstance; }                        \
-    bool CLogicBase##X::isReady() { return CAbstSvcBase##X::getService()->isAvailable(); }     \
+    bool CLogicBase##X::isReady() { return TAVREL_CALL_SERVICE(CAbstSvcBase##X, isAvailable()); } \
     void CLogicBase##X::onDispatchEvent(::Tavrel::Object* sender, unsigned int eventId,        \
                                         ::Tavrel::Object* record)                              \
     {                                                                                          \
@@ -415,16 +415,50 @@ protected:                                                                      
         ::Tavrel::Pattern::stopListening(this, CAbstSvcBase##X::getInstance());            \
     }
 
+// The call on Proxy's service object, with what it returns. Without a service object nothing is
+// sent, the calling function and the call are logged, and the result is 0 (false for
+// isAvailable).
+#define TAVREL_CALL_SERVICE(Proxy, call)                                                        \
+    (Proxy::getService() != NULL                                                                \
+         ? Proxy::getService()->call                                                            \
+         : (::Tavrel::Pattern::logNoService(__PRETTY_FUNCTION__, #call), decltype(Proxy::getService()->call)()))
+
+// Whether Proxy has a service object, for an operation that must know before it starts; false
+// is logged like a call that could not be made.
+#define TAVREL_HAS_SERVICE(Proxy, what) \
+    (Proxy::getService() != NULL || (::Tavrel::Pattern::logNoService(__PRETTY_FUNCTION__, what), false))
+
 namespace Tavrel {
 namespace Pattern {
 
 // True when the record is a CBaseData whose error word is non-zero.
 bool hasError(Object* record);
 
+// The error of a call that TAVREL_CALL_SERVICE could not make: "Class::method: no service
+// object, call not sent", from the compiler's name of the calling function.
+void logNoService(const char* function, const char* call);
+
 // True when sender is the given proxy (NULL matches nothing).
 inline bool isSender(Object* sender, CBaseService* proxy)
 {
     return proxy != NULL && sender == static_cast<Object*>(proxy);
+}
+
+// A proxy, a logic or a service object that is called may be missing: the call is tested, and a
+// missing one does nothing. Listeners join and leave a proxy or a logic with these; a service
+// object is called with TAVREL_CALL_SERVICE.
+inline void addListener(CEventDispatcher* source, IEventListener* listener)
+{
+    if (source != NULL) {
+        source->addEventListener(listener);
+    }
+}
+
+inline void removeListener(CEventDispatcher* source, IEventListener* listener)
+{
+    if (source != NULL) {
+        source->removeEventListener(listener);
+    }
 }
 
 // CBaseLogic::initialize; only when it succeeds does the logic listen on the proxy. Returns the

@@ -12,9 +12,7 @@ const tagBTPhoneListEvents LIST_EVENTS = {21, 22, 23};
 
 void askPage(unsigned int start, unsigned int count)
 {
-    if (CAbstSvcBaseBTPhone::getService() != NULL) {
-        CAbstSvcBaseBTPhone::getService()->requestCallHistory(start, count, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, requestCallHistory(start, count, 0));
 }
 
 } // namespace
@@ -47,16 +45,12 @@ CCallHistoryManager::~CCallHistoryManager() {}
 
 void CCallHistoryManager::initialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 void CCallHistoryManager::unInitialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 void CCallHistoryManager::requestCallHistoryCount()
@@ -92,9 +86,7 @@ void CCallHistoryManager::resyncCallHistory()
     }
     m_list.clearRows();
     m_list.m_helper.clear();
-    if (CAbstSvcBaseBTPhone::getService() != NULL) {
-        CAbstSvcBaseBTPhone::getService()->resyncCallHistory(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, resyncCallHistory(0));
 }
 
 void CCallHistoryManager::onDispatchEvent(Object* sender, unsigned int id, Object* data)

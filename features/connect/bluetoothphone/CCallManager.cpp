@@ -6,15 +6,6 @@
 
 namespace Tavrel {
 
-namespace {
-
-ISvcBaseBTPhone* service()
-{
-    return CAbstSvcBaseBTPhone::getService();
-}
-
-} // namespace
-
 CCallManager* CCallManager::createObject()
 {
     return new CCallManager();
@@ -37,22 +28,14 @@ CCallManager::~CCallManager()
 
 void CCallManager::initialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->addEventListener(this);
-    }
-    if (CAbstSvcBaseBTSetting::getInstance() != NULL) {
-        CAbstSvcBaseBTSetting::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseBTPhone::getInstance(), this);
+    Pattern::addListener(CAbstSvcBaseBTSetting::getInstance(), this);
 }
 
 void CCallManager::unInitialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->removeEventListener(this);
-    }
-    if (CAbstSvcBaseBTSetting::getInstance() != NULL) {
-        CAbstSvcBaseBTSetting::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseBTPhone::getInstance(), this);
+    Pattern::removeListener(CAbstSvcBaseBTSetting::getInstance(), this);
 }
 
 void CCallManager::raise(unsigned int id, Object* payload)
@@ -64,22 +47,22 @@ void CCallManager::raise(unsigned int id, Object* payload)
 
 void CCallManager::setHandFreeMode(EBTPhoneHandFreeMode mode)
 {
-    if (mode != m_eHandFreeMode && service() != NULL) {
-        service()->setHandFree(mode, 0);
+    if (mode != m_eHandFreeMode) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, setHandFree(mode, 0));
     }
 }
 
 void CCallManager::mute()
 {
-    if (m_aryCallLines.getCount() > 0 && !m_bMuted && service() != NULL) {
-        service()->mute(0);
+    if (m_aryCallLines.getCount() > 0 && !m_bMuted) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, mute(0));
     }
 }
 
 void CCallManager::unMute()
 {
-    if (m_aryCallLines.getCount() > 0 && m_bMuted && service() != NULL) {
-        service()->unMute(0);
+    if (m_aryCallLines.getCount() > 0 && m_bMuted) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, unMute(0));
     }
 }
 
@@ -165,65 +148,62 @@ void CCallManager::dail(const String& number)
     line->setCallStatus(BTPHONE_CALL_STATUS_DIALING);
     line->setID(BTPHONE_CALL_ID_NONE);
     raise(3, line);
-    if (service() != NULL) {
-        service()->dail(number, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, dail(number, 0));
 }
 
 void CCallManager::acceptCall(unsigned int callId)
 {
-    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_INCOMING) != NULL && service() != NULL) {
-        service()->acceptCall(callId, 0);
+    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_INCOMING) != NULL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, acceptCall(callId, 0));
     }
 }
 
 void CCallManager::rejectCall(unsigned int callId)
 {
-    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_INCOMING) != NULL && service() != NULL) {
-        service()->rejectCall(callId, 0);
+    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_INCOMING) != NULL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, rejectCall(callId, 0));
     }
 }
 
 void CCallManager::holdOnCall(unsigned int callId)
 {
-    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_ACTIVE) != NULL && service() != NULL) {
-        service()->holdOnCall(callId, 0);
+    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_ACTIVE) != NULL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, holdOnCall(callId, 0));
     }
 }
 
 void CCallManager::resumeCall(unsigned int callId)
 {
-    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_HELD) != NULL && service() != NULL) {
-        service()->resumeCall(callId, 0);
+    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_HELD) != NULL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, resumeCall(callId, 0));
     }
 }
 
 void CCallManager::endCall(unsigned int callId)
 {
-    if (getCallLineByID(callId) != NULL && service() != NULL) {
-        service()->endCall(callId, 0);
+    if (getCallLineByID(callId) != NULL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, endCall(callId, 0));
     }
 }
 
 void CCallManager::sendRequestCode(unsigned int callId, wchar_t code)
 {
-    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_ACTIVE) != NULL && service() != NULL) {
-        service()->sendRquestCode(callId, code, 0);
+    if (lineWithStatus(callId, BTPHONE_CALL_STATUS_ACTIVE) != NULL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, sendRquestCode(callId, code, 0));
     }
 }
 
 void CCallManager::reqeustStartConferenceCall()
 {
-    if ((m_iConferenceState == CONFERENCE_ONE_CALL || m_iConferenceState == CONFERENCE_SECOND_CALL) &&
-        service() != NULL) {
-        service()->reqeustStartConferenceCall(0);
+    if (m_iConferenceState == CONFERENCE_ONE_CALL || m_iConferenceState == CONFERENCE_SECOND_CALL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, reqeustStartConferenceCall(0));
     }
 }
 
 void CCallManager::mergeToConferenceCall()
 {
-    if (m_iConferenceState == CONFERENCE_SECOND_CALL && service() != NULL) {
-        service()->mergeToConferenceCall(0);
+    if (m_iConferenceState == CONFERENCE_SECOND_CALL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, mergeToConferenceCall(0));
     }
 }
 

@@ -10,16 +10,9 @@ namespace {
 const tagBTPhoneSyncEvents SYNC_EVENTS = {60, 61, 62, 63, 70};
 const tagBTPhoneListEvents LIST_EVENTS = {71, 72, 73};
 
-ISvcBaseBTPhone* service()
-{
-    return CAbstSvcBaseBTPhone::getService();
-}
-
 void askPage(unsigned int start, unsigned int count)
 {
-    if (service() != NULL) {
-        service()->requestFavorite(start, count, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, requestFavorite(start, count, 0));
 }
 
 } // namespace
@@ -35,16 +28,12 @@ CFavoriteManager::~CFavoriteManager() {}
 
 void CFavoriteManager::initialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 void CFavoriteManager::unInitialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 void CFavoriteManager::requestFavoriteCount()
@@ -74,16 +63,15 @@ CDataContact* CFavoriteManager::getFavoriteByContactID(unsigned int contactId) c
 
 void CFavoriteManager::addToFavorite(CDataContact* contact)
 {
-    if (contact == NULL || getFavoriteByContactID(contact->getContactID()) != NULL || service() == NULL) {
-        return;
+    if (contact != NULL && getFavoriteByContactID(contact->getContactID()) == NULL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, addToFavorite(contact->getContactInfoPtr(), 0));
     }
-    service()->addToFavorite(contact->getContactInfoPtr(), 0);
 }
 
 void CFavoriteManager::removeFavoriteByID(unsigned int contactId)
 {
-    if (getFavoriteByContactID(contactId) != NULL && service() != NULL) {
-        service()->removeFavoriteByID(contactId, 0);
+    if (getFavoriteByContactID(contactId) != NULL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, removeFavoriteByID(contactId, 0));
     }
 }
 
@@ -96,15 +84,13 @@ void CFavoriteManager::removeFavoriteByArray(const Array2<unsigned int>& contact
             found.addItem(id);
         }
     }
-    if (service() != NULL) {
-        service()->removeFavoriteByArray(found, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, removeFavoriteByArray(found, 0));
 }
 
 void CFavoriteManager::removeAllFavorite()
 {
-    if (m_list.getSize() > 0 && service() != NULL) {
-        service()->removeAllFavorite(0);
+    if (m_list.getSize() > 0) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, removeAllFavorite(0));
     }
 }
 
@@ -115,9 +101,7 @@ void CFavoriteManager::resyncFavorite()
     }
     m_list.clearRows();
     m_list.m_helper.clear();
-    if (service() != NULL) {
-        service()->resyncFavorite(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, resyncFavorite(0));
 }
 
 void CFavoriteManager::onDispatchEvent(Object* sender, unsigned int id, Object* data)

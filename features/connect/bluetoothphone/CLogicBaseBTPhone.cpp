@@ -9,16 +9,12 @@ CLogicBaseBTPhone* CLogicBaseBTPhone::s_pInstance = NULL;
 
 void CPhoneShortCutManager::initialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 void CPhoneShortCutManager::unInitialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 CLogicBaseBTPhone* CLogicBaseBTPhone::createObject()
@@ -58,9 +54,7 @@ bool CLogicBaseBTPhone::initialize()
     if (!CBaseLogic::initialize()) {
         return false;
     }
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseBTPhone::getInstance(), this);
     m_callManager.initialize();
     m_callHistoryManager.initialize();
     m_phoneBookManager.initialize();
@@ -72,9 +66,7 @@ bool CLogicBaseBTPhone::initialize()
 
 void CLogicBaseBTPhone::unInitialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseBTPhone::getInstance(), this);
     m_callManager.unInitialize();
     m_callHistoryManager.unInitialize();
     m_phoneBookManager.unInitialize();
@@ -86,8 +78,7 @@ void CLogicBaseBTPhone::unInitialize()
 
 bool CLogicBaseBTPhone::isReady()
 {
-    ISvcBaseBTPhone* service = CAbstSvcBaseBTPhone::getService();
-    return service != NULL && service->isAvailable();
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, isAvailable());
 }
 
 void CLogicBaseBTPhone::loadLogicConfig(CINIParser*) {}

@@ -11,23 +11,14 @@ const tagBTPhoneSyncEvents SYNC_EVENTS = {30, 31, 32, 33, 40};
 const tagBTPhoneListEvents CONTACT_EVENTS = {41, 42, 43};
 const tagBTPhoneListEvents SEARCHED_EVENTS = {51, 53, 52};
 
-ISvcBaseBTPhone* service()
-{
-    return CAbstSvcBaseBTPhone::getService();
-}
-
 void askContacts(unsigned int start, unsigned int count)
 {
-    if (service() != NULL) {
-        service()->requestContact(start, count, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, requestContact(start, count, 0));
 }
 
 void askSearched(unsigned int start, unsigned int count)
 {
-    if (service() != NULL) {
-        service()->requestSearchedContactResult(start, count, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, requestSearchedContactResult(start, count, 0));
 }
 
 void syncContact(CDataContact* row, CData_ContactInfo* info)
@@ -48,16 +39,12 @@ CPhoneBookManager::~CPhoneBookManager() {}
 
 void CPhoneBookManager::initialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 void CPhoneBookManager::unInitialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 CBTPhoneList<CDataContact>* CPhoneBookManager::listOf(Array<CDataContact>* rows)
@@ -106,17 +93,13 @@ void CPhoneBookManager::searchPhoneContact(const String& text)
         return;
     }
     m_searched.clearRows();
-    if (service() != NULL) {
-        service()->searchContact(text, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, searchContact(text, 0));
     raiseBTPhoneEvent(m_pLogic, 51);
 }
 
 void CPhoneBookManager::requestPhoneContactIndexKeyTable()
 {
-    if (service() != NULL) {
-        service()->requestPhoneContactIndexKeyTable(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, requestPhoneContactIndexKeyTable(0));
 }
 
 unsigned int CPhoneBookManager::getFirstPhoneContactIndexByIndexKey(const String& key) const
@@ -217,9 +200,7 @@ void CPhoneBookManager::resyncPhoneContact()
     clearSearchedPhoneContact();
     m_contacts.m_helper.clear();
     m_searched.m_helper.clear();
-    if (service() != NULL) {
-        service()->resyncPhoneContact(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, resyncPhoneContact(0));
 }
 
 void CPhoneBookManager::onDispatchEvent(Object* sender, unsigned int id, Object* data)

@@ -10,16 +10,9 @@ namespace {
 const tagBTPhoneSyncEvents SYNC_EVENTS = {80, 81, 82, 83, 90};
 const tagBTPhoneListEvents LIST_EVENTS = {91, 92, 93};
 
-ISvcBaseBTPhone* service()
-{
-    return CAbstSvcBaseBTPhone::getService();
-}
-
 void askPage(unsigned int start, unsigned int count)
 {
-    if (service() != NULL) {
-        service()->requestSMS(start, count, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, requestSMS(start, count, 0));
 }
 
 // Fills copy with the stamped message; false when there is nothing to send.
@@ -52,16 +45,12 @@ CSMSManager::~CSMSManager() {}
 
 void CSMSManager::initialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 void CSMSManager::unInitialize()
 {
-    if (CAbstSvcBaseBTPhone::getInstance() != NULL) {
-        CAbstSvcBaseBTPhone::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseBTPhone::getInstance(), this);
 }
 
 void CSMSManager::requestSMSCount()
@@ -85,24 +74,22 @@ void CSMSManager::resyncSMS()
     }
     m_list.clearRows();
     m_list.m_helper.clear();
-    if (service() != NULL) {
-        service()->resyncSMS(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, resyncSMS(0));
 }
 
 void CSMSManager::sendSMS(CDataSMSItem* item)
 {
     CData_SMSInfo copy;
-    if (stamped(item, 2, 2, copy) && service() != NULL) {
-        service()->sendSMS(&copy, 0);
+    if (stamped(item, 2, 2, copy)) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, sendSMS(&copy, 0));
     }
 }
 
 void CSMSManager::saveDraftSMS(CDataSMSItem* item)
 {
     CData_SMSInfo copy;
-    if (stamped(item, 1, 0, copy) && service() != NULL) {
-        service()->saveDraftSMS(&copy, 0);
+    if (stamped(item, 1, 0, copy)) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTPhone, saveDraftSMS(&copy, 0));
     }
 }
 

@@ -8,11 +8,6 @@ namespace Tavrel {
 
 namespace {
 
-ISvcBaseBTSetting* service()
-{
-    return CAbstSvcBaseBTSetting::getService();
-}
-
 void raise(unsigned int id, Object* payload)
 {
     CLogicBaseBTSetting* logic = CLogicBaseBTSetting::getInstance();
@@ -40,15 +35,15 @@ CData_Profile* CDataBTDevice::getProfile(EBTProfile profile) const
 
 void CDataBTDevice::acceptPair()
 {
-    if (m_info.m_iPairStatus == BT_PAIR_STATUS_CONFIRM && service() != NULL) {
-        service()->acceptPair(m_info.m_strAddress, m_info.m_strPinCode, 0);
+    if (m_info.m_iPairStatus == BT_PAIR_STATUS_CONFIRM) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, acceptPair(m_info.m_strAddress, m_info.m_strPinCode, 0));
     }
 }
 
 void CDataBTDevice::rejectPair()
 {
-    if (m_info.m_iPairStatus == BT_PAIR_STATUS_CONFIRM && service() != NULL) {
-        service()->rejectPair(m_info.m_strAddress, m_info.m_strPinCode, 0);
+    if (m_info.m_iPairStatus == BT_PAIR_STATUS_CONFIRM) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, rejectPair(m_info.m_strAddress, m_info.m_strPinCode, 0));
     }
 }
 
@@ -82,9 +77,7 @@ void CDataBTOutDevice::startPair()
     m_info.m_iOperationState = 1;
     m_info.m_iPairStatus = BT_PAIR_STATUS_REQUESTED;
     raise(6, this);
-    if (service() != NULL) {
-        service()->startPair(m_info.m_strAddress, m_info.m_eDeviceType, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, startPair(m_info.m_strAddress, m_info.m_eDeviceType, 0));
 }
 
 void CDataBTOutDevice::stopPair()
@@ -94,9 +87,7 @@ void CDataBTOutDevice::stopPair()
     }
     m_info.m_iPairStatus = BT_PAIR_STATUS_STOPPING;
     raise(6, this);
-    if (service() != NULL) {
-        service()->stopPair(m_info.m_strAddress, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, stopPair(m_info.m_strAddress, 0));
 }
 
 void CDataBTOutDevice::disConnect()
@@ -106,9 +97,7 @@ void CDataBTOutDevice::disConnect()
     }
     m_info.m_iPairStatus = BT_PAIR_STATUS_STOPPING;
     raise(6, this);
-    if (service() != NULL) {
-        service()->disConnect(m_info.m_strAddress, m_info.m_aryProfiles, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, disConnect(m_info.m_strAddress, m_info.m_aryProfiles, 0));
 }
 
 void CDataBTOutDevice::connectProfile(EBTProfile profile)
@@ -124,9 +113,7 @@ void CDataBTOutDevice::connectProfile(EBTProfile profile)
     record->m_iProfileStatus = BT_PROFILE_STATUS_CONNECTING;
     m_info.m_iOperationState = 2;
     raise(7, this);
-    if (service() != NULL) {
-        service()->connectProfile(m_info.m_strAddress, profile, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, connectProfile(m_info.m_strAddress, profile, 0));
 }
 
 void CDataBTOutDevice::disConnectProfile(EBTProfile profile)
@@ -138,9 +125,7 @@ void CDataBTOutDevice::disConnectProfile(EBTProfile profile)
     }
     record->m_iProfileStatus = BT_PROFILE_STATUS_DISCONNECTING;
     raise(7, this);
-    if (service() != NULL) {
-        service()->disConnectProfile(m_info.m_strAddress, profile, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, disConnectProfile(m_info.m_strAddress, profile, 0));
 }
 
 void CDataBTOutDevice::disConnectAllProfile()
@@ -197,9 +182,7 @@ void CDataBTHuDevice::open()
     }
     m_info.m_iDeviceState = BT_HU_STATE_OPENING;
     raise(6, NULL);
-    if (service() != NULL) {
-        service()->openHuDevice(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, openHuDevice(0));
 }
 
 void CDataBTHuDevice::close()
@@ -209,9 +192,7 @@ void CDataBTHuDevice::close()
     }
     m_info.m_iDeviceState = BT_HU_STATE_CLOSING;
     raise(6, NULL);
-    if (service() != NULL) {
-        service()->closeHuDevice(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, closeHuDevice(0));
 }
 
 void CDataBTHuDevice::setName(const String& name)
@@ -264,9 +245,7 @@ void CDataBTHuDevice::save()
     if (!m_bModified) {
         return;
     }
-    if (service() != NULL) {
-        service()->setHuDeviceInfo(&m_info, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, setHuDeviceInfo(&m_info, 0));
     raise(0, NULL);
     m_bModified = false;
 }

@@ -7,15 +7,6 @@ TAVREL_DEFINE_LOGIC_NAME(BTSetting)
 
 CLogicBaseBTSetting* CLogicBaseBTSetting::s_pInstance = NULL;
 
-namespace {
-
-ISvcBaseBTSetting* service()
-{
-    return CAbstSvcBaseBTSetting::getService();
-}
-
-} // namespace
-
 CLogicBaseBTSetting* CLogicBaseBTSetting::createObject()
 {
     return new CLogicBaseBTSetting();
@@ -53,12 +44,9 @@ bool CLogicBaseBTSetting::initialize()
     if (!CBaseLogic::initialize()) {
         return false;
     }
-    CAbstSvcBaseBTSetting* proxy = CAbstSvcBaseBTSetting::getInstance();
-    if (proxy != NULL) {
-        proxy->addEventListener(this);
-        proxy->addEventListener(&m_ringtoneManager);
-    }
-    if (service() != NULL && service()->isAvailable()) {
+    Pattern::addListener(CAbstSvcBaseBTSetting::getInstance(), this);
+    Pattern::addListener(CAbstSvcBaseBTSetting::getInstance(), &m_ringtoneManager);
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, isAvailable())) {
         initData();
     }
     return true;
@@ -66,11 +54,8 @@ bool CLogicBaseBTSetting::initialize()
 
 void CLogicBaseBTSetting::unInitialize()
 {
-    CAbstSvcBaseBTSetting* proxy = CAbstSvcBaseBTSetting::getInstance();
-    if (proxy != NULL) {
-        proxy->removeEventListener(&m_ringtoneManager);
-        proxy->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseBTSetting::getInstance(), &m_ringtoneManager);
+    Pattern::removeListener(CAbstSvcBaseBTSetting::getInstance(), this);
     CBaseLogic::unInitialize();
 }
 
@@ -93,12 +78,9 @@ void CLogicBaseBTSetting::outputLogicLogData(CSXMLElement*) {}
 
 void CLogicBaseBTSetting::initData()
 {
-    if (service() == NULL) {
-        return;
-    }
-    service()->getHuDeviceInfo(0);
-    service()->getPairedDeviceList(0);
-    service()->getRingtone(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, getHuDeviceInfo(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, getPairedDeviceList(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, getRingtone(0));
 }
 
 unsigned int CLogicBaseBTSetting::getOutDeviceSize(bool paired) const
@@ -181,9 +163,7 @@ void CLogicBaseBTSetting::removeOutDeviceByIndex(unsigned int index)
     if (device == NULL) {
         return;
     }
-    if (service() != NULL) {
-        service()->removeDevice(device->getAddress(), 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, removeDevice(device->getAddress(), 0));
     m_aryPairedDevices.deleteItem(index);
     dispatchEvent(5, NULL);
 }
@@ -194,9 +174,7 @@ void CLogicBaseBTSetting::removeOutDeviceByAddress(const String& address)
         return;
     }
     String copy(address); // the caller's text may belong to the device deleted below
-    if (service() != NULL) {
-        service()->removeDevice(copy, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, removeDevice(copy, 0));
     CDataBTOutDevice* device = getOutDeviceByAddress(copy, true);
     if (device != NULL) {
         m_aryPairedDevices.deleteItem(device);
@@ -209,9 +187,7 @@ void CLogicBaseBTSetting::removeOutDevice(CDataBTOutDevice* device)
     if (device == NULL) {
         return;
     }
-    if (service() != NULL) {
-        service()->removeDevice(device->getAddress(), 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, removeDevice(device->getAddress(), 0));
     m_aryPairedDevices.deleteItem(device);
     dispatchEvent(5, NULL);
 }
@@ -219,9 +195,7 @@ void CLogicBaseBTSetting::removeOutDevice(CDataBTOutDevice* device)
 void CLogicBaseBTSetting::removeAllPairedDevcies()
 {
     dispatchEvent(20, NULL);
-    if (service() != NULL) {
-        service()->removeAllDevice(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, removeAllDevice(0));
 }
 
 void CLogicBaseBTSetting::startSearchOutDevice()
@@ -231,14 +205,12 @@ void CLogicBaseBTSetting::startSearchOutDevice()
     }
     m_arySearchedDevices.clear();
     dispatchEvent(11, NULL);
-    if (m_huDevice.isSearching() && service() != NULL) {
-        service()->stopSearchDevice(0);
+    if (m_huDevice.isSearching()) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, stopSearchDevice(0));
     }
     m_huDevice.setSearching(true);
     dispatchEvent(10, NULL);
-    if (service() != NULL) {
-        service()->startSearchDevice(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, startSearchDevice(0));
 }
 
 void CLogicBaseBTSetting::stopSearchOutDevice()
@@ -248,9 +220,7 @@ void CLogicBaseBTSetting::stopSearchOutDevice()
     }
     m_huDevice.setSearching(false);
     dispatchEvent(12, NULL);
-    if (service() != NULL) {
-        service()->stopSearchDevice(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, stopSearchDevice(0));
 }
 
 void CLogicBaseBTSetting::syncBTOutDeviceList(Array<CData_BTDeviceInfo>* infos, bool paired)

@@ -75,9 +75,7 @@ void CRingtoneManager::setCurrentRingtone(CDataRingtone* ringtone)
     if (ringtone == NULL) {
         return;
     }
-    if (CAbstSvcBaseBTSetting::getService() != NULL) {
-        CAbstSvcBaseBTSetting::getService()->setRingtone(ringtone->getID(), 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, setRingtone(ringtone->getID(), 0));
     m_pCurrent = ringtone;
     raise(30, ringtone);
 }
@@ -91,23 +89,19 @@ void CRingtoneManager::setCurrentRingtoneByID(unsigned int index)
 
 void CRingtoneManager::startPlayRingtone(CDataRingtone* ringtone)
 {
-    if (ringtone != NULL && CAbstSvcBaseBTSetting::getService() != NULL) {
-        CAbstSvcBaseBTSetting::getService()->startPlayRingtone(ringtone->getID(), 0);
+    if (ringtone != NULL) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, startPlayRingtone(ringtone->getID(), 0));
     }
 }
 
 void CRingtoneManager::startPlayRingtoneByID(unsigned int id)
 {
-    if (CAbstSvcBaseBTSetting::getService() != NULL) {
-        CAbstSvcBaseBTSetting::getService()->startPlayRingtone(id, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, startPlayRingtone(id, 0));
 }
 
 void CRingtoneManager::stopPlayRingtone()
 {
-    if (CAbstSvcBaseBTSetting::getService() != NULL) {
-        CAbstSvcBaseBTSetting::getService()->stopPlayRingtone(0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseBTSetting, stopPlayRingtone(0));
 }
 
 void CRingtoneManager::onDispatchEvent(Object* sender, unsigned int id, Object* data)

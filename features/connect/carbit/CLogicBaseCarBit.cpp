@@ -35,9 +35,7 @@ bool CLogicBaseCarBit::initialize()
 
 void CLogicBaseCarBit::unInitialize()
 {
-    if (CAbstSvcBaseCarBit::getInstance() != NULL) {
-        CAbstSvcBaseCarBit::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseCarBit::getInstance(), this);
     m_timer.setListener(NULL);
     CBaseLogic::unInitialize();
 }
@@ -47,24 +45,24 @@ void CLogicBaseCarBit::loadLogicData(CSXMLElement*) {}
 void CLogicBaseCarBit::saveLogicData(CSXMLElement*) {}
 void CLogicBaseCarBit::outputLogicLogData(CSXMLElement*) {}
 
-void CLogicBaseCarBit::setConnectType(ECarBitConnectType type) { CAbstSvcBaseCarBit::getService()->setConnectType(type, 0); }
-void CLogicBaseCarBit::requestConnect() { CAbstSvcBaseCarBit::getService()->requestConnect(0); }
-void CLogicBaseCarBit::requestDisconnect() { CAbstSvcBaseCarBit::getService()->requestDisconnect(0); }
-void CLogicBaseCarBit::showCarBitSurface() { CAbstSvcBaseCarBit::getService()->showCarBitSurface(0); }
-void CLogicBaseCarBit::hideCarBitSurface() { CAbstSvcBaseCarBit::getService()->hideCarBitSurface(0); }
+void CLogicBaseCarBit::setConnectType(ECarBitConnectType type) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, setConnectType(type, 0)); }
+void CLogicBaseCarBit::requestConnect() { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, requestConnect(0)); }
+void CLogicBaseCarBit::requestDisconnect() { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, requestDisconnect(0)); }
+void CLogicBaseCarBit::showCarBitSurface() { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, showCarBitSurface(0)); }
+void CLogicBaseCarBit::hideCarBitSurface() { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, hideCarBitSurface(0)); }
 void CLogicBaseCarBit::sendKeyEvent(unsigned int value1, unsigned int value2)
 {
-    CAbstSvcBaseCarBit::getService()->sendKeyEvent(value1, value2, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, sendKeyEvent(value1, value2, 0));
 }
 void CLogicBaseCarBit::sendTouchEvent(int x, int y, ECarBitTouchType type)
 {
-    CAbstSvcBaseCarBit::getService()->sendTouchEvent(x, y, type, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, sendTouchEvent(x, y, type, 0));
 }
-void CLogicBaseCarBit::startCarBitApp(ECarBitAppType app) { CAbstSvcBaseCarBit::getService()->startCarBitApp(app, 0); }
-void CLogicBaseCarBit::stopCarBitApp(ECarBitAppType app) { CAbstSvcBaseCarBit::getService()->stopCarBitApp(app, 0); }
-void CLogicBaseCarBit::setLimitedUI(bool limited) { CAbstSvcBaseCarBit::getService()->setLimitedUI(limited, 0); }
-void CLogicBaseCarBit::setNightMode(bool night) { CAbstSvcBaseCarBit::getService()->setNightMode(night, 0); }
-void CLogicBaseCarBit::notifyAllCarBitScreenQuit() { CAbstSvcBaseCarBit::getService()->notifyAllCarBitScreenQuit(0); }
+void CLogicBaseCarBit::startCarBitApp(ECarBitAppType app) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, startCarBitApp(app, 0)); }
+void CLogicBaseCarBit::stopCarBitApp(ECarBitAppType app) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, stopCarBitApp(app, 0)); }
+void CLogicBaseCarBit::setLimitedUI(bool limited) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, setLimitedUI(limited, 0)); }
+void CLogicBaseCarBit::setNightMode(bool night) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, setNightMode(night, 0)); }
+void CLogicBaseCarBit::notifyAllCarBitScreenQuit() { TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, notifyAllCarBitScreenQuit(0)); }
 
 ECarBitAppStatus CLogicBaseCarBit::getCarBitAppStatus(ECarBitAppType app) const
 {
@@ -73,19 +71,17 @@ ECarBitAppStatus CLogicBaseCarBit::getCarBitAppStatus(ECarBitAppType app) const
 
 void CLogicBaseCarBit::syncConnectInfo()
 {
-    ISvcBaseCarBit* svc = CAbstSvcBaseCarBit::getService();
-    m_uiReqConnectType = svc->getConnectType(0);
-    m_uiReqConnectStatus = svc->getConnectStatus(0);
+    m_uiReqConnectType = TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, getConnectType(0));
+    m_uiReqConnectStatus = TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, getConnectStatus(0));
 }
 
 void CLogicBaseCarBit::syncDisplayInfo()
 {
-    ISvcBaseCarBit* svc = CAbstSvcBaseCarBit::getService();
-    m_uiReqDisplayedToUser = svc->getDisplayedToUserStatus(0);
-    m_uiReqFloatingWindow = svc->getFloatingWindowStatus(0);
-    m_uiReqAudioSource = svc->getAudioSourceType(0);
-    m_uiReqRemoteScreenActive = svc->getRemoteScreenActiveStatus(0);
-    svc->getCarBitAppStatus(0);
+    m_uiReqDisplayedToUser = TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, getDisplayedToUserStatus(0));
+    m_uiReqFloatingWindow = TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, getFloatingWindowStatus(0));
+    m_uiReqAudioSource = TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, getAudioSourceType(0));
+    m_uiReqRemoteScreenActive = TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, getRemoteScreenActiveStatus(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarBit, getCarBitAppStatus(0));
 }
 
 // The remote screen status stays; the applications are forgotten without events.

@@ -30,26 +30,26 @@ void CLogicBaseCarPlay::loadLogicData(CSXMLElement*) {}
 void CLogicBaseCarPlay::saveLogicData(CSXMLElement*) {}
 void CLogicBaseCarPlay::outputLogicLogData(CSXMLElement*) {}
 
-void CLogicBaseCarPlay::setEnable(bool enable) { CAbstSvcBaseCarPlay::getService()->setEnable(enable, 0); }
-void CLogicBaseCarPlay::connectDevice(const String& device) { CAbstSvcBaseCarPlay::getService()->connectDevice(device, 0); }
+void CLogicBaseCarPlay::setEnable(bool enable) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, setEnable(enable, 0)); }
+void CLogicBaseCarPlay::connectDevice(const String& device) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, connectDevice(device, 0)); }
 void CLogicBaseCarPlay::disconnectDevice(const String& device)
 {
-    CAbstSvcBaseCarPlay::getService()->disconnectDevice(device, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, disconnectDevice(device, 0));
 }
-void CLogicBaseCarPlay::deleteDevice(const String& device) { CAbstSvcBaseCarPlay::getService()->deleteDevice(device, 0); }
-void CLogicBaseCarPlay::setNightMode(bool night) { CAbstSvcBaseCarPlay::getService()->setNightMode(night, 0); }
+void CLogicBaseCarPlay::deleteDevice(const String& device) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, deleteDevice(device, 0)); }
+void CLogicBaseCarPlay::setNightMode(bool night) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, setNightMode(night, 0)); }
 void CLogicBaseCarPlay::requestDisplayProjection(const String& reason)
 {
-    CAbstSvcBaseCarPlay::getService()->requestDisplayProjection(reason, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, requestDisplayProjection(reason, 0));
 }
 void CLogicBaseCarPlay::requestDisplayNative(unsigned int reason)
 {
-    CAbstSvcBaseCarPlay::getService()->requestDisplayNative(reason, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, requestDisplayNative(reason, 0));
 }
-void CLogicBaseCarPlay::sendHardKey(unsigned int key, int action) { CAbstSvcBaseCarPlay::getService()->doHardKey(key, action, 0); }
+void CLogicBaseCarPlay::sendHardKey(unsigned int key, int action) { TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, doHardKey(key, action, 0)); }
 void CLogicBaseCarPlay::sendTouch(unsigned int value, ECarplayTouchType type, int x, int y)
 {
-    CAbstSvcBaseCarPlay::getService()->doTouch(value, type, x, y, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, doTouch(value, type, x, y, 0));
 }
 
 CData_CarPlay_deviceInfo* CLogicBaseCarPlay::getConnectedDevice() const
@@ -81,10 +81,9 @@ void CLogicBaseCarPlay::onSigServiceAvailable(CData_Sig_serviceAvailable* record
     if (record == NULL || !record->m_bAvailable) {
         return;
     }
-    ISvcBaseCarPlay* svc = CAbstSvcBaseCarPlay::getService();
-    svc->getCarplayDeviceList(0);
-    svc->getEnable(0);
-    svc->getNightMode(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, getCarplayDeviceList(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, getEnable(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, getNightMode(0));
 }
 
 void CLogicBaseCarPlay::onRspGetEnable(CData_Rsp_CarPlay_flag* record)
@@ -122,7 +121,7 @@ void CLogicBaseCarPlay::onRspGetCarplayDeviceList(CData_Rsp_getCarplayDeviceList
 void CLogicBaseCarPlay::onRspDeleteDevice(CData_Rsp_CarPlay_deleteDevice* record)
 {
     if (record != NULL && record->m_iResult == 1) {
-        CAbstSvcBaseCarPlay::getService()->getCarplayDeviceList(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, getCarplayDeviceList(0));
     }
 }
 
@@ -148,7 +147,7 @@ void CLogicBaseCarPlay::onSigConnectStatus(CData_Sig_CarPlay_connectStatus* reco
     m_connectStatus.m_iValue2 = record->m_status.m_iValue2;
     m_connectStatus.m_iValue3 = record->m_status.m_iValue3;
     if (m_connectStatus.m_iValue2 == 2) {
-        CAbstSvcBaseCarPlay::getService()->getCarplayDeviceList(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseCarPlay, getCarplayDeviceList(0));
     }
     if (m_connectStatus.m_iValue1 != 2 && m_mapAppStatus.getCount() != 0) {
         m_mapAppStatus.clear();

@@ -25,16 +25,12 @@ bool fromProxy(Object* sender)
 
 void CDLNAPlayer::initialize()
 {
-    if (CAbstSvcBaseDLNA::getInstance() != NULL) {
-        CAbstSvcBaseDLNA::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseDLNA::getInstance(), this);
 }
 
 void CDLNAPlayer::unInitialize()
 {
-    if (CAbstSvcBaseDLNA::getInstance() != NULL) {
-        CAbstSvcBaseDLNA::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseDLNA::getInstance(), this);
 }
 
 void CDLNAPlayer::updateStatus(CData_Sig_DLNA_playerStatus* record, unsigned int eventId)
@@ -141,17 +137,13 @@ bool CLogicBaseDLNA::initialize()
     m_audioPlayer.initialize();
     m_videoPlayer.initialize();
     m_imagePlayer.initialize();
-    if (CAbstSvcBaseDLNA::getInstance() != NULL) {
-        CAbstSvcBaseDLNA::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseDLNA::getInstance(), this);
     return true;
 }
 
 void CLogicBaseDLNA::unInitialize()
 {
-    if (CAbstSvcBaseDLNA::getInstance() != NULL) {
-        CAbstSvcBaseDLNA::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseDLNA::getInstance(), this);
     m_audioPlayer.unInitialize();
     m_videoPlayer.unInitialize();
     m_imagePlayer.unInitialize();
@@ -165,18 +157,18 @@ void CLogicBaseDLNA::outputLogicLogData(CSXMLElement*) {}
 
 void CLogicBaseDLNA::enableDLNA()
 {
-    CAbstSvcBaseDLNA::getService()->enableDLNA(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseDLNA, enableDLNA(0));
 }
 
 void CLogicBaseDLNA::disableDLNA()
 {
-    CAbstSvcBaseDLNA::getService()->disableDLNA(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseDLNA, disableDLNA(0));
 }
 
 void CLogicBaseDLNA::setFriendName(const String& name)
 {
     m_strFriendName = name;
-    CAbstSvcBaseDLNA::getService()->setFriendName(name, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseDLNA, setFriendName(name, 0));
 }
 
 void CLogicBaseDLNA::onSigEnableStatus(CData_Sig_DLNA_enableStatus* record)

@@ -31,24 +31,24 @@ void CDataSWDLPackage::startDownload()
     }
     m_downloadStatus.m_iStatus = 4;
     raise(5, &m_info.m_strName);
-    CAbstSvcBaseSWDL::getService()->startDownload(m_info.m_strName, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, startDownload(m_info.m_strName, 0));
 }
 
 void CDataSWDLPackage::postponeDownload()
 {
     if (m_downloadStatus.m_iStatus == 2) {
-        CAbstSvcBaseSWDL::getService()->postponeDownload(m_info.m_strName, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, postponeDownload(m_info.m_strName, 0));
     }
 }
 
 void CDataSWDLPackage::cancelDownload()
 {
     if (m_downloadStatus.m_iStatus == 2) {
-        CAbstSvcBaseSWDL::getService()->cancelDownload(m_info.m_strName, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, cancelDownload(m_info.m_strName, 0));
     } else if (m_downloadStatus.m_iStatus == 5) {
         m_downloadStatus.m_iStatus = 8;
         raise(5, &m_info.m_strName);
-        CAbstSvcBaseSWDL::getService()->cancelDownload(m_info.m_strName, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, cancelDownload(m_info.m_strName, 0));
     }
 }
 
@@ -87,9 +87,7 @@ bool CLogicBaseSWDL::initialize()
         return false;
     }
     syncAutoActionStatus();
-    if (CAbstSvcBaseSWDL::getInstance() != NULL) {
-        CAbstSvcBaseSWDL::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseSWDL::getInstance(), this);
     return true;
 }
 
@@ -105,19 +103,18 @@ void CLogicBaseSWDL::outputLogicLogData(CSXMLElement*) {}
 
 void CLogicBaseSWDL::setAutoCheck(ESWDLAutoAction action, unsigned int value)
 {
-    CAbstSvcBaseSWDL::getService()->setAutoCheck(action, value, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, setAutoCheck(action, value, 0));
 }
 
 void CLogicBaseSWDL::setAutoDownload(ESWDLAutoAction action, unsigned int value)
 {
-    CAbstSvcBaseSWDL::getService()->setAutoDownload(action, value, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, setAutoDownload(action, value, 0));
 }
 
 void CLogicBaseSWDL::syncAutoActionStatus()
 {
-    ISvcBaseSWDL* svc = CAbstSvcBaseSWDL::getService();
-    svc->getAutoCheck(0);
-    svc->getAutoDownload(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, getAutoCheck(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, getAutoDownload(0));
 }
 
 void CLogicBaseSWDL::checkPackage()
@@ -127,7 +124,7 @@ void CLogicBaseSWDL::checkPackage()
     }
     m_checkPackage.m_iState = 2;
     dispatchEvent(3, NULL);
-    CAbstSvcBaseSWDL::getService()->checkPackage(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, checkPackage(0));
 }
 
 CDataSWDLPackage* CLogicBaseSWDL::getPackageByName(const String& name) const
@@ -167,26 +164,26 @@ void CLogicBaseSWDL::startInstall(const String& name)
     }
     m_installStatus.m_iStatus = 4;
     dispatchEvent(8, NULL);
-    CAbstSvcBaseSWDL::getService()->startInstall(name, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, startInstall(name, 0));
 }
 
 void CLogicBaseSWDL::postponeInstall(const String& name)
 {
     if (installable(name) != NULL) {
-        CAbstSvcBaseSWDL::getService()->postponeInstall(name, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, postponeInstall(name, 0));
     }
 }
 
 void CLogicBaseSWDL::declineInstall(const String& name)
 {
     if (installable(name) != NULL) {
-        CAbstSvcBaseSWDL::getService()->declineInstall(name, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, declineInstall(name, 0));
     }
 }
 
 void CLogicBaseSWDL::checkInstallStatus()
 {
-    CAbstSvcBaseSWDL::getService()->checkInstallStatus(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, checkInstallStatus(0));
 }
 
 void CLogicBaseSWDL::cancelInstall()
@@ -196,7 +193,7 @@ void CLogicBaseSWDL::cancelInstall()
     }
     m_installStatus.m_iStatus = 8;
     dispatchEvent(8, NULL);
-    CAbstSvcBaseSWDL::getService()->cancelInstall(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseSWDL, cancelInstall(0));
 }
 
 void CLogicBaseSWDL::updateAutoCheck(ESWDLAutoAction action, unsigned int value)

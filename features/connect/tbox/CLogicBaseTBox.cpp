@@ -24,12 +24,11 @@ bool CLogicBaseTBox::initialize()
     if (!Pattern::startListening(this, CAbstSvcBaseTBox::getInstance())) {
         return false;
     }
-    ISvcBaseTBox* svc = CAbstSvcBaseTBox::getService();
-    if (svc->isAvailable()) {
-        svc->getTBoxConnectStatus(0);
-        svc->getTBoxEnableStatus(0);
-        svc->getTBoxLoginStatus(0);
-        svc->getTBoxConfigStatus(0);
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseTBox, isAvailable())) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBox, getTBoxConnectStatus(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBox, getTBoxEnableStatus(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBox, getTBoxLoginStatus(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBox, getTBoxConfigStatus(0));
     }
     return true;
 }
@@ -46,13 +45,13 @@ void CLogicBaseTBox::outputLogicLogData(CSXMLElement*) {}
 
 unsigned int CLogicBaseTBox::requestTrafficSummary()
 {
-    return CAbstSvcBaseTBox::getService()->getTrafficDataSummary(0);
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseTBox, getTrafficDataSummary(0));
 }
 
 void CLogicBaseTBox::onSigServiceAvailable(CData_Sig_serviceAvailable* record)
 {
     if (record != NULL && record->m_bAvailable) {
-        CAbstSvcBaseTBox::getService()->getTBoxConnectStatus(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBox, getTBoxConnectStatus(0));
     }
 }
 
@@ -64,9 +63,8 @@ void CLogicBaseTBox::updateConnectStatus(bool connected)
         dispatchEvent(0, NULL);
     }
     if (m_bConnected) {
-        ISvcBaseTBox* svc = CAbstSvcBaseTBox::getService();
-        svc->getSIMStatus(0);
-        svc->getTBoxVersionInfo(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBox, getSIMStatus(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBox, getTBoxVersionInfo(0));
     }
 }
 

@@ -36,9 +36,7 @@ bool CLogicBaseTBoxService::initialize()
 
 void CLogicBaseTBoxService::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
     m_userManager.unInitialize();
     m_callManager.unInitialize();
     m_notificationManager.unInitialize();
@@ -59,16 +57,12 @@ CViolationManager* CViolationManager::createObject()
 
 void CViolationManager::initialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 void CViolationManager::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 void CViolationManager::onDispatchEvent(Object*, unsigned int, Object*) {}
@@ -106,18 +100,16 @@ bool isTBoxEnabled()
     return logic != NULL && logic->isEnabled();
 }
 
-void listenToTBox(IEventListener* listener)
+void listenToServiceAndTBox(IEventListener* manager)
 {
-    if (CLogicBaseTBox::getInstance() != NULL) {
-        CLogicBaseTBox::getInstance()->addEventListener(listener);
-    }
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), manager);
+    Pattern::addListener(CLogicBaseTBox::getInstance(), manager);
 }
 
-void stopListeningToTBox(IEventListener* listener)
+void stopListeningToServiceAndTBox(IEventListener* manager)
 {
-    if (CLogicBaseTBox::getInstance() != NULL) {
-        CLogicBaseTBox::getInstance()->removeEventListener(listener);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), manager);
+    Pattern::removeListener(CLogicBaseTBox::getInstance(), manager);
 }
 
 } // namespace Telematics

@@ -12,14 +12,14 @@ CDataNewsList::~CDataNewsList() {}
 void CDataNewsList::requestNextPage()
 {
     if (m_bMore) {
-        CAbstSvcBaseTBoxService::getService()->requestNewsList(m_uiType, m_aryItem.getCount(), 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, requestNewsList(m_uiType, m_aryItem.getCount(), 0));
     }
 }
 
 void CDataNewsList::refresh()
 {
     clear();
-    CAbstSvcBaseTBoxService::getService()->requestNewsList(m_uiType, 0, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, requestNewsList(m_uiType, 0, 0));
 }
 
 void CDataNewsList::clear()
@@ -64,12 +64,9 @@ CNewsManager::CNewsManager() : Object(), IEventListener(), m_mapNewsList(), m_st
 
 CNewsManager::~CNewsManager()
 {
-    CAbstSvcBaseTBoxService* proxy = CAbstSvcBaseTBoxService::getInstance();
-    if (proxy != NULL) {
-        m_mapNewsList.resetIterator();
-        while (m_mapNewsList.hasNext()) {
-            proxy->removeEventListener(m_mapNewsList.next().pValue);
-        }
+    m_mapNewsList.resetIterator();
+    while (m_mapNewsList.hasNext()) {
+        Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), m_mapNewsList.next().pValue);
     }
 }
 
@@ -80,16 +77,12 @@ CNewsManager* CNewsManager::createObject()
 
 void CNewsManager::initialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 void CNewsManager::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 CDataNewsList* CNewsManager::getNewsList(unsigned int type)
@@ -103,16 +96,14 @@ CDataNewsList* CNewsManager::getNewsList(unsigned int type)
         delete list;
         return NULL;
     }
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(list);
-    }
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), list);
     return list;
 }
 
 void CNewsManager::requestNewsDetail(const String& id)
 {
     m_strRequestedID = id;
-    CAbstSvcBaseTBoxService::getService()->requestNewsDetail(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, requestNewsDetail(id, 0));
 }
 
 void CNewsManager::onDispatchEvent(Object* sender, unsigned int eventId, Object* record)

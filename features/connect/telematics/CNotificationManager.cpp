@@ -19,23 +19,17 @@ CNotificationManager* CNotificationManager::createObject()
 
 void CNotificationManager::initialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
-    }
-    Telematics::listenToTBox(this);
+    Telematics::listenToServiceAndTBox(this);
 }
 
 void CNotificationManager::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
-    Telematics::stopListeningToTBox(this);
+    Telematics::stopListeningToServiceAndTBox(this);
 }
 
 void CNotificationManager::syncNotification()
 {
-    CAbstSvcBaseTBoxService::getService()->getNotificationList(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getNotificationList(0));
 }
 
 CData_TBoxSvcNotification* CNotificationManager::getNotificationByIndex(unsigned int index) const
@@ -72,7 +66,7 @@ void CNotificationManager::setNotificationAsRead(const String& id)
         --m_uiUnread;
     }
     notification->m_bRead = true;
-    CAbstSvcBaseTBoxService::getService()->setNotificationAsRead(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, setNotificationAsRead(id, 0));
     Telematics::raise(31, NULL);
 }
 
@@ -103,7 +97,7 @@ void CNotificationManager::deleteNotification(Array<String>& ids)
         }
     }
     if (found.getCount() > 0) {
-        CAbstSvcBaseTBoxService::getService()->deleteNotification(found, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, deleteNotification(found, 0));
         Telematics::raise(30, NULL);
         Telematics::raise(32, NULL);
     }
@@ -129,7 +123,7 @@ void CNotificationManager::deleteAllNotification()
         return;
     }
     m_aryNotification.clear();
-    CAbstSvcBaseTBoxService::getService()->deleteAllNotification(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, deleteAllNotification(0));
     m_uiTotal = 0;
     Telematics::raise(30, NULL);
     Telematics::raise(32, NULL);
@@ -161,19 +155,13 @@ bool CNotificationManager::getUnreadNotification(Array<CData_TBoxSvcNotification
 void CNotificationManager::onTBoxConnectStatus()
 {
     if (Telematics::isTBoxConnected()) {
-        CAbstSvcBaseTBoxService::getService()->getNotificationCount(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getNotificationCount(0));
     }
 }
 
 void CNotificationManager::onDispatchEvent(Object* sender, unsigned int eventId, Object* record)
 {
-    if (Telematics::isTBoxLogic(sender)) {
-        if (eventId == 0) {
-            onTBoxConnectStatus();
-        }
-        return;
-    }
-    if (!Telematics::isServiceProxy(sender)) {
+    if (Telematics::takeTBoxEvent(this, sender, eventId) || !Telematics::isServiceProxy(sender)) {
         return;
     }
     switch (eventId) {

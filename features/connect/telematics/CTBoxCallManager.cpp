@@ -16,16 +16,12 @@ CTBoxCallManager* CTBoxCallManager::createObject()
 
 void CTBoxCallManager::initialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 void CTBoxCallManager::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 bool CTBoxCallManager::getTBoxCallServiceAvailable() const
@@ -36,49 +32,49 @@ bool CTBoxCallManager::getTBoxCallServiceAvailable() const
 void CTBoxCallManager::startCall(ETBoxCallType type, const String& number)
 {
     if (getTBoxCallServiceAvailable()) {
-        CAbstSvcBaseTBoxService::getService()->startCall(type, number, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, startCall(type, number, 0));
     }
 }
 
 void CTBoxCallManager::endcall(int id)
 {
     if (getTBoxCallServiceAvailable()) {
-        CAbstSvcBaseTBoxService::getService()->endCall(id, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, endCall(id, 0));
     }
 }
 
 void CTBoxCallManager::acceptCall(int id)
 {
     if (getTBoxCallServiceAvailable()) {
-        CAbstSvcBaseTBoxService::getService()->acceptCall(id, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, acceptCall(id, 0));
     }
 }
 
 void CTBoxCallManager::mute()
 {
     if (getTBoxCallServiceAvailable()) {
-        CAbstSvcBaseTBoxService::getService()->mute(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, mute(0));
     }
 }
 
 void CTBoxCallManager::unMute()
 {
     if (getTBoxCallServiceAvailable()) {
-        CAbstSvcBaseTBoxService::getService()->unMute(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, unMute(0));
     }
 }
 
 void CTBoxCallManager::rejectCall(int id)
 {
     if (Telematics::isTBoxConnected()) {
-        CAbstSvcBaseTBoxService::getService()->rejectCall(id, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, rejectCall(id, 0));
     }
 }
 
 void CTBoxCallManager::sendDTMFCode(int id, wchar_t code)
 {
     if (Telematics::isTBoxConnected()) {
-        CAbstSvcBaseTBoxService::getService()->sendDTMFCode(id, code, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, sendDTMFCode(id, code, 0));
     }
 }
 
@@ -110,32 +106,28 @@ CTBoxSMSManager* CTBoxSMSManager::createObject()
 
 void CTBoxSMSManager::initialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 void CTBoxSMSManager::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 void CTBoxSMSManager::requestSMSCount()
 {
-    CAbstSvcBaseTBoxService::getService()->getSMSListCount(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getSMSListCount(0));
 }
 
 void CTBoxSMSManager::requestSMSList()
 {
-    CAbstSvcBaseTBoxService::getService()->getSMSList(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getSMSList(0));
 }
 
 void CTBoxSMSManager::clearSMSList()
 {
     m_arySMS.clear();
-    CAbstSvcBaseTBoxService::getService()->clearSMSList(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, clearSMSList(0));
 }
 
 unsigned int CTBoxSMSManager::getUnreadSMSCount() const
@@ -163,26 +155,26 @@ void CTBoxSMSManager::deleteSMSByIndex(unsigned int index)
 {
     CDataTBoxSMSItem* item = m_arySMS.getItem(index);
     if (item != NULL) {
-        CAbstSvcBaseTBoxService::getService()->deleteSMS(item->getID(), 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, deleteSMS(item->getID(), 0));
     }
 }
 
 void CTBoxSMSManager::deleteSMSByID(int id)
 {
-    CAbstSvcBaseTBoxService::getService()->deleteSMS(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, deleteSMS(id, 0));
 }
 
 void CTBoxSMSManager::setSMSReadByIndex(unsigned int index)
 {
     CDataTBoxSMSItem* item = m_arySMS.getItem(index);
     if (item != NULL) {
-        CAbstSvcBaseTBoxService::getService()->setSMSRead(item->getID(), 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, setSMSRead(item->getID(), 0));
     }
 }
 
 void CTBoxSMSManager::setSMSReadByID(int id)
 {
-    CAbstSvcBaseTBoxService::getService()->setSMSRead(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, setSMSRead(id, 0));
 }
 
 // The answer's records are copied; the answer keeps its own.

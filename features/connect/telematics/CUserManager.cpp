@@ -28,31 +28,25 @@ CUserManager* CUserManager::createObject()
 
 void CUserManager::initialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
-    }
-    Telematics::listenToTBox(this);
+    Telematics::listenToServiceAndTBox(this);
 }
 
 void CUserManager::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
-    Telematics::stopListeningToTBox(this);
+    Telematics::stopListeningToServiceAndTBox(this);
 }
 
 void CUserManager::login(String& first, String& second)
 {
     if (!m_bLogined) {
-        CAbstSvcBaseTBoxService::getService()->login(first, second, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, login(first, second, 0));
     }
 }
 
 void CUserManager::logout()
 {
     if (m_bLogined) {
-        CAbstSvcBaseTBoxService::getService()->logout(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, logout(0));
     }
 }
 
@@ -68,41 +62,34 @@ CData_UserQRInfo* CUserManager::getUserQRInfo()
         m_pQRInfo = NULL;
         m_uiQRArrivalTick = 0;
     }
-    CAbstSvcBaseTBoxService::getService()->getUserQRInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getUserQRInfo(0));
     return m_pQRInfo;
 }
 
 String* CUserManager::getCSPVersion()
 {
     if (m_pCSPVersion == NULL) {
-        CAbstSvcBaseTBoxService::getService()->getCSPVersion(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getCSPVersion(0));
     }
     return m_pCSPVersion;
 }
 
 void CUserManager::syncDealerInfo()
 {
-    CAbstSvcBaseTBoxService::getService()->getDealerInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getDealerInfo(0));
 }
 
 void CUserManager::onTBoxConnectStatus()
 {
     if (Telematics::isTBoxConnected()) {
-        ISvcBaseTBoxService* svc = CAbstSvcBaseTBoxService::getService();
-        svc->getIsLogined(0);
-        svc->getRemoteServiceActiveStatus(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getIsLogined(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getRemoteServiceActiveStatus(0));
     }
 }
 
 void CUserManager::onDispatchEvent(Object* sender, unsigned int eventId, Object* record)
 {
-    if (Telematics::isTBoxLogic(sender)) {
-        if (eventId == 0) {
-            onTBoxConnectStatus();
-        }
-        return;
-    }
-    if (!Telematics::isServiceProxy(sender)) {
+    if (Telematics::takeTBoxEvent(this, sender, eventId) || !Telematics::isServiceProxy(sender)) {
         return;
     }
     switch (eventId) {
@@ -126,9 +113,8 @@ void CUserManager::onRspGetIsUserLogined(CData_Rsp_getIsUserLogined* record)
     }
     m_bLogined = record->m_bLogined;
     if (m_bLogined) {
-        ISvcBaseTBoxService* svc = CAbstSvcBaseTBoxService::getService();
-        svc->getUserInfo(0);
-        svc->getUserVehicleInfo(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getUserInfo(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, getUserVehicleInfo(0));
     }
 }
 

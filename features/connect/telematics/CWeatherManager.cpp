@@ -17,24 +17,20 @@ CWeatherManager* CWeatherManager::createObject()
 
 void CWeatherManager::initialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->addEventListener(this);
-    }
-    if (CAbstSvcBaseTBoxService::getService()->isAvailable()) {
+    Pattern::addListener(CAbstSvcBaseTBoxService::getInstance(), this);
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, isAvailable())) {
         requestFavoriteCityList();
     }
 }
 
 void CWeatherManager::unInitialize()
 {
-    if (CAbstSvcBaseTBoxService::getInstance() != NULL) {
-        CAbstSvcBaseTBoxService::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseTBoxService::getInstance(), this);
 }
 
 void CWeatherManager::requestFavoriteCityList()
 {
-    CAbstSvcBaseTBoxService::getService()->requestFavoriteCityList(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, requestFavoriteCityList(0));
 }
 
 String CWeatherManager::getFavoriteCityIDByIndex(unsigned int index) const
@@ -55,17 +51,17 @@ bool CWeatherManager::isFavoriteCity(const String& code) const
 
 void CWeatherManager::addFavoriteCity(const String& code)
 {
-    CAbstSvcBaseTBoxService::getService()->addFavoriteCity(code, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, addFavoriteCity(code, 0));
 }
 
 void CWeatherManager::deleteFavoriteCity(Array<String>& codes)
 {
-    CAbstSvcBaseTBoxService::getService()->deleteFavoriteCity(codes, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, deleteFavoriteCity(codes, 0));
 }
 
 void CWeatherManager::refreshWeatherInfo(const String& code)
 {
-    CAbstSvcBaseTBoxService::getService()->refreshWeatherInfo(code, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseTBoxService, refreshWeatherInfo(code, 0));
 }
 
 CData_WeatherInfo* CWeatherManager::getWeatherInfo(const String& code) const

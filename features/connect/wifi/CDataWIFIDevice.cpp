@@ -14,7 +14,7 @@ CDataWIFIDevice::~CDataWIFIDevice() {}
 void CDataWIFIHuDevice::open()
 {
     if (m_info.m_eEnableStatus != WIFI_ENABLE_OPENING && m_info.m_eEnableStatus != WIFI_ENABLE_OPEN) {
-        CAbstSvcBaseWIFI::getService()->openWIFIHuDevcie(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, openWIFIHuDevcie(0));
         m_info.m_eEnableStatus = WIFI_ENABLE_OPENING;
     }
     m_info.m_iMode = 1;
@@ -23,25 +23,25 @@ void CDataWIFIHuDevice::open()
 void CDataWIFIHuDevice::close()
 {
     if (m_info.m_eEnableStatus > WIFI_ENABLE_CLOSED) {
-        CAbstSvcBaseWIFI::getService()->closeWIFIHuDevcie(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, closeWIFIHuDevcie(0));
         m_info.m_eEnableStatus = WIFI_ENABLE_OFF;
     }
 }
 
 void CDataWIFIHuDevice::enableSelfAsAccessPoint()
 {
-    CAbstSvcBaseWIFI::getService()->enableSelfAsAccessPoint(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, enableSelfAsAccessPoint(0));
     m_info.m_iMode = 2;
 }
 
 void CDataWIFIHuDevice::disableSelfAsAccessPoint()
 {
-    CAbstSvcBaseWIFI::getService()->disableSelfAsAccessPoint(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, disableSelfAsAccessPoint(0));
 }
 
 void CDataWIFIHuDevice::saveDeviceInfo()
 {
-    CAbstSvcBaseWIFI::getService()->setWIFIHuDevcieInfo(&m_info, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, setWIFIHuDevcieInfo(&m_info, 0));
 }
 
 void CDataWIFIOutDevice::connect()
@@ -49,21 +49,21 @@ void CDataWIFIOutDevice::connect()
     if (m_info.m_eConnectStatus == WIFI_CONNECT_CONNECTING || m_info.m_eConnectStatus == WIFI_CONNECT_CONNECTED) {
         return;
     }
-    CAbstSvcBaseWIFI::getService()->connect(m_info.m_strSSID, m_info.m_strPassword, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, connect(m_info.m_strSSID, m_info.m_strPassword, 0));
     m_info.m_eConnectStatus = WIFI_CONNECT_CONNECTING;
 }
 
 void CDataWIFIOutDevice::disConnect()
 {
     if (m_info.m_eConnectStatus == WIFI_CONNECT_CONNECTED) {
-        CAbstSvcBaseWIFI::getService()->disConnect(m_info.m_strSSID, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, disConnect(m_info.m_strSSID, 0));
         m_info.m_eConnectStatus = WIFI_CONNECT_NONE;
     }
 }
 
 void CDataWIFIOutDevice::forget()
 {
-    CAbstSvcBaseWIFI::getService()->forget(m_info.m_strSSID, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, forget(m_info.m_strSSID, 0));
 }
 
 } // namespace Tavrel

@@ -24,7 +24,7 @@ void CLogicBaseWIFI::outputLogicLogData(CSXMLElement*) {}
 
 void CLogicBaseWIFI::getWIFIHuDeviceInfo()
 {
-    CAbstSvcBaseWIFI::getService()->getWIFIHuDevcieInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, getWIFIHuDevcieInfo(0));
 }
 
 CDataWIFIOutDevice* CLogicBaseWIFI::getOutDeviceBySSID(const String& ssid) const
@@ -67,13 +67,13 @@ void CLogicBaseWIFI::deleteAllOutDevcie()
 void CLogicBaseWIFI::startSearchOutDevice()
 {
     deleteAllOutDevcie();
-    CAbstSvcBaseWIFI::getService()->startSearchDevice(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, startSearchDevice(0));
     dispatchEvent(10, NULL);
 }
 
 void CLogicBaseWIFI::stopSearchOutDevice()
 {
-    CAbstSvcBaseWIFI::getService()->stopSearchDevice(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseWIFI, stopSearchDevice(0));
     dispatchEvent(11, NULL);
 }
 

@@ -9,16 +9,12 @@ namespace ADASFrame {
 
 void startListening(IEventListener* manager)
 {
-    if (CAbstSvcBaseADAS::getInstance() != NULL) {
-        CAbstSvcBaseADAS::getInstance()->addEventListener(manager);
-    }
+    Pattern::addListener(CAbstSvcBaseADAS::getInstance(), manager);
 }
 
 void stopListening(IEventListener* manager)
 {
-    if (CAbstSvcBaseADAS::getInstance() != NULL) {
-        CAbstSvcBaseADAS::getInstance()->removeEventListener(manager);
-    }
+    Pattern::removeListener(CAbstSvcBaseADAS::getInstance(), manager);
 }
 
 bool isFromProxy(Object* sender)
@@ -26,25 +22,65 @@ bool isFromProxy(Object* sender)
     return Pattern::isSender(sender, CAbstSvcBaseADAS::getInstance());
 }
 
-ISvcBaseADAS* service()
-{
-    return CAbstSvcBaseADAS::getService();
-}
-
 void raise(unsigned int id)
 {
-    if (CLogicBaseADAS::getInstance() != NULL) {
-        CLogicBaseADAS::getInstance()->dispatchEvent(id, NULL);
+    CLogicBaseADAS* logic = CLogicBaseADAS::getInstance();
+    if (logic != NULL) {
+        logic->dispatchEvent(id, NULL);
     }
 }
 
 void raise(unsigned int id, bool value)
 {
     Metatype<bool> payload(value);
-    if (CLogicBaseADAS::getInstance() != NULL) {
-        CLogicBaseADAS::getInstance()->dispatchEvent(id, &payload);
+    CLogicBaseADAS* logic = CLogicBaseADAS::getInstance();
+    if (logic != NULL) {
+        logic->dispatchEvent(id, &payload);
     }
 }
 
 } // namespace ADASFrame
+
+void CADASViewManager::initialize()
+{
+    ADASFrame::startListening(this);
+}
+
+void CADASViewManager::unInitialize()
+{
+    ADASFrame::stopListening(this);
+}
+
+unsigned int CADASViewManager::enter()
+{
+    return TAVREL_HAS_SERVICE(CAbstSvcBaseADAS, "enter") ? (CAbstSvcBaseADAS::getService()->*m_pView->enter)(0) : 0;
+}
+
+unsigned int CADASViewManager::leave()
+{
+    return TAVREL_HAS_SERVICE(CAbstSvcBaseADAS, "leave") ? (CAbstSvcBaseADAS::getService()->*m_pView->leave)(0) : 0;
+}
+
+void CADASViewManager::onDispatchEvent(Object* sender, unsigned int id, Object* record)
+{
+    if (ADASFrame::isFromProxy(sender)) {
+        onViewSignal(id, record);
+    }
+}
+
+bool CADASViewManager::onViewSignal(unsigned int id, Object* record)
+{
+    if (id == m_pView->exitSignal) {
+        if (record != NULL || !m_pView->exitNeedsRecord) {
+            ADASFrame::raise(m_pView->exitEvent);
+        }
+        return true;
+    }
+    if (id == m_pView->enterSignal) {
+        ADASFrame::raise(m_pView->enterEvent);
+        return true;
+    }
+    return false;
+}
+
 } // namespace Tavrel

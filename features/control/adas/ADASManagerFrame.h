@@ -1,5 +1,6 @@
 // What every driver-assistance manager shares: listening on the driver-assistance proxy, telling
-// its events from others, reaching the service object, and raising the logic's events.
+// its events from others, reaching the service object, and raising the logic's events; and the
+// camera managers' frame, a view that the service enters and leaves.
 #pragma once
 
 #include "features/control/adas/CAbstSvcBaseADAS.h"
@@ -14,16 +15,46 @@ void startListening(IEventListener* manager);
 void stopListening(IEventListener* manager);
 // True when sender is the driver-assistance proxy.
 bool isFromProxy(Object* sender);
-// The service object, NULL when none (a call then sends nothing and returns 0).
-ISvcBaseADAS* service();
 // Raises the event on the driver-assistance logic, without payload or with a Metatype<bool>
 // that lives on the stack during the dispatch. Nothing when there is no logic.
 void raise(unsigned int id);
 void raise(unsigned int id, bool value);
 
 } // namespace ADASFrame
-} // namespace Tavrel
 
-// One operation of a manager: the service method with caller id 0, returning its request id.
-#define TAVREL_ADAS_CALL(call) \
-    (::Tavrel::ADASFrame::service() != NULL ? ::Tavrel::ADASFrame::service()->call : 0u)
+// A view that the service enters and leaves and that reports both with a signal: the camera
+// managers. The rear-view and around-view managers take their camera signals first and hand the
+// rest to onViewSignal; the SVC and MOD views are nothing more.
+class CADASViewManager : public Object, public IEventListener {
+public:
+    typedef unsigned int (ISvcBaseADAS::*ViewCall)(unsigned int callerId);
+    struct tagView {
+        ViewCall enter;
+        ViewCall leave;
+        unsigned int exitSignal;
+        unsigned int enterSignal;
+        unsigned int exitEvent;
+        unsigned int enterEvent;
+        bool exitNeedsRecord; // an exit signal without a record is dropped
+    };
+
+    virtual ~CADASViewManager() {}
+    virtual void onDispatchEvent(Object* sender, unsigned int id, Object* record) override;
+
+    // Listens on the proxy.
+    void initialize();
+    void unInitialize();
+
+    unsigned int enter();
+    unsigned int leave();
+
+protected:
+    explicit CADASViewManager(const tagView& view) : Object(), IEventListener(), m_pView(&view) {}
+    // Raises the view's event for its exit or enter signal; false for any other id.
+    bool onViewSignal(unsigned int id, Object* record);
+
+private:
+    const tagView* m_pView; // not owned: a static table
+};
+
+} // namespace Tavrel

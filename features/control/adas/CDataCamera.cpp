@@ -21,14 +21,12 @@ CDataCamera* CDataCamera::clone() const
 
 unsigned int CDataCamera::open()
 {
-    ISvcBaseADAS* service = CAbstSvcBaseADAS::getService();
-    return service != NULL ? service->openCamera(this, 0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, openCamera(this, 0));
 }
 
 unsigned int CDataCamera::close()
 {
-    ISvcBaseADAS* service = CAbstSvcBaseADAS::getService();
-    return service != NULL ? service->closeCamera(this, 0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, closeCamera(this, 0));
 }
 
 unsigned int CDataCamera::setViewPos(int x, int y, int width, int height)
@@ -37,8 +35,7 @@ unsigned int CDataCamera::setViewPos(int x, int y, int width, int height)
     m_iViewY = y;
     m_iViewWidth = width;
     m_iViewHeight = height;
-    ISvcBaseADAS* service = CAbstSvcBaseADAS::getService();
-    return service != NULL ? service->setCameraPos(this, 0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, setCameraPos(this, 0));
 }
 
 unsigned int CDataCamera::zoom(int x, int y, int width, int height)
@@ -47,21 +44,18 @@ unsigned int CDataCamera::zoom(int x, int y, int width, int height)
     m_iZoomY = y;
     m_iZoomWidth = width;
     m_iZoomHeight = height;
-    ISvcBaseADAS* service = CAbstSvcBaseADAS::getService();
-    return service != NULL ? service->zoomCamera(this, 0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, zoomCamera(this, 0));
 }
 
 unsigned int CDataCamera::changeColor(unsigned int color)
 {
     m_uiColor = color;
-    ISvcBaseADAS* service = CAbstSvcBaseADAS::getService();
-    return service != NULL ? service->changeCameraColor(this, 0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, changeCameraColor(this, 0));
 }
 
 unsigned int CDataCamera::doTouch(int x, int y, EADASTouchType type)
 {
-    ISvcBaseADAS* service = CAbstSvcBaseADAS::getService();
-    return service != NULL ? service->doCameraTouch(m_uiCameraID, x, y, type, 0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, doCameraTouch(m_uiCameraID, x, y, type, 0));
 }
 
 } // namespace Tavrel

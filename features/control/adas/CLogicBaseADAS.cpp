@@ -38,9 +38,7 @@ bool CLogicBaseADAS::initialize()
 
 void CLogicBaseADAS::unInitialize()
 {
-    if (CAbstSvcBaseADAS::getInstance() != NULL) {
-        CAbstSvcBaseADAS::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseADAS::getInstance(), this);
     m_objRVCManager.unInitialize();
     m_objAVMManager.unInitialize();
     m_objDVRManager.unInitialize();

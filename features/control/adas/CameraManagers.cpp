@@ -13,13 +13,39 @@ const unsigned int RVC_CAMERA_ID = 100;
 const unsigned int AVM_FIRST_CAMERA_ID = 200;
 const unsigned int AVM_EXTRA_CAMERA_ID = 300;
 
+// Each view's enter and leave calls, its exit and enter signals and the logic's events for them.
+// The exit handlers of the two camera views drop a signal without a record.
+const CADASViewManager::tagView RVC_VIEW = {&ISvcBaseADAS::enterRVC, &ISvcBaseADAS::leaveRVC,
+                                            ADAS_SIG_EXIT_RVC, ADAS_SIG_ENTER_RVC,
+                                            CLogicBaseADAS::EVENT_RVC_EXIT, CLogicBaseADAS::EVENT_RVC_ENTER, true};
+const CADASViewManager::tagView AVM_VIEW = {&ISvcBaseADAS::enterAVM, &ISvcBaseADAS::leaveAVM,
+                                            ADAS_SIG_EXIT_AVM, ADAS_SIG_ENTER_AVM,
+                                            CLogicBaseADAS::EVENT_AVM_EXIT, CLogicBaseADAS::EVENT_AVM_ENTER, true};
+const CADASViewManager::tagView SVC_VIEW = {&ISvcBaseADAS::enterSVC, &ISvcBaseADAS::leaveSVC,
+                                            ADAS_SIG_EXIT_SVC, ADAS_SIG_ENTER_SVC,
+                                            CLogicBaseADAS::EVENT_SVC_EXIT, CLogicBaseADAS::EVENT_SVC_ENTER, false};
+const CADASViewManager::tagView MOD_VIEW = {&ISvcBaseADAS::enterMOD, &ISvcBaseADAS::leaveMOD,
+                                            ADAS_SIG_EXIT_MOD, ADAS_SIG_ENTER_MOD,
+                                            CLogicBaseADAS::EVENT_MOD_EXIT, CLogicBaseADAS::EVENT_MOD_ENTER, false};
+
 } // namespace
+
+// The camera signals that both camera views take, each to its own handler; the view's exit and
+// enter signals go to the frame.
+#define TAVREL_CAMERA_SIGNALS_(S)                                           \
+    S(ADAS_SIG_GUIDLINE_STATE, onSigGuidLineState, CData_Sig_guidLineState) \
+    S(ADAS_SIG_CAMERA_STATE, onSigCameraState, CData_Sig_cameraState)       \
+    S(ADAS_SIG_CAMERA_SIZE, onSigCameraSize, CData_Sig_cameraSize)
+#define TAVREL_CAMERA_ROUTE_(id, handler, Record) \
+    case id:                                      \
+        handler(static_cast<Record*>(record));    \
+        return;
 
 // ---------------------------------------------------------------------------------------------
 // Rear view.
 
 CRVCManager::CRVCManager()
-    : Object(), IEventListener(), m_objCamera(), m_eFirstLineState(GUIDLINE_STATE_NONE),
+    : CADASViewManager(RVC_VIEW), m_objCamera(), m_eFirstLineState(GUIDLINE_STATE_NONE),
       m_eSecondLineState(GUIDLINE_STATE_NONE)
 {
 }
@@ -33,34 +59,19 @@ CRVCManager* CRVCManager::createObject()
 
 void CRVCManager::initialize()
 {
-    ADASFrame::startListening(this);
+    CADASViewManager::initialize();
     m_objCamera.m_uiCameraID = RVC_CAMERA_ID;
     m_objCamera.m_uiState = 1;
 }
 
-void CRVCManager::unInitialize()
-{
-    ADASFrame::stopListening(this);
-}
-
-unsigned int CRVCManager::enter()
-{
-    return TAVREL_ADAS_CALL(enterRVC(0));
-}
-
-unsigned int CRVCManager::leave()
-{
-    return TAVREL_ADAS_CALL(leaveRVC(0));
-}
-
 unsigned int CRVCManager::showGuidline(EGuidLineType type)
 {
-    return TAVREL_ADAS_CALL(showRVCGuidline(type, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, showRVCGuidline(type, 0));
 }
 
 unsigned int CRVCManager::hideGuidline(EGuidLineType type)
 {
-    return TAVREL_ADAS_CALL(hideRVCGuidline(type, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, hideRVCGuidline(type, 0));
 }
 
 EGuidLineState CRVCManager::getGuidLineState(EGuidLineType type) const
@@ -74,23 +85,9 @@ void CRVCManager::onDispatchEvent(Object* sender, unsigned int id, Object* recor
         return;
     }
     switch (id) {
-    case ADAS_SIG_GUIDLINE_STATE:
-        onSigGuidLineState(static_cast<CData_Sig_guidLineState*>(record));
-        break;
-    case ADAS_SIG_CAMERA_STATE:
-        onSigCameraState(static_cast<CData_Sig_cameraState*>(record));
-        break;
-    case ADAS_SIG_CAMERA_SIZE:
-        onSigCameraSize(static_cast<CData_Sig_cameraSize*>(record));
-        break;
-    case ADAS_SIG_EXIT_RVC:
-        onSigExitRVC(record);
-        break;
-    case ADAS_SIG_ENTER_RVC:
-        onSigEnterRVC(record);
-        break;
+        TAVREL_CAMERA_SIGNALS_(TAVREL_CAMERA_ROUTE_)
     default:
-        break;
+        onViewSignal(id, record);
     }
 }
 
@@ -150,22 +147,10 @@ void CRVCManager::onSigCameraSize(CData_Sig_cameraSize* record)
     ADASFrame::raise(CLogicBaseADAS::EVENT_CAMERA_SIZE);
 }
 
-void CRVCManager::onSigExitRVC(Object* record)
-{
-    if (record != NULL) {
-        ADASFrame::raise(CLogicBaseADAS::EVENT_RVC_EXIT);
-    }
-}
-
-void CRVCManager::onSigEnterRVC(Object*)
-{
-    ADASFrame::raise(CLogicBaseADAS::EVENT_RVC_ENTER);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Around view.
 
-CAVMManager::CAVMManager() : Object(), IEventListener(), m_aryCamera(true), m_objAVMCamera(), m_aryGuideLine(true) {}
+CAVMManager::CAVMManager() : CADASViewManager(AVM_VIEW), m_aryCamera(true), m_objAVMCamera(), m_aryGuideLine(true) {}
 
 CAVMManager::~CAVMManager() {}
 
@@ -176,33 +161,18 @@ CAVMManager* CAVMManager::createObject()
 
 void CAVMManager::initialize()
 {
-    ADASFrame::startListening(this);
+    CADASViewManager::initialize();
     initGuideLineArray();
-}
-
-void CAVMManager::unInitialize()
-{
-    ADASFrame::stopListening(this);
-}
-
-unsigned int CAVMManager::enter()
-{
-    return TAVREL_ADAS_CALL(enterAVM(0));
-}
-
-unsigned int CAVMManager::leave()
-{
-    return TAVREL_ADAS_CALL(leaveAVM(0));
 }
 
 unsigned int CAVMManager::showGuidline(EGuidLineType type, EADASDirection direction)
 {
-    return TAVREL_ADAS_CALL(showAVMGuidline(type, direction, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, showAVMGuidline(type, direction, 0));
 }
 
 unsigned int CAVMManager::hideGuidline(EGuidLineType type, EADASDirection direction)
 {
-    return TAVREL_ADAS_CALL(hideAVMGuidline(type, direction, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, hideAVMGuidline(type, direction, 0));
 }
 
 CDataCamera* CAVMManager::getCameraByID(unsigned int id)
@@ -278,23 +248,9 @@ void CAVMManager::onDispatchEvent(Object* sender, unsigned int id, Object* recor
         return;
     }
     switch (id) {
-    case ADAS_SIG_GUIDLINE_STATE:
-        onSigGuidLineState(static_cast<CData_Sig_guidLineState*>(record));
-        break;
-    case ADAS_SIG_CAMERA_STATE:
-        onSigCameraState(static_cast<CData_Sig_cameraState*>(record));
-        break;
-    case ADAS_SIG_CAMERA_SIZE:
-        onSigCameraSize(static_cast<CData_Sig_cameraSize*>(record));
-        break;
-    case ADAS_SIG_EXIT_AVM:
-        onSigExitAVM(record);
-        break;
-    case ADAS_SIG_ENTER_AVM:
-        onSigEnterAVM(record);
-        break;
+        TAVREL_CAMERA_SIGNALS_(TAVREL_CAMERA_ROUTE_)
     default:
-        break;
+        onViewSignal(id, record);
     }
 }
 
@@ -325,93 +281,21 @@ void CAVMManager::onSigCameraState(CData_Sig_cameraState* record)
 // The around view takes the signal and keeps its cameras' rectangles as they are.
 void CAVMManager::onSigCameraSize(CData_Sig_cameraSize*) {}
 
-void CAVMManager::onSigExitAVM(Object* record)
-{
-    if (record != NULL) {
-        ADASFrame::raise(CLogicBaseADAS::EVENT_AVM_EXIT);
-    }
-}
-
-void CAVMManager::onSigEnterAVM(Object*)
-{
-    ADASFrame::raise(CLogicBaseADAS::EVENT_AVM_ENTER);
-}
-
 // ---------------------------------------------------------------------------------------------
 // SVC and MOD.
+
+CSVCManager::CSVCManager() : CADASViewManager(SVC_VIEW) {}
 
 CSVCManager* CSVCManager::createObject()
 {
     return new CSVCManager();
 }
 
-void CSVCManager::initialize()
-{
-    ADASFrame::startListening(this);
-}
-
-void CSVCManager::unInitialize()
-{
-    ADASFrame::stopListening(this);
-}
-
-unsigned int CSVCManager::enter()
-{
-    return TAVREL_ADAS_CALL(enterSVC(0));
-}
-
-unsigned int CSVCManager::leave()
-{
-    return TAVREL_ADAS_CALL(leaveSVC(0));
-}
-
-void CSVCManager::onDispatchEvent(Object* sender, unsigned int id, Object*)
-{
-    if (!ADASFrame::isFromProxy(sender)) {
-        return;
-    }
-    if (id == ADAS_SIG_EXIT_SVC) {
-        ADASFrame::raise(CLogicBaseADAS::EVENT_SVC_EXIT);
-    } else if (id == ADAS_SIG_ENTER_SVC) {
-        ADASFrame::raise(CLogicBaseADAS::EVENT_SVC_ENTER);
-    }
-}
+CMODManager::CMODManager() : CADASViewManager(MOD_VIEW) {}
 
 CMODManager* CMODManager::createObject()
 {
     return new CMODManager();
-}
-
-void CMODManager::initialize()
-{
-    ADASFrame::startListening(this);
-}
-
-void CMODManager::unInitialize()
-{
-    ADASFrame::stopListening(this);
-}
-
-unsigned int CMODManager::enter()
-{
-    return TAVREL_ADAS_CALL(enterMOD(0));
-}
-
-unsigned int CMODManager::leave()
-{
-    return TAVREL_ADAS_CALL(leaveMOD(0));
-}
-
-void CMODManager::onDispatchEvent(Object* sender, unsigned int id, Object*)
-{
-    if (!ADASFrame::isFromProxy(sender)) {
-        return;
-    }
-    if (id == ADAS_SIG_EXIT_MOD) {
-        ADASFrame::raise(CLogicBaseADAS::EVENT_MOD_EXIT);
-    } else if (id == ADAS_SIG_ENTER_MOD) {
-        ADASFrame::raise(CLogicBaseADAS::EVENT_MOD_ENTER);
-    }
 }
 
 } // namespace Tavrel

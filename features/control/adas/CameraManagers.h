@@ -4,14 +4,13 @@
 #pragma once
 
 #include "containers/Array.h"
+#include "features/control/adas/ADASManagerFrame.h"
 #include "features/control/adas/CDataCamera.h"
-#include "platform/framework/base/Object.h"
-#include "platform/framework/service/IEventListener.h"
 
 namespace Tavrel {
 
 // Framework thread only, like every manager. Operations return the service's request id.
-class CRVCManager : public Object, public IEventListener {
+class CRVCManager : public CADASViewManager {
 public:
     CRVCManager();
     virtual ~CRVCManager();
@@ -20,10 +19,7 @@ public:
 
     // Listens on the proxy; the camera becomes camera 100 in state 1.
     void initialize();
-    void unInitialize();
 
-    unsigned int enter();
-    unsigned int leave();
     unsigned int showGuidline(EGuidLineType type);
     unsigned int hideGuidline(EGuidLineType type);
     // The first line's state for type 1, the second's for any other type.
@@ -39,11 +35,9 @@ protected:
     void onSigGuidLineState(CData_Sig_guidLineState* record);
     void onSigCameraState(CData_Sig_cameraState* record);
     void onSigCameraSize(CData_Sig_cameraSize* record);
-    void onSigExitRVC(Object* record);
-    void onSigEnterRVC(Object* record);
 };
 
-class CAVMManager : public Object, public IEventListener {
+class CAVMManager : public CADASViewManager {
 public:
     CAVMManager();
     virtual ~CAVMManager();
@@ -52,10 +46,7 @@ public:
 
     // Listens on the proxy, then lays out the four guide lines.
     void initialize();
-    void unInitialize();
 
-    unsigned int enter();
-    unsigned int leave();
     unsigned int showGuidline(EGuidLineType type, EADASDirection direction);
     unsigned int hideGuidline(EGuidLineType type, EADASDirection direction);
 
@@ -85,36 +76,23 @@ protected:
     void onSigGuidLineState(CData_Sig_guidLineState* record);
     void onSigCameraState(CData_Sig_cameraState* record);
     void onSigCameraSize(CData_Sig_cameraSize* record);
-    void onSigExitAVM(Object* record);
-    void onSigEnterAVM(Object* record);
 };
 
-class CSVCManager : public Object, public IEventListener {
+// The SVC and MOD views are only entered and left.
+class CSVCManager : public CADASViewManager {
 public:
-    CSVCManager() {}
+    CSVCManager();
     virtual ~CSVCManager() {}
-    virtual void onDispatchEvent(Object* sender, unsigned int id, Object* record) override;
     static CSVCManager* createObject();
-
-    void initialize();
-    void unInitialize();
-    unsigned int enter();
-    unsigned int leave();
 
     TAVREL_DECLARE_ALLOCATOR("CSVCManager")
 };
 
-class CMODManager : public Object, public IEventListener {
+class CMODManager : public CADASViewManager {
 public:
-    CMODManager() {}
+    CMODManager();
     virtual ~CMODManager() {}
-    virtual void onDispatchEvent(Object* sender, unsigned int id, Object* record) override;
     static CMODManager* createObject();
-
-    void initialize();
-    void unInitialize();
-    unsigned int enter();
-    unsigned int leave();
 
     TAVREL_DECLARE_ALLOCATOR("CMODManager")
 };

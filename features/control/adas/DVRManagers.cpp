@@ -56,32 +56,32 @@ void CDVRRecord::unInitialize()
 
 unsigned int CDVRRecord::enter()
 {
-    return TAVREL_ADAS_CALL(enterDVRRecord(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, enterDVRRecord(0));
 }
 
 unsigned int CDVRRecord::leave()
 {
-    return TAVREL_ADAS_CALL(leaveDVRRecord(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, leaveDVRRecord(0));
 }
 
 unsigned int CDVRRecord::startVideoRecord()
 {
-    return TAVREL_ADAS_CALL(startVideoRecord(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, startVideoRecord(0));
 }
 
 unsigned int CDVRRecord::stopVideoRecord()
 {
-    return TAVREL_ADAS_CALL(stopVideoRecord(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, stopVideoRecord(0));
 }
 
 unsigned int CDVRRecord::startAudioRecord()
 {
-    return TAVREL_ADAS_CALL(startAudioRecord(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, startAudioRecord(0));
 }
 
 unsigned int CDVRRecord::stopAudioRecord()
 {
-    return TAVREL_ADAS_CALL(stopAudioRecord(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, stopAudioRecord(0));
 }
 
 void CDVRRecord::onDispatchEvent(Object* sender, unsigned int id, Object* record)
@@ -134,44 +134,44 @@ void CDVRBrower::unInitialize()
 
 unsigned int CDVRBrower::enter()
 {
-    return TAVREL_ADAS_CALL(enterDVRBrower(m_eRecordType, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, enterDVRBrower(m_eRecordType, 0));
 }
 
 unsigned int CDVRBrower::leave()
 {
-    return TAVREL_ADAS_CALL(leaveDVRBrower(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, leaveDVRBrower(0));
 }
 
 unsigned int CDVRBrower::deleteRecord(Array2<unsigned int>& ids)
 {
-    return TAVREL_ADAS_CALL(deleteRecord(ids, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, deleteRecord(ids, 0));
 }
 
 unsigned int CDVRBrower::deleteAll()
 {
-    return TAVREL_ADAS_CALL(deleteAllRecord(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, deleteAllRecord(0));
 }
 
 unsigned int CDVRBrower::moveRecord(Array2<unsigned int>& ids)
 {
-    return TAVREL_ADAS_CALL(moveRecord(ids, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, moveRecord(ids, 0));
 }
 
 unsigned int CDVRBrower::moveAll()
 {
-    return TAVREL_ADAS_CALL(moveAllRecord(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, moveAllRecord(0));
 }
 
 unsigned int CDVRBrower::nextPage()
 {
-    unsigned int request = TAVREL_ADAS_CALL(nextDVRPage(0));
+    unsigned int request = TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, nextDVRPage(0));
     m_iCurPageRecordCount = -1;
     return request;
 }
 
 unsigned int CDVRBrower::previousPage()
 {
-    unsigned int request = TAVREL_ADAS_CALL(previousDVRPage(0));
+    unsigned int request = TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, previousDVRPage(0));
     m_iCurPageRecordCount = -1;
     return request;
 }
@@ -228,51 +228,51 @@ void CDVRPlayer::unInitialize()
 
 unsigned int CDVRPlayer::enter()
 {
-    return TAVREL_ADAS_CALL(enterDVRPlayer(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, enterDVRPlayer(0));
 }
 
 unsigned int CDVRPlayer::leave()
 {
-    return TAVREL_ADAS_CALL(leaveDVRPlayer(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, leaveDVRPlayer(0));
 }
 
 unsigned int CDVRPlayer::playNext()
 {
-    return TAVREL_ADAS_CALL(playNext(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, playNext(0));
 }
 
 unsigned int CDVRPlayer::playPrevious()
 {
-    return TAVREL_ADAS_CALL(playPrev(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, playPrev(0));
 }
 
 void CDVRPlayer::play(unsigned int index)
 {
     if (m_uiStatus == STATUS_PAUSED) {
-        TAVREL_ADAS_CALL(resume(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, resume(0));
     } else if (m_uiStatus != STATUS_PLAYING) {
-        TAVREL_ADAS_CALL(play(index, 0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, play(index, 0));
     }
 }
 
 void CDVRPlayer::pause()
 {
     if (m_uiStatus == STATUS_PLAYING) {
-        TAVREL_ADAS_CALL(pause(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, pause(0));
     }
 }
 
 void CDVRPlayer::resume()
 {
     if (m_uiStatus == STATUS_PAUSED) {
-        TAVREL_ADAS_CALL(resume(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, resume(0));
     }
 }
 
 void CDVRPlayer::stop()
 {
     if (m_uiStatus != STATUS_STOPPED) {
-        TAVREL_ADAS_CALL(stop(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, stop(0));
     }
 }
 
@@ -332,22 +332,22 @@ void CDVRManager::unInitialize()
 
 unsigned int CDVRManager::enter()
 {
-    return TAVREL_ADAS_CALL(enterDVR(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, enterDVR(0));
 }
 
 unsigned int CDVRManager::leave()
 {
-    return TAVREL_ADAS_CALL(leaveDVR(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, leaveDVR(0));
 }
 
 unsigned int CDVRManager::setRecordLength(unsigned int length)
 {
-    return TAVREL_ADAS_CALL(setRecordLength(length, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, setRecordLength(length, 0));
 }
 
 unsigned int CDVRManager::setRecordResolution(EDVRRecordResolution resolution)
 {
-    return TAVREL_ADAS_CALL(setRecordResolution(resolution, 0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, setRecordResolution(resolution, 0));
 }
 
 // The response is matched by the request id kept here: the framework delivers it only after
@@ -357,7 +357,7 @@ unsigned int CDVRManager::formatSDCard()
     if (m_uiFormatState == OPERATION_RUNNING) {
         return 0;
     }
-    unsigned int request = TAVREL_ADAS_CALL(formatSDCard(0));
+    unsigned int request = TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, formatSDCard(0));
     if (request == 0) {
         return 0;
     }
@@ -372,7 +372,7 @@ void CDVRManager::reset()
     if (m_uiResetState == OPERATION_RUNNING) {
         return;
     }
-    unsigned int request = TAVREL_ADAS_CALL(resetDVR(0));
+    unsigned int request = TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, resetDVR(0));
     if (request == 0) {
         return;
     }

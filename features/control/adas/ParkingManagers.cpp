@@ -33,28 +33,28 @@ void CAPAManager::unInitialize()
 unsigned int CAPAManager::enter()
 {
     m_bAPAActive = true;
-    return TAVREL_ADAS_CALL(enterAPA(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, enterAPA(0));
 }
 
 unsigned int CAPAManager::leave()
 {
     m_bAPAActive = false;
-    return TAVREL_ADAS_CALL(leaveAPA(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, leaveAPA(0));
 }
 
 unsigned int CAPAManager::startHorizontalParkIn()
 {
-    return TAVREL_ADAS_CALL(startHorizontalParkIn(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, startHorizontalParkIn(0));
 }
 
 unsigned int CAPAManager::startVerticalParkIn()
 {
-    return TAVREL_ADAS_CALL(startVerticalParkIn(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, startVerticalParkIn(0));
 }
 
 unsigned int CAPAManager::startParkOut()
 {
-    return TAVREL_ADAS_CALL(startParkOut(0));
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseADAS, startParkOut(0));
 }
 
 void CAPAManager::onDispatchEvent(Object* sender, unsigned int id, Object* record)

@@ -44,8 +44,7 @@ bool CLogicBaseAPPManager::initialize()
     if (!Pattern::startListening(this, CAbstSvcBaseAPPManager::getInstance())) {
         return false;
     }
-    ISvcBaseAPPManager* service = CAbstSvcBaseAPPManager::getService();
-    if (service != NULL && service->isAvailable()) {
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseAPPManager, isAvailable())) {
         loadAPPList();
     }
     return true;
@@ -123,14 +122,12 @@ void CLogicBaseAPPManager::outputLogicLogData(CSXMLElement*) {}
 
 unsigned int CLogicBaseAPPManager::launchAPP(CDataAPP* app)
 {
-    ISvcBaseAPPManager* service = CAbstSvcBaseAPPManager::getService();
-    return service != NULL ? service->launchAPP(app, 0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseAPPManager, launchAPP(app, 0));
 }
 
 unsigned int CLogicBaseAPPManager::loadAPPList()
 {
-    ISvcBaseAPPManager* service = CAbstSvcBaseAPPManager::getService();
-    return service != NULL ? service->loadAPPList(0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseAPPManager, loadAPPList(0));
 }
 
 CDataAPP* CLogicBaseAPPManager::findAPP(const String& name) const

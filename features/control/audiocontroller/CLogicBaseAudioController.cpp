@@ -10,20 +10,6 @@ namespace Tavrel {
 TAVREL_DEFINE_LOGIC_NAME(AudioController)
 TAVREL_LOGIC_DEFINE(AudioController)
 
-namespace {
-
-// The client-side service object; NULL (with an error) when the host installed none.
-ISvcBaseAudioController* service(const wchar_t* method)
-{
-    ISvcBaseAudioController* svc = CAbstSvcBaseAudioController::getService();
-    if (svc == NULL) {
-        CLog::error2(L"Tavrel", L"CLogicBaseAudioController::%ls: no service object, nothing sent", method);
-    }
-    return svc;
-}
-
-} // namespace
-
 CLogicBaseAudioController::CLogicBaseAudioController()
     : CBaseLogic(), m_objConfig(), m_uiActiveSource(0), m_aryVolumeInfo(), m_bMute(false), m_aryEQInfo(),
       m_strActiveEQ(), m_objBalanceInfo(), m_eGalaMode(AUDIO_GALA_MODE_NONE), m_bSurroundSoundOn(false),
@@ -42,8 +28,7 @@ bool CLogicBaseAudioController::initialize()
     if (!Pattern::startListening(this, CAbstSvcBaseAudioController::getInstance())) {
         return false;
     }
-    ISvcBaseAudioController* svc = CAbstSvcBaseAudioController::getService();
-    if (svc != NULL && svc->isAvailable()) {
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, isAvailable())) {
         getAllStatus();
     }
     return true;
@@ -71,11 +56,7 @@ unsigned int CLogicBaseAudioController::requestSource(unsigned int source)
     if (source == m_uiActiveSource) {
         return 0;
     }
-    ISvcBaseAudioController* svc = service(L"requestSource");
-    if (svc == NULL) {
-        return 0;
-    }
-    m_uiRequestSourceID = svc->requestSource(source, 0);
+    m_uiRequestSourceID = TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, requestSource(source, 0));
     return m_uiRequestSourceID;
 }
 
@@ -84,11 +65,7 @@ unsigned int CLogicBaseAudioController::releaseSource(unsigned int source)
     if (source != m_uiActiveSource) {
         return 0;
     }
-    ISvcBaseAudioController* svc = service(L"releaseSource");
-    if (svc == NULL) {
-        return 0;
-    }
-    m_uiReleaseSourceID = svc->releaseSource(source, 0);
+    m_uiReleaseSourceID = TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, releaseSource(source, 0));
     return m_uiReleaseSourceID;
 }
 
@@ -151,11 +128,8 @@ void CLogicBaseAudioController::setGroupVolume(const String& group, unsigned int
     if (entry == NULL) {
         return;
     }
-    ISvcBaseAudioController* svc = service(L"setGroupVolume");
-    if (svc != NULL) {
-        CData_VolumeInfo info(group, volume, entry->m_bMute);
-        svc->setVolumeInfo(&info, 0);
-    }
+    CData_VolumeInfo info(group, volume, entry->m_bMute);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, setVolumeInfo(&info, 0));
 }
 
 void CLogicBaseAudioController::setGroupMuteStatus(const String& group, bool mute)
@@ -164,11 +138,8 @@ void CLogicBaseAudioController::setGroupMuteStatus(const String& group, bool mut
     if (entry == NULL || entry->m_bMute == mute) {
         return;
     }
-    ISvcBaseAudioController* svc = service(L"setGroupMuteStatus");
-    if (svc != NULL) {
-        CData_VolumeInfo info(group, entry->m_uiVolume, mute);
-        svc->setVolumeInfo(&info, 0);
-    }
+    CData_VolumeInfo info(group, entry->m_uiVolume, mute);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, setVolumeInfo(&info, 0));
 }
 
 void CLogicBaseAudioController::setMuteStatus(bool mute)
@@ -176,10 +147,7 @@ void CLogicBaseAudioController::setMuteStatus(bool mute)
     if (mute == m_bMute) {
         return;
     }
-    ISvcBaseAudioController* svc = service(L"setMuteStatus");
-    if (svc != NULL) {
-        svc->setMute(mute, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, setMute(mute, 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -197,10 +165,7 @@ void CLogicBaseAudioController::setEQInfo(const String&, const CData_EQInfo& inf
         (entry->m_iBass == info.m_iBass && entry->m_iMiddle == info.m_iMiddle && entry->m_iTreble == info.m_iTreble)) {
         return;
     }
-    ISvcBaseAudioController* svc = service(L"setEQInfo");
-    if (svc != NULL) {
-        svc->setEQInfo(&info, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, setEQInfo(&info, 0));
 }
 
 void CLogicBaseAudioController::setActiveEQ(const String& name)
@@ -208,10 +173,7 @@ void CLogicBaseAudioController::setActiveEQ(const String& name)
     if (name == m_strActiveEQ) {
         return;
     }
-    ISvcBaseAudioController* svc = service(L"setActiveEQ");
-    if (svc != NULL) {
-        svc->setActiveEQ(name, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, setActiveEQ(name, 0));
 }
 
 void CLogicBaseAudioController::setBalanceInfo(const CData_BalanceInfo& info)
@@ -219,10 +181,7 @@ void CLogicBaseAudioController::setBalanceInfo(const CData_BalanceInfo& info)
     if (info.m_iX == m_objBalanceInfo.m_iX && info.m_iY == m_objBalanceInfo.m_iY) {
         return;
     }
-    ISvcBaseAudioController* svc = service(L"setBalanceInfo");
-    if (svc != NULL) {
-        svc->setBalanceInfo(&info, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, setBalanceInfo(&info, 0));
 }
 
 void CLogicBaseAudioController::setGalaMode(EAudioGalaMode mode)
@@ -230,10 +189,7 @@ void CLogicBaseAudioController::setGalaMode(EAudioGalaMode mode)
     if (mode == m_eGalaMode) {
         return;
     }
-    ISvcBaseAudioController* svc = service(L"setGalaMode");
-    if (svc != NULL) {
-        svc->setGalaMode(mode, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, setGalaMode(mode, 0));
 }
 
 void CLogicBaseAudioController::setSurroundSoundOn(bool on)
@@ -241,10 +197,7 @@ void CLogicBaseAudioController::setSurroundSoundOn(bool on)
     if (on == m_bSurroundSoundOn) {
         return;
     }
-    ISvcBaseAudioController* svc = service(L"setSurroundSoundOn");
-    if (svc != NULL) {
-        svc->setSurroundSoundOn(on, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, setSurroundSoundOn(on, 0));
 }
 
 void CLogicBaseAudioController::setBeepSoundOn(bool on)
@@ -252,30 +205,22 @@ void CLogicBaseAudioController::setBeepSoundOn(bool on)
     if (on == m_bBeepSoundOn) {
         return;
     }
-    ISvcBaseAudioController* svc = service(L"setBeepSoundOn");
-    if (svc != NULL) {
-        svc->setBeepSoundOn(on, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, setBeepSoundOn(on, 0));
 }
 
 unsigned int CLogicBaseAudioController::playBeepSound(unsigned int value1, unsigned int value2)
 {
-    ISvcBaseAudioController* svc = service(L"playBeepSound");
-    return svc != NULL ? svc->playBeepSound(value1, value2, 0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, playBeepSound(value1, value2, 0));
 }
 
 void CLogicBaseAudioController::getAllStatus()
 {
-    ISvcBaseAudioController* svc = service(L"getAllStatus");
-    if (svc == NULL) {
-        return;
-    }
-    svc->getAllVolumeInfo(0);
-    svc->getAllEQInfo(0);
-    svc->getBalanceInfo(0);
-    svc->getGalaMode(0);
-    svc->getSurroundSoundOn(0);
-    svc->getBeepSoundOn(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, getAllVolumeInfo(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, getAllEQInfo(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, getBalanceInfo(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, getGalaMode(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, getSurroundSoundOn(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudioController, getBeepSoundOn(0));
 }
 
 // ---------------------------------------------------------------------------------------------

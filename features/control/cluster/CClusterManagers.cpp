@@ -7,16 +7,12 @@ namespace Tavrel {
 
 void CClusterManager::initialize()
 {
-    if (CAbstSvcBaseCluster::getInstance() != NULL) {
-        CAbstSvcBaseCluster::getInstance()->addEventListener(static_cast<IEventListener*>(this));
-    }
+    Pattern::addListener(CAbstSvcBaseCluster::getInstance(), static_cast<IEventListener*>(this));
 }
 
 void CClusterManager::unInitialize()
 {
-    if (CAbstSvcBaseCluster::getInstance() != NULL) {
-        CAbstSvcBaseCluster::getInstance()->removeEventListener(static_cast<IEventListener*>(this));
-    }
+    Pattern::removeListener(CAbstSvcBaseCluster::getInstance(), static_cast<IEventListener*>(this));
 }
 
 void CClusterManager::raise(unsigned int eventId)
@@ -218,7 +214,7 @@ CClusterSettingManager* CClusterSettingManager::createObject()
 
 void CClusterSettingManager::resetFromFactory()
 {
-    CAbstSvcBaseCluster::getService()->resetFromFactory(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, resetFromFactory(0));
 }
 
 } // namespace Tavrel

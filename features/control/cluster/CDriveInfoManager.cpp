@@ -193,42 +193,42 @@ void CDriveInfoManager::onSigMaintenanceInfo(Object* record)
 
 void CDriveInfoManager::resetTemperatureInfo()
 {
-    CAbstSvcBaseCluster::getService()->resetTemperatureInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, resetTemperatureInfo(0));
 }
 
 void CDriveInfoManager::resetCompassHeadingInfo()
 {
-    CAbstSvcBaseCluster::getService()->resetCompassHeadingInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, resetCompassHeadingInfo(0));
 }
 
 void CDriveInfoManager::resetTireInfo()
 {
-    CAbstSvcBaseCluster::getService()->resetTireInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, resetTireInfo(0));
 }
 
 void CDriveInfoManager::resetDoorInfo()
 {
-    CAbstSvcBaseCluster::getService()->resetDoorInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, resetDoorInfo(0));
 }
 
 void CDriveInfoManager::resetFuelInfo()
 {
-    CAbstSvcBaseCluster::getService()->resetFuelInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, resetFuelInfo(0));
 }
 
 void CDriveInfoManager::resetSpeedInfo()
 {
-    CAbstSvcBaseCluster::getService()->resetSpeedInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, resetSpeedInfo(0));
 }
 
 void CDriveInfoManager::resetTripInfo()
 {
-    CAbstSvcBaseCluster::getService()->resetTripInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, resetTripInfo(0));
 }
 
 void CDriveInfoManager::resetMaintenanceInfo()
 {
-    CAbstSvcBaseCluster::getService()->resetMaintenanceInfo(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, resetMaintenanceInfo(0));
 }
 
 } // namespace Tavrel

@@ -23,10 +23,9 @@ bool CLogicBaseCluster::initialize()
     if (!Pattern::startListening(this, CAbstSvcBaseCluster::getInstance())) {
         return false;
     }
-    ISvcBaseCluster* service = CAbstSvcBaseCluster::getService();
-    if (service->isAvailable()) {
-        service->notifyHMIReady(0);
-        service->loadAllSetting(0);
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, isAvailable())) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, notifyHMIReady(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, loadAllSetting(0));
     }
     m_objStateManager.initialize();
     m_objSettingManager.initialize();
@@ -40,7 +39,7 @@ bool CLogicBaseCluster::initialize()
 
 void CLogicBaseCluster::unInitialize()
 {
-    CAbstSvcBaseCluster::getInstance()->removeEventListener(static_cast<IEventListener*>(this));
+    Pattern::removeListener(CAbstSvcBaseCluster::getInstance(), static_cast<IEventListener*>(this));
     m_objStateManager.unInitialize();
     m_objSettingManager.unInitialize();
     m_objGaugesManager.unInitialize();
@@ -61,9 +60,8 @@ void CLogicBaseCluster::onSigServiceAvailable(CData_Sig_serviceAvailable* record
     if (record == NULL || !record->m_bAvailable) {
         return;
     }
-    ISvcBaseCluster* service = CAbstSvcBaseCluster::getService();
-    service->notifyHMIReady(0);
-    service->loadAllSetting(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, notifyHMIReady(0));
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, loadAllSetting(0));
 }
 
 void CLogicBaseCluster::onSigTotalInfo(CData_Sig_Cluster_totalInfo* record)

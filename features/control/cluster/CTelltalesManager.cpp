@@ -19,12 +19,12 @@ CData_Cluster_Telltale* CTelltalesManager::getTelltaleByIndex(unsigned int index
 
 void CTelltalesManager::notifyTelltaleShownSuccess(unsigned int id)
 {
-    CAbstSvcBaseCluster::getService()->notifyTelltaleShownSuccess(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, notifyTelltaleShownSuccess(id, 0));
 }
 
 void CTelltalesManager::notifyTelltaleShownFailure(unsigned int id)
 {
-    CAbstSvcBaseCluster::getService()->notifyTelltaleShownFailure(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, notifyTelltaleShownFailure(id, 0));
 }
 
 void CTelltalesManager::onDispatchEvent(Object* sender, unsigned int id, Object* data)

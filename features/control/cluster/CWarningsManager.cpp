@@ -1,9 +1,6 @@
 // The cluster's warnings manager.
 #include "features/control/cluster/CWarningsManager.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace Tavrel {
 
 CWarningsManager::CWarningsManager() : m_uiActiveWarningID(0), m_aryWarning(true) {}
@@ -51,19 +48,19 @@ void CWarningsManager::clearAllWarning()
 
 void CWarningsManager::notifyWarningShownSuccess(unsigned int id)
 {
-    CAbstSvcBaseCluster::getService()->notifyWarningShownSuccess(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, notifyWarningShownSuccess(id, 0));
 }
 
 void CWarningsManager::notifyWarningShownFailure(unsigned int id)
 {
     removeWarningByID(id);
-    CAbstSvcBaseCluster::getService()->notifyWarningShownFailure(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, notifyWarningShownFailure(id, 0));
 }
 
 void CWarningsManager::cancelWarning(unsigned int id)
 {
     removeWarningByID(id);
-    CAbstSvcBaseCluster::getService()->cancelWarning(id, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseCluster, cancelWarning(id, 0));
 }
 
 void CWarningsManager::onDispatchEvent(Object* sender, unsigned int id, Object* data)
@@ -106,25 +103,21 @@ void CWarningsManager::onSigWarning(Object* record)
 }
 
 // The order of a bubble sort that swaps only on a strictly greater priority is the stable
-// ascending order. The owning list is reordered by taking each element out (without deleting
-// it) and appending it again: the slots freed by the removal are reused, so nothing allocates.
+// ascending order, which an insertion sort gives too: each warning moves in front of the earlier
+// ones with a greater priority. It is taken out of the owning list without being deleted and
+// inserted into the slot its removal freed, so the list never grows and nothing allocates.
 void CWarningsManager::sortWarnings()
 {
-    unsigned int count = m_aryWarning.getCount();
-    if (count < 2) {
-        return;
-    }
-    std::vector<CData_Cluster_Warning*> order;
-    order.reserve(count);
-    for (unsigned int i = 0; i < count; ++i) {
-        order.push_back(m_aryWarning.getItem(i));
-    }
-    std::stable_sort(order.begin(), order.end(), [](const CData_Cluster_Warning* a, const CData_Cluster_Warning* b) {
-        return a->m_uiPriority < b->m_uiPriority;
-    });
-    for (CData_Cluster_Warning* warning : order) {
-        m_aryWarning.popItem(warning);
-        m_aryWarning.addItem(warning);
+    for (unsigned int i = 1; i < m_aryWarning.getCount(); ++i) {
+        CData_Cluster_Warning* warning = m_aryWarning.getItem(i);
+        unsigned int at = i;
+        while (at > 0 && m_aryWarning.getItem(at - 1)->m_uiPriority > warning->m_uiPriority) {
+            --at;
+        }
+        if (at != i) {
+            m_aryWarning.popItem(warning);
+            m_aryWarning.insertItem(at, warning);
+        }
     }
 }
 

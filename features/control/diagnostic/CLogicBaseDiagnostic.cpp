@@ -25,7 +25,7 @@ void CLogicBaseDiagnostic::doDiagCommand() {}
 
 unsigned int CLogicBaseDiagnostic::replyDiagResult(const String& result)
 {
-    return CAbstSvcBaseDiagnostic::getService()->replyDiagResult(m_strCommand, result, 0);
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseDiagnostic, replyDiagResult(m_strCommand, result, 0));
 }
 
 const String& CLogicBaseDiagnostic::getParamString(const String& name) const

@@ -110,23 +110,15 @@ CDataHMIState::CDataHMIState(const CDataHMIStateConfig::tagHMIState* config)
       m_uiAudioStatus(RESOURCE_NONE), m_uiLayerStatus(RESOURCE_NONE), m_uiAudioRequestID(0), m_uiAudioReleaseID(0),
       m_pData(NULL), m_pLiveness(NULL), m_bAudioReleaseDue(false)
 {
-    if (CLogicBaseAudioController::getInstance() != NULL) {
-        CLogicBaseAudioController::getInstance()->addEventListener(this);
-    }
-    if (CLogicBaseLayerController::getInstance() != NULL) {
-        CLogicBaseLayerController::getInstance()->addEventListener(this);
-    }
+    Pattern::addListener(CLogicBaseAudioController::getInstance(), this);
+    Pattern::addListener(CLogicBaseLayerController::getInstance(), this);
 }
 
 // At shut-down the host may have destroyed either logic already.
 CDataHMIState::~CDataHMIState()
 {
-    if (CLogicBaseAudioController::getInstance() != NULL) {
-        CLogicBaseAudioController::getInstance()->removeEventListener(this);
-    }
-    if (CLogicBaseLayerController::getInstance() != NULL) {
-        CLogicBaseLayerController::getInstance()->removeEventListener(this);
-    }
+    Pattern::removeListener(CLogicBaseAudioController::getInstance(), this);
+    Pattern::removeListener(CLogicBaseLayerController::getInstance(), this);
     if (m_pLiveness != NULL) {
         m_pLiveness->m_bAlive = false;
         m_pLiveness->release();

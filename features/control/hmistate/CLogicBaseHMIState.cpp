@@ -98,9 +98,8 @@ void CLogicBaseHMIState::doStateAudioLossed(CDataHMIState*) {}
 
 void CLogicBaseHMIState::onSigServiceAvailable(CData_Sig_serviceAvailable* record)
 {
-    ISvcBaseHMIState* service = CAbstSvcBaseHMIState::getService();
-    if (record != NULL && record->m_bAvailable && service != NULL) {
-        service->getPowerMode(0);
+    if (record != NULL && record->m_bAvailable) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseHMIState, getPowerMode(0));
     }
 }
 
@@ -120,8 +119,7 @@ void CLogicBaseHMIState::onSigShutDown(CBaseData*)
 
 unsigned int CLogicBaseHMIState::requestPowerMode(EHMIStatePowerMode mode, const String& text)
 {
-    ISvcBaseHMIState* service = CAbstSvcBaseHMIState::getService();
-    return service != NULL ? service->requestPowerMode(mode, text, 0) : 0;
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseHMIState, requestPowerMode(mode, text, 0));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,12 +25,12 @@ void CLogicBaseIME::outputLogicLogData(CSXMLElement*) {}
 
 unsigned int CLogicBaseIME::showKeyboard(EIMEKeyboardType type)
 {
-    return CAbstSvcBaseIME::getService()->showKeyboard(type, 0);
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseIME, showKeyboard(type, 0));
 }
 
 unsigned int CLogicBaseIME::hideKeyboard()
 {
-    return CAbstSvcBaseIME::getService()->hideKeyboard(0);
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseIME, hideKeyboard(0));
 }
 
 void CLogicBaseIME::raise(unsigned int eventId)

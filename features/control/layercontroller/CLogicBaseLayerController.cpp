@@ -14,19 +14,6 @@ TAVREL_DEFINE_LOGIC_NAME(LayerController)
 TAVREL_LOGIC_DEFINE(LayerController)
 TAVREL_LOGIC_DEFINE_LISTENING(LayerController)
 
-namespace {
-
-ISvcBaseLayerController* service(const wchar_t* method)
-{
-    ISvcBaseLayerController* svc = CAbstSvcBaseLayerController::getService();
-    if (svc == NULL) {
-        CLog::error2(L"Tavrel", L"CLogicBaseLayerController::%ls: no service object, nothing sent", method);
-    }
-    return svc;
-}
-
-} // namespace
-
 CLogicBaseLayerController::CLogicBaseLayerController()
     : CBaseLogic(), m_objRootLayer(), m_aryRequestOperation(), m_aryReleaseOperation()
 {
@@ -98,10 +85,6 @@ CDataLayer* CLogicBaseLayerController::getLayerByName(const String& name)
 
 void CLogicBaseLayerController::innerRequestLayer(CDataLayer* layer, bool fullScreen)
 {
-    ISvcBaseLayerController* svc = service(L"innerRequestLayer");
-    if (svc == NULL) {
-        return;
-    }
     int x = layer->m_iX;
     int y = layer->m_iY;
     int width = layer->m_iWidth;
@@ -112,15 +95,13 @@ void CLogicBaseLayerController::innerRequestLayer(CDataLayer* layer, bool fullSc
         width = ENV::getScreenWidth(0);
         height = ENV::getScreenHeight(0);
     }
-    svc->requestLayer(layer->m_uiID, layer->m_bManageLifeCircle, layer->m_uiZOrder, true, x, y, width, height, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseLayerController, requestLayer(layer->m_uiID, layer->m_bManageLifeCircle,
+                                                                   layer->m_uiZOrder, true, x, y, width, height, 0));
 }
 
 void CLogicBaseLayerController::innerReleaseLayer(CDataLayer* layer)
 {
-    ISvcBaseLayerController* svc = service(L"innerReleaseLayer");
-    if (svc != NULL) {
-        svc->releaseLayer(layer->m_uiID, layer->m_bManageLifeCircle, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseLayerController, releaseLayer(layer->m_uiID, layer->m_bManageLifeCircle, 0));
 }
 
 bool CLogicBaseLayerController::checkLayerOperationExist(tagOperationList& list, unsigned int id)
@@ -192,7 +173,7 @@ bool CLogicBaseLayerController::startWholeLayer(tagOperationList& list, unsigned
     if (layer == NULL) {
         return false;
     }
-    if (service(request ? L"requestLayer" : L"releaseLayer") == NULL) {
+    if (!TAVREL_HAS_SERVICE(CAbstSvcBaseLayerController, request ? "requestLayer" : "releaseLayer")) {
         return false;
     }
     if (newOperation(list, id, layer) == NULL) {
@@ -236,7 +217,7 @@ bool CLogicBaseLayerController::startSubLayer(tagOperationList& list, unsigned i
     if (sub == NULL) {
         return false;
     }
-    if (service(request ? L"requestLayer" : L"releaseLayer") == NULL) {
+    if (!TAVREL_HAS_SERVICE(CAbstSvcBaseLayerController, request ? "requestLayer" : "releaseLayer")) {
         return false;
     }
     if (newOperation(list, subID, sub) == NULL) {
@@ -365,11 +346,8 @@ void CLogicBaseLayerController::changeLayerPosition(CDataLayer* layer, int x, in
     layer->m_iY = y;
     layer->m_iWidth = width;
     layer->m_iHeight = height;
-    ISvcBaseLayerController* svc = service(L"changeLayerPosition");
     if (!layer->isGroupLayer()) {
-        if (svc != NULL) {
-            svc->setPosition(layer->m_uiID, x, y, width, height, 0);
-        }
+        TAVREL_CALL_SERVICE(CAbstSvcBaseLayerController, setPosition(layer->m_uiID, x, y, width, height, 0));
         return;
     }
     CDataLayerGroup* group = static_cast<CDataLayerGroup*>(layer);
@@ -379,9 +357,7 @@ void CLogicBaseLayerController::changeLayerPosition(CDataLayer* layer, int x, in
         sub->m_iY = y;
         sub->m_iWidth = width;
         sub->m_iHeight = height;
-        if (svc != NULL) {
-            svc->setPosition(sub->m_uiID, x, y, width, height, 0);
-        }
+        TAVREL_CALL_SERVICE(CAbstSvcBaseLayerController, setPosition(sub->m_uiID, x, y, width, height, 0));
     }
 }
 
@@ -391,20 +367,15 @@ void CLogicBaseLayerController::changeLayerVisibility(CDataLayer* layer, bool vi
         return;
     }
     layer->m_bVisible = visible;
-    ISvcBaseLayerController* svc = service(L"changeLayerVisibility");
     if (!layer->isGroupLayer()) {
-        if (svc != NULL) {
-            svc->setVisible(layer->m_uiID, visible, 0);
-        }
+        TAVREL_CALL_SERVICE(CAbstSvcBaseLayerController, setVisible(layer->m_uiID, visible, 0));
         return;
     }
     CDataLayerGroup* group = static_cast<CDataLayerGroup*>(layer);
     for (unsigned int i = 0; i < group->getLayerCount(); ++i) {
         CDataLayer* sub = group->getLayerByIndex(i);
         sub->m_bVisible = visible;
-        if (svc != NULL) {
-            svc->setVisible(sub->m_uiID, visible, 0);
-        }
+        TAVREL_CALL_SERVICE(CAbstSvcBaseLayerController, setVisible(sub->m_uiID, visible, 0));
     }
 }
 

@@ -21,7 +21,7 @@ bool CLogicBaseNaviLight::initialize()
     if (!Pattern::startListening(this, CAbstSvcBaseNaviLight::getInstance())) {
         return false;
     }
-    if (CAbstSvcBaseNaviLight::getService()->isAvailable()) {
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseNaviLight, isAvailable())) {
         requestCurrentArea();
     }
     return true;
@@ -39,7 +39,7 @@ void CLogicBaseNaviLight::outputLogicLogData(CSXMLElement*) {}
 
 void CLogicBaseNaviLight::requestCurrentArea()
 {
-    CAbstSvcBaseNaviLight::getService()->requestCurrentArea(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseNaviLight, requestCurrentArea(0));
 }
 
 void CLogicBaseNaviLight::getCurrentArea(String& area1, String& area2, String& area3) const
@@ -54,21 +54,21 @@ void CLogicBaseNaviLight::launchNavi()
     if (m_bLaunched) {
         return;
     }
-    CAbstSvcBaseNaviLight::getService()->launchNavi(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseNaviLight, launchNavi(0));
     m_bLaunched = true;
 }
 
 void CLogicBaseNaviLight::wakeupNavi()
 {
     if (m_bLaunched) {
-        CAbstSvcBaseNaviLight::getService()->wakeupNavi(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseNaviLight, wakeupNavi(0));
     }
 }
 
 void CLogicBaseNaviLight::setDestionation(const String& destination)
 {
     if (m_bLaunched) {
-        CAbstSvcBaseNaviLight::getService()->setDestionation(destination, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseNaviLight, setDestionation(destination, 0));
     }
 }
 
@@ -77,14 +77,14 @@ void CLogicBaseNaviLight::setNaviWindow(int x, int y, unsigned int width, unsign
 {
     if (m_bLaunched) {
         CData_NaviWindow window(x, y, width, height);
-        CAbstSvcBaseNaviLight::getService()->setNaviWindow(&window, 0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseNaviLight, setNaviWindow(&window, 0));
     }
 }
 
 void CLogicBaseNaviLight::requestNaviStopRender()
 {
     if (m_bLaunched) {
-        CAbstSvcBaseNaviLight::getService()->requestNaviStopRender(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseNaviLight, requestNaviStopRender(0));
     }
 }
 

@@ -30,15 +30,15 @@ bool CLogicBaseSystem::initialize()
     }
     m_objSystemController.initialize();
     m_objDisplayController.initialize();
-    if (CAbstSvcBaseSystem::getService()->isAvailable()) {
-        CAbstSvcBaseSystem::getService()->loadAllSetting(0);
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseSystem, isAvailable())) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseSystem, loadAllSetting(0));
     }
     return true;
 }
 
 void CLogicBaseSystem::unInitialize()
 {
-    CAbstSvcBaseSystem::getInstance()->removeEventListener(static_cast<IEventListener*>(this));
+    Pattern::removeListener(CAbstSvcBaseSystem::getInstance(), static_cast<IEventListener*>(this));
     m_objSystemController.unInitialize();
     m_objDisplayController.unInitialize();
     CBaseLogic::unInitialize();
@@ -52,7 +52,7 @@ void CLogicBaseSystem::outputLogicLogData(CSXMLElement*) {}
 void CLogicBaseSystem::onSigServiceAvailable(CData_Sig_serviceAvailable* record)
 {
     if (record != NULL && record->m_bAvailable) {
-        CAbstSvcBaseSystem::getService()->loadAllSetting(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseSystem, loadAllSetting(0));
     }
 }
 

@@ -33,15 +33,15 @@ bool CLogicBaseVehicle::initialize()
     m_objAirConditionController.initialize();
     m_objPHEVController.initialize();
     m_objVehicleController.initialize();
-    if (CAbstSvcBaseVehicle::getService()->isAvailable()) {
-        CAbstSvcBaseVehicle::getService()->loadAllSetting(0);
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseVehicle, isAvailable())) {
+        TAVREL_CALL_SERVICE(CAbstSvcBaseVehicle, loadAllSetting(0));
     }
     return true;
 }
 
 void CLogicBaseVehicle::unInitialize()
 {
-    CAbstSvcBaseVehicle::getInstance()->removeEventListener(static_cast<IEventListener*>(this));
+    Pattern::removeListener(CAbstSvcBaseVehicle::getInstance(), static_cast<IEventListener*>(this));
     m_objAirConditionController.unInitialize();
     m_objPHEVController.unInitialize();
     m_objVehicleController.unInitialize();
@@ -56,7 +56,7 @@ void CLogicBaseVehicle::outputLogicLogData(CSXMLElement*) {}
 void CLogicBaseVehicle::onSigServiceAvailable(CData_Sig_serviceAvailable* record)
 {
     if (record != NULL && record->m_bAvailable) {
-        CAbstSvcBaseVehicle::getService()->loadAllSetting(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseVehicle, loadAllSetting(0));
     }
 }
 

@@ -27,22 +27,22 @@ void CLogicBaseVR::doVRCommand() {}
 
 unsigned int CLogicBaseVR::startVR()
 {
-    return CAbstSvcBaseVR::getService()->startVR(0);
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseVR, startVR(0));
 }
 
 unsigned int CLogicBaseVR::stopVR()
 {
-    return CAbstSvcBaseVR::getService()->stopVR(0);
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseVR, stopVR(0));
 }
 
 unsigned int CLogicBaseVR::replyVRCommandResult(const String& result)
 {
-    return CAbstSvcBaseVR::getService()->replyVRCommandResult(m_strCommand, result, 0);
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseVR, replyVRCommandResult(m_strCommand, result, 0));
 }
 
 unsigned int CLogicBaseVR::executeUserCommand(const String& command, const MapStringString& params)
 {
-    return CAbstSvcBaseVR::getService()->executeUserCommand(command, params, 0);
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseVR, executeUserCommand(command, params, 0));
 }
 
 const String& CLogicBaseVR::getParamString(const String& name) const

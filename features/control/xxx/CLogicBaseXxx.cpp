@@ -24,13 +24,13 @@ void CLogicBaseXxx::outputLogicLogData(CSXMLElement*) {}
 
 unsigned int CLogicBaseXxx::funcA(int a, int b)
 {
-    m_uiFuncARequestID = CAbstSvcBaseXxx::getService()->funcA(a, b, 0);
+    m_uiFuncARequestID = TAVREL_CALL_SERVICE(CAbstSvcBaseXxx, funcA(a, b, 0));
     return m_uiFuncARequestID;
 }
 
 unsigned int CLogicBaseXxx::funcB(const CData_Xxx_ParamName& param)
 {
-    return CAbstSvcBaseXxx::getService()->funcB(param, 0);
+    return TAVREL_CALL_SERVICE(CAbstSvcBaseXxx, funcB(param, 0));
 }
 
 // Only the answer of the latest funcA counts.

@@ -19,9 +19,66 @@ const wchar_t* const LAST_STATION = L"LastStation";
 const wchar_t* const FAVORITE_SET = L"FavoriteStationSet";
 const wchar_t* const PRESET_SET = L"PresetStationSet";
 
-ISvcBaseAMFM* service()
+// The favourite and the preset banks are kept alike: these serve both.
+
+// A new bank at the end of banks; NULL when there is no memory for it.
+CAMFMStationStore* appendStore(Array<CAMFMStationStore>& banks)
 {
-    return CAbstSvcBaseAMFM::getService();
+    CAMFMStationStore* store = new CAMFMStationStore();
+    if (store == NULL) {
+        CLog::error2(TAG, L"CLogicBaseAMFM: out of memory for a station bank");
+        return NULL;
+    }
+    if (!banks.addItem(store)) {
+        delete store;
+        return NULL;
+    }
+    return store;
+}
+
+// count empty banks, unless there are banks already.
+void initStores(Array<CAMFMStationStore>& banks, unsigned int count)
+{
+    if (banks.getCount() != 0) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        if (appendStore(banks) == NULL) {
+            return;
+        }
+    }
+}
+
+// One bank for each child of amfm with that name; returns the number of those children.
+unsigned int loadStores(CSXMLElement* amfm, const wchar_t* name, Array<CAMFMStationStore>& banks)
+{
+    Array2<CSXMLElement*> sets;
+    amfm->getChildren(name, sets);
+    for (unsigned int i = 0; i < sets.getCount(); ++i) {
+        CAMFMStationStore* store = appendStore(banks);
+        if (store == NULL) {
+            break;
+        }
+        store->loadStationStore(sets.getItem(i));
+    }
+    return sets.getCount();
+}
+
+void saveStores(CSXMLElement* amfm, const wchar_t* name, const Array<CAMFMStationStore>& banks)
+{
+    for (unsigned int i = 0; i < banks.getCount(); ++i) {
+        banks[i]->saveStationStore(amfm->addChild(name));
+    }
+}
+
+void stopBrowses(const Array<CAMFMStationStore>& banks, CAMFMStationStore* keep)
+{
+    for (unsigned int i = 0; i < banks.getCount(); ++i) {
+        CAMFMStationStore* store = banks[i];
+        if (store != NULL && store != keep) {
+            store->stopBrowseStation();
+        }
+    }
 }
 
 } // namespace
@@ -79,7 +136,7 @@ void CLogicBaseAMFM::start()
     if (m_uiState != STATE_STOPPED) {
         return;
     }
-    service()->start(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, start(0));
     m_uiState = STATE_PLAYING;
 }
 
@@ -89,7 +146,7 @@ void CLogicBaseAMFM::stop()
         return;
     }
     prepareForNextProcess();
-    service()->stop(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stop(0));
     m_uiState = STATE_STOPPED;
 }
 
@@ -99,7 +156,7 @@ void CLogicBaseAMFM::pause()
         return;
     }
     prepareForNextProcess();
-    service()->pause(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, pause(0));
     m_uiState = STATE_PAUSED;
     dispatchEvent(EVENT_PAUSE_CHANGED, NULL);
 }
@@ -110,7 +167,7 @@ void CLogicBaseAMFM::resume()
         return;
     }
     prepareForNextProcess();
-    service()->resume(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, resume(0));
     m_uiState = STATE_PLAYING;
     dispatchEvent(EVENT_PAUSE_CHANGED, NULL);
 }
@@ -120,7 +177,7 @@ void CLogicBaseAMFM::switchBand(EAMFMBandType band)
     if (!m_objCurrentStation.isEmpty() && m_objCurrentStation.m_eBand == band) {
         return;
     }
-    service()->switchBand(band, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, switchBand(band, 0));
 }
 
 void CLogicBaseAMFM::playStation(EAMFMBandType band, unsigned int frequency)
@@ -128,7 +185,7 @@ void CLogicBaseAMFM::playStation(EAMFMBandType band, unsigned int frequency)
     if (static_cast<unsigned int>(band) > AMFM_BAND_MAX || frequency == 0) {
         return;
     }
-    service()->playStation(band, frequency, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, playStation(band, frequency, 0));
 }
 
 // A stored station the current band plan refuses is skipped.
@@ -141,18 +198,24 @@ void CLogicBaseAMFM::playStation(CDataAMFMStation* station)
 
 void CLogicBaseAMFM::sendPlayStation(EAMFMBandType band, unsigned int frequency)
 {
-    service()->playStation(band, frequency, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, playStation(band, frequency, 0));
 }
 
 // Without band information min, max and step are 0 and every target would be 0: nothing is sent.
 // The step product is taken in 64 bits so that a large count cannot wrap below max.
-void CLogicBaseAMFM::tuneUp(unsigned int steps)
+CDataAMFMConfig::tagBandInfo* CLogicBaseAMFM::tuningBand()
 {
     if (m_objCurrentStation.isEmpty()) {
-        return;
+        return NULL;
     }
     CDataAMFMConfig::tagBandInfo* info = m_objConfig.fingBandInfo(m_objCurrentStation.m_eBand, m_uiCurrentRegion);
-    if (info == NULL || info->m_uiStep == 0) {
+    return info != NULL && info->m_uiStep != 0 ? info : NULL;
+}
+
+void CLogicBaseAMFM::tuneUp(unsigned int steps)
+{
+    CDataAMFMConfig::tagBandInfo* info = tuningBand();
+    if (info == NULL) {
         return;
     }
     unsigned int frequency = m_objCurrentStation.m_uiFrequency;
@@ -170,11 +233,8 @@ void CLogicBaseAMFM::tuneUp(unsigned int steps)
 
 void CLogicBaseAMFM::tuneDown(unsigned int steps)
 {
-    if (m_objCurrentStation.isEmpty()) {
-        return;
-    }
-    CDataAMFMConfig::tagBandInfo* info = m_objConfig.fingBandInfo(m_objCurrentStation.m_eBand, m_uiCurrentRegion);
-    if (info == NULL || info->m_uiStep == 0) {
+    CDataAMFMConfig::tagBandInfo* info = tuningBand();
+    if (info == NULL) {
         return;
     }
     unsigned int frequency = m_objCurrentStation.m_uiFrequency;
@@ -193,15 +253,28 @@ void CLogicBaseAMFM::tuneDown(unsigned int steps)
 // ---------------------------------------------------------------------------------------------
 // Searches.
 
+void CLogicBaseAMFM::startSearch(unsigned int state)
+{
+    prepareForNextProcess();
+    m_objStationBeforeSearch.copyFrom(m_objCurrentStation);
+    m_uiState = state;
+}
+
+// A search that started without a station has nothing to go back to: frequency 0 is not sent.
+void CLogicBaseAMFM::playStationBeforeSearch()
+{
+    if (m_objStationBeforeSearch.m_uiFrequency != 0) {
+        sendPlayStation(m_objStationBeforeSearch.m_eBand, m_objStationBeforeSearch.m_uiFrequency);
+    }
+}
+
 void CLogicBaseAMFM::seekUp()
 {
     if (m_uiState == STATE_SEEKING_UP) {
         return;
     }
-    prepareForNextProcess();
-    m_objStationBeforeSearch.copyFrom(m_objCurrentStation);
-    m_uiState = STATE_SEEKING_UP;
-    service()->seekUp(0);
+    startSearch(STATE_SEEKING_UP);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, seekUp(0));
     dispatchEvent(EVENT_SEEK_STARTED, NULL);
 }
 
@@ -210,10 +283,8 @@ void CLogicBaseAMFM::seekDown()
     if (m_uiState == STATE_SEEKING_DOWN) {
         return;
     }
-    prepareForNextProcess();
-    m_objStationBeforeSearch.copyFrom(m_objCurrentStation);
-    m_uiState = STATE_SEEKING_DOWN;
-    service()->seekDown(0);
+    startSearch(STATE_SEEKING_DOWN);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, seekDown(0));
     dispatchEvent(EVENT_SEEK_STARTED, NULL);
 }
 
@@ -222,10 +293,8 @@ void CLogicBaseAMFM::startAutoScan(unsigned int seconds, EAMFMStationAutoScanTyp
     if (m_uiState == STATE_AUTO_SCAN) {
         return;
     }
-    prepareForNextProcess();
-    m_objStationBeforeSearch.copyFrom(m_objCurrentStation);
-    m_uiState = STATE_AUTO_SCAN;
-    service()->startAutoScan(seconds, type, 0);
+    startSearch(STATE_AUTO_SCAN);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, startAutoScan(seconds, type, 0));
     dispatchEvent(EVENT_AUTO_SCAN_STARTED, NULL);
 }
 
@@ -236,17 +305,16 @@ void CLogicBaseAMFM::startSyncPreset(unsigned int value)
     }
     prepareForNextProcess();
     m_uiState = STATE_SYNC_PRESET;
-    service()->startSyncPreset(value, 0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, startSyncPreset(value, 0));
     dispatchEvent(EVENT_SYNC_PRESET_STARTED, NULL);
 }
 
-// A search that started without a station has nothing to go back to: frequency 0 is not sent.
 void CLogicBaseAMFM::stopSeek(bool restore)
 {
     m_uiState = STATE_PLAYING;
-    service()->stopSeek(0);
-    if (restore && m_objStationBeforeSearch.m_uiFrequency != 0) {
-        sendPlayStation(m_objStationBeforeSearch.m_eBand, m_objStationBeforeSearch.m_uiFrequency);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopSeek(0));
+    if (restore) {
+        playStationBeforeSearch();
     }
     dispatchEvent(EVENT_SEEK_ENDED, NULL);
 }
@@ -254,9 +322,9 @@ void CLogicBaseAMFM::stopSeek(bool restore)
 void CLogicBaseAMFM::stopAutoScan(bool restore)
 {
     m_uiState = STATE_PLAYING;
-    service()->stopAutoScan(0);
-    if (restore && m_objStationBeforeSearch.m_uiFrequency != 0) {
-        sendPlayStation(m_objStationBeforeSearch.m_eBand, m_objStationBeforeSearch.m_uiFrequency);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopAutoScan(0));
+    if (restore) {
+        playStationBeforeSearch();
     }
     dispatchEvent(EVENT_AUTO_SCAN_ENDED, NULL);
 }
@@ -264,24 +332,14 @@ void CLogicBaseAMFM::stopAutoScan(bool restore)
 void CLogicBaseAMFM::stopSyncPreset()
 {
     m_uiState = STATE_PLAYING;
-    service()->stopSyncPreset(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopSyncPreset(0));
     dispatchEvent(EVENT_SYNC_PRESET_ENDED, NULL);
 }
 
 void CLogicBaseAMFM::stopOtherBrowses(CAMFMStationStore* keep)
 {
-    for (unsigned int i = 0; i < m_aryFavoriteStore.getCount(); ++i) {
-        CAMFMStationStore* store = m_aryFavoriteStore[i];
-        if (store != NULL && store != keep) {
-            store->stopBrowseStation();
-        }
-    }
-    for (unsigned int i = 0; i < m_aryPresetStore.getCount(); ++i) {
-        CAMFMStationStore* store = m_aryPresetStore[i];
-        if (store != NULL && store != keep) {
-            store->stopBrowseStation();
-        }
-    }
+    stopBrowses(m_aryFavoriteStore, keep);
+    stopBrowses(m_aryPresetStore, keep);
 }
 
 void CLogicBaseAMFM::prepareForNextProcess()
@@ -289,15 +347,15 @@ void CLogicBaseAMFM::prepareForNextProcess()
     switch (m_uiState) {
     case STATE_SEEKING_UP:
     case STATE_SEEKING_DOWN:
-        service()->stopSeek(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopSeek(0));
         dispatchEvent(EVENT_SEEK_ENDED, NULL);
         break;
     case STATE_AUTO_SCAN:
-        service()->stopAutoScan(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopAutoScan(0));
         dispatchEvent(EVENT_AUTO_SCAN_ENDED, NULL);
         break;
     case STATE_SYNC_PRESET:
-        service()->stopSyncPreset(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAMFM, stopSyncPreset(0));
         dispatchEvent(EVENT_SYNC_PRESET_ENDED, NULL);
         break;
     case STATE_BROWSE_PRESET:
@@ -319,41 +377,14 @@ void CLogicBaseAMFM::prepareForNextProcess()
 // ---------------------------------------------------------------------------------------------
 // Banks.
 
-CAMFMStationStore* CLogicBaseAMFM::newStore()
-{
-    CAMFMStationStore* store = new CAMFMStationStore();
-    if (store == NULL) {
-        CLog::error2(TAG, L"CLogicBaseAMFM: out of memory for a station bank");
-    }
-    return store;
-}
-
 void CLogicBaseAMFM::initFavoriteStoreByCount(unsigned int count)
 {
-    if (m_aryFavoriteStore.getCount() != 0) {
-        return;
-    }
-    for (unsigned int i = 0; i < count; ++i) {
-        CAMFMStationStore* store = newStore();
-        if (store == NULL || !m_aryFavoriteStore.addItem(store)) {
-            delete store;
-            return;
-        }
-    }
+    initStores(m_aryFavoriteStore, count);
 }
 
 void CLogicBaseAMFM::initPresetStoreByCount(unsigned int count)
 {
-    if (m_aryPresetStore.getCount() != 0) {
-        return;
-    }
-    for (unsigned int i = 0; i < count; ++i) {
-        CAMFMStationStore* store = newStore();
-        if (store == NULL || !m_aryPresetStore.addItem(store)) {
-            delete store;
-            return;
-        }
-    }
+    initStores(m_aryPresetStore, count);
 }
 
 void CLogicBaseAMFM::setActiveFavoriteStoreByIndex(unsigned int index)
@@ -432,9 +463,8 @@ void CLogicBaseAMFM::resetDefaultPresetStore()
         if (preset == NULL) {
             break;
         }
-        CAMFMStationStore* store = newStore();
-        if (store == NULL || !m_aryPresetStore.addItem(store)) {
-            delete store;
+        CAMFMStationStore* store = appendStore(m_aryPresetStore);
+        if (store == NULL) {
             return;
         }
         if (preset->m_aryFrequency.getCount() > slots) {
@@ -600,12 +630,8 @@ void CLogicBaseAMFM::saveLogicData(CSXMLElement* element)
     last->setAttributeUInt(L"Frequency", m_objCurrentStation.m_uiFrequency);
     last->setAttributeBool(L"IsStereo", m_objCurrentStation.m_bStereo);
     last->setAttributeString(L"Name", m_objCurrentStation.m_strName);
-    for (unsigned int i = 0; i < m_aryFavoriteStore.getCount(); ++i) {
-        m_aryFavoriteStore[i]->saveStationStore(amfm->addChild(FAVORITE_SET));
-    }
-    for (unsigned int i = 0; i < m_aryPresetStore.getCount(); ++i) {
-        m_aryPresetStore[i]->saveStationStore(amfm->addChild(PRESET_SET));
-    }
+    saveStores(amfm, FAVORITE_SET, m_aryFavoriteStore);
+    saveStores(amfm, PRESET_SET, m_aryPresetStore);
 }
 
 void CLogicBaseAMFM::loadLogicData(CSXMLElement* element)
@@ -623,27 +649,9 @@ void CLogicBaseAMFM::loadLogicData(CSXMLElement* element)
         m_objCurrentStation.m_bStereo = last->getAttributeBool(L"IsStereo");
         m_objCurrentStation.m_strName = last->getAttributeString(L"Name");
     }
-    Array2<CSXMLElement*> sets;
-    amfm->getChildren(FAVORITE_SET, sets);
-    for (unsigned int i = 0; i < sets.getCount(); ++i) {
-        CAMFMStationStore* store = newStore();
-        if (store == NULL || !m_aryFavoriteStore.addItem(store)) {
-            delete store;
-            break;
-        }
-        store->loadStationStore(sets.getItem(i));
-    }
+    loadStores(amfm, FAVORITE_SET, m_aryFavoriteStore);
     m_uiActiveFavoriteStore = 0;
-    amfm->getChildren(PRESET_SET, sets);
-    for (unsigned int i = 0; i < sets.getCount(); ++i) {
-        CAMFMStationStore* store = newStore();
-        if (store == NULL || !m_aryPresetStore.addItem(store)) {
-            delete store;
-            break;
-        }
-        store->loadStationStore(sets.getItem(i));
-    }
-    if (sets.getCount() == 0) {
+    if (loadStores(amfm, PRESET_SET, m_aryPresetStore) == 0) {
         resetDefaultPresetStore();
     }
     m_uiActivePresetStore = 0;

@@ -139,7 +139,12 @@ protected:
     // The areas of the current region and area; false when there are none.
     bool findCurrentAreas(Array2<unsigned int>& areas);
     void sendPlayStation(EAMFMBandType band, unsigned int frequency);
-    CAMFMStationStore* newStore();
+    // The current station's band record when tuning by steps can use it: NULL without a current
+    // station, without a record or with step 0.
+    CDataAMFMConfig::tagBandInfo* tuningBand();
+    // Ends the running activity, keeps the current station to go back to and takes the state.
+    void startSearch(unsigned int state);
+    void playStationBeforeSearch();
 
     unsigned int m_uiState;
     unsigned int m_uiCurrentRegion;

@@ -28,28 +28,28 @@ void CLogicBaseDAB::outputLogicLogData(CSXMLElement*) {}
 void CLogicBaseDAB::start()
 {
     if (m_uiPlayStatus == PLAY_STOPPED) {
-        CAbstSvcBaseDAB::getService()->start(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseDAB, start(0));
     }
 }
 
 void CLogicBaseDAB::stop()
 {
     if (m_uiPlayStatus != PLAY_STOPPED) {
-        CAbstSvcBaseDAB::getService()->stop(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseDAB, stop(0));
     }
 }
 
 void CLogicBaseDAB::pause()
 {
     if (m_uiPlayStatus == PLAY_PLAYING) {
-        CAbstSvcBaseDAB::getService()->pause(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseDAB, pause(0));
     }
 }
 
 void CLogicBaseDAB::resume()
 {
     if (m_uiPlayStatus == PLAY_PAUSED) {
-        CAbstSvcBaseDAB::getService()->resume(0);
+        TAVREL_CALL_SERVICE(CAbstSvcBaseDAB, resume(0));
     }
 }
 
@@ -59,7 +59,7 @@ void CLogicBaseDAB::seekUp()
         return;
     }
     m_uiSeekStatus = SEEK_UP;
-    CAbstSvcBaseDAB::getService()->seekUp(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseDAB, seekUp(0));
     dispatchEvent(EVENT_SEEK_STATUS_CHANGED, NULL);
 }
 
@@ -69,7 +69,7 @@ void CLogicBaseDAB::seekDown()
         return;
     }
     m_uiSeekStatus = SEEK_DOWN;
-    CAbstSvcBaseDAB::getService()->seekDown(0);
+    TAVREL_CALL_SERVICE(CAbstSvcBaseDAB, seekDown(0));
     dispatchEvent(EVENT_SEEK_STATUS_CHANGED, NULL);
 }
 

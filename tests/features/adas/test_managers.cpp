@@ -335,6 +335,33 @@ TEST_F(ADASManagerTest, CameraManagersSendTheirViewsCalls)
     }
 }
 
+// Each view's enter and leave send that view's own method, and return its request id.
+TEST_F(ADASManagerTest, EachViewEntersAndLeavesWithItsOwnMethods)
+{
+    struct tagCase {
+        const char* method;
+        std::function<unsigned int(CLogicBaseADAS&)> call;
+    };
+    const tagCase cases[] = {
+        {"enterRVC", [](CLogicBaseADAS& l) { return l.m_objRVCManager.enter(); }},
+        {"leaveRVC", [](CLogicBaseADAS& l) { return l.m_objRVCManager.leave(); }},
+        {"enterAVM", [](CLogicBaseADAS& l) { return l.m_objAVMManager.enter(); }},
+        {"leaveAVM", [](CLogicBaseADAS& l) { return l.m_objAVMManager.leave(); }},
+        {"enterSVC", [](CLogicBaseADAS& l) { return l.m_objSVCManager.enter(); }},
+        {"leaveSVC", [](CLogicBaseADAS& l) { return l.m_objSVCManager.leave(); }},
+        {"enterMOD", [](CLogicBaseADAS& l) { return l.m_objMODManager.enter(); }},
+        {"leaveMOD", [](CLogicBaseADAS& l) { return l.m_objMODManager.leave(); }},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.method);
+        m_service.calls.clear();
+        unsigned int request = c.call(logic());
+        pump();
+        ASSERT_EQ(m_service.methods(), std::vector<std::string>{c.method});
+        EXPECT_EQ(m_service.calls[0].callerId, request);
+    }
+}
+
 TEST_F(ADASManagerTest, AStoppedLogicHearsNothing)
 {
     logic().unInitialize();

@@ -178,7 +178,7 @@ TEST_F(APPManagerTest, InstallsAndUninstallsFollowTheListAndTheTrees)
 }
 
 // An uninstalled configured application leaves exactly the other configured ones in front.
-TEST_F(APPManagerTest, UninstallingAConfiguredApplicationKeepsTheConfiguredCount)
+TEST_F(APPManagerTest, UninstallingAConfiguredApplicationLowersTheConfiguredCountAndAnotherKeepsIt)
 {
     configure(CONFIG);
     respondList({"S1", "S2"});

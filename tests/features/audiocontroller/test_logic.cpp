@@ -12,6 +12,7 @@
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
 #include "tests/features/audiocontroller/RecordingAudioService.h"
+#include "tests/features/vr/FeatureFixture.h"
 #include "tests/support/LeakCheck.h"
 
 namespace {
@@ -61,37 +62,24 @@ public:
 
 std::string str(unsigned int value) { return std::to_string(value); }
 
+// The events with "ID" in each written as the request id.
+std::vector<std::string> withRequestID(std::vector<std::string> events, unsigned int id)
+{
+    for (std::string& e : events) {
+        size_t at = e.find("ID");
+        if (at != std::string::npos) {
+            e.replace(at, 2, str(id));
+        }
+    }
+    return events;
+}
+
 // Proxy, client-side object, recording service and logic as the host wires them.
-class AudioLogicTest : public ::testing::Test {
+class AudioLogicTest
+    : public TavrelTest::FeatureFixture<CAbstSvcBaseAudioController, CClientSvcAudioController,
+                                        CLogicBaseAudioController, TavrelTest::RecordingAudioService, LogicEvents> {
 protected:
-    void SetUp() override
-    {
-        CTime::useManualClock(0);
-        CMessageQueue::getInstance()->clear();
-        m_pScope = new TavrelTest::MemoryScope();
-        m_pProxy = new CAbstSvcBaseAudioController();
-        m_pClient = new CClientSvcAudioController(m_pProxy);
-        m_pProxy->setService(m_pClient);
-        m_pProxy->addEventListener(m_pClient);
-        m_pProxy->registerImpService(&m_service);
-        m_pLogic = CLogicBaseAudioController::createObject();
-        ASSERT_NE(m_pLogic, nullptr);
-        ASSERT_TRUE(m_pLogic->initialize());
-        m_pLogic->addEventListener(&m_events);
-    }
-    void TearDown() override
-    {
-        m_pLogic->removeEventListener(&m_events);
-        m_pLogic->unInitialize();
-        delete m_pLogic;
-        m_pProxy->removeEventListener(m_pClient);
-        delete m_pClient;
-        delete m_pProxy;
-        CMessageQueue::getInstance()->clear();
-        delete m_pScope;
-        CTime::useSystemClock();
-    }
-    void pump() { CMessageQueue::getInstance()->runUntilIdle(); }
+    CLogicBaseAudioController* makeLogic() override { return CLogicBaseAudioController::createObject(); }
     void respond(unsigned int id, unsigned int requestId, Object* record)
     {
         m_pProxy->dispatchMethodResponse(id, requestId, record);
@@ -122,13 +110,6 @@ protected:
         m_service.calls.clear();
         m_events.clear();
     }
-
-    TavrelTest::MemoryScope* m_pScope = nullptr;
-    CAbstSvcBaseAudioController* m_pProxy = nullptr;
-    CClientSvcAudioController* m_pClient = nullptr;
-    CLogicBaseAudioController* m_pLogic = nullptr;
-    TavrelTest::RecordingAudioService m_service;
-    LogicEvents m_events;
 };
 
 TEST_F(AudioLogicTest, GuardsReturnZeroAndSendNothing)
@@ -203,15 +184,7 @@ TEST_F(AudioLogicTest, RequestAnswersArePairedByRequestId)
         pump();
         m_events.clear();
         respond(0, id + c.idOffset, new CData_Rsp_requestSource(c.source));
-        std::vector<std::string> expected;
-        for (std::string e : c.events) {
-            size_t at = e.find("ID");
-            if (at != std::string::npos) {
-                e.replace(at, 2, str(id));
-            }
-            expected.push_back(e);
-        }
-        EXPECT_EQ(m_events.events, expected);
+        EXPECT_EQ(m_events.events, withRequestID(c.events, id));
         EXPECT_EQ(m_pLogic->m_uiActiveSource, c.active);
     }
 }
@@ -250,15 +223,7 @@ TEST_F(AudioLogicTest, ReleaseAnswersArePairedByRequestId)
         EXPECT_EQ(m_pLogic->m_uiActiveSource, 5u); // not before the answer
         m_events.clear();
         respond(1, id + c.idOffset, new CData_Rsp_releaseSource(c.source));
-        std::vector<std::string> expected;
-        for (std::string e : c.events) {
-            size_t at = e.find("ID");
-            if (at != std::string::npos) {
-                e.replace(at, 2, str(id));
-            }
-            expected.push_back(e);
-        }
-        EXPECT_EQ(m_events.events, expected);
+        EXPECT_EQ(m_events.events, withRequestID(c.events, id));
         EXPECT_EQ(m_pLogic->m_uiActiveSource, c.active);
     }
     // The release's answer may come in the request's layout.

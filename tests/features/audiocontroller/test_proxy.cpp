@@ -12,36 +12,15 @@
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
 #include "tests/features/audiocontroller/RecordingAudioService.h"
+#include "tests/features/vr/FeatureFixture.h"
 #include "tests/support/LeakCheck.h"
 
 namespace {
 
 using namespace Tavrel;
 
-// The proxy with the method id of every dispatched call written down.
-class CProbeProxy : public CAbstSvcBaseAudioController {
-public:
-    virtual bool onDispatchServiceMethod(unsigned int methodId, unsigned int callerId, Object* record) override
-    {
-        ids.push_back(methodId);
-        return CAbstSvcBaseAudioController::onDispatchServiceMethod(methodId, callerId, record);
-    }
-    std::vector<unsigned int> ids;
-};
-
-class AudioProxyTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CTime::useManualClock(0);
-        CMessageQueue::getInstance()->clear();
-    }
-    void TearDown() override
-    {
-        CMessageQueue::getInstance()->clear();
-        CTime::useSystemClock();
-    }
-};
+using CProbeProxy = TavrelTest::ProbeProxy<CAbstSvcBaseAudioController>;
+using AudioProxyTest = TavrelTest::ProxyFixture;
 
 TEST_F(AudioProxyTest, EveryMethodTravelsUnderItsIdWithItsRecord)
 {

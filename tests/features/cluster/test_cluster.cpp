@@ -32,14 +32,6 @@ protected:
         m_service.calls.clear();
         return out;
     }
-    // Delivers a signal and gives the logic events it raised.
-    std::vector<unsigned int> deliver(unsigned int id, Object* record)
-    {
-        m_events.clear();
-        signal(id, record);
-        pump();
-        return m_events.ids;
-    }
     void available(bool on) { deliver(EVENT_ID_SERVICE_AVAILABLE, new CData_Sig_serviceAvailable(on)); }
 
     static CData_Sig_Cluster_warning* warning(unsigned int id, bool on, unsigned int priority)
@@ -621,6 +613,80 @@ TEST_F(ClusterTest, ManagersMadeByCreateObjectAreAllocatedUnderTheirNames)
         delete manager;
         EXPECT_EQ(Memory::getLiveCount(c.name), before);
     }
+}
+
+// A manager made by createObject outside a logic may have no proxy and so no service object
+// to call: each operation sends nothing and says which call it could not make.
+TEST(ClusterManagerAlone, OperationsWithoutAServiceObjectSendNothingAndSaySo)
+{
+    ASSERT_EQ(CAbstSvcBaseCluster::getInstance(), nullptr);
+    CDriveInfoManager* drive = CDriveInfoManager::createObject();
+    CTelltalesManager* telltales = CTelltalesManager::createObject();
+    CWarningsManager* warnings = CWarningsManager::createObject();
+    CClusterSettingManager* settings = CClusterSettingManager::createObject();
+    struct tagCase {
+        const char* name;
+        std::function<void()> call;
+        const wchar_t* logged;
+    };
+    const tagCase cases[] = {
+        {"reset from factory", [&] { settings->resetFromFactory(); },
+         L"CClusterSettingManager::resetFromFactory: no service object, resetFromFactory(0) not sent"},
+        {"temperature", [&] { drive->resetTemperatureInfo(); },
+         L"CDriveInfoManager::resetTemperatureInfo: no service object, resetTemperatureInfo(0) not sent"},
+        {"compass", [&] { drive->resetCompassHeadingInfo(); },
+         L"CDriveInfoManager::resetCompassHeadingInfo: no service object, resetCompassHeadingInfo(0) not sent"},
+        {"tires", [&] { drive->resetTireInfo(); },
+         L"CDriveInfoManager::resetTireInfo: no service object, resetTireInfo(0) not sent"},
+        {"doors", [&] { drive->resetDoorInfo(); },
+         L"CDriveInfoManager::resetDoorInfo: no service object, resetDoorInfo(0) not sent"},
+        {"fuel", [&] { drive->resetFuelInfo(); },
+         L"CDriveInfoManager::resetFuelInfo: no service object, resetFuelInfo(0) not sent"},
+        {"speed", [&] { drive->resetSpeedInfo(); },
+         L"CDriveInfoManager::resetSpeedInfo: no service object, resetSpeedInfo(0) not sent"},
+        {"trip", [&] { drive->resetTripInfo(); },
+         L"CDriveInfoManager::resetTripInfo: no service object, resetTripInfo(0) not sent"},
+        {"maintenance", [&] { drive->resetMaintenanceInfo(); },
+         L"CDriveInfoManager::resetMaintenanceInfo: no service object, resetMaintenanceInfo(0) not sent"},
+        {"telltale shown", [&] { telltales->notifyTelltaleShownSuccess(3); },
+         L"CTelltalesManager::notifyTelltaleShownSuccess: no service object, notifyTelltaleShownSuccess(id, 0) not "
+         L"sent"},
+        {"telltale not shown", [&] { telltales->notifyTelltaleShownFailure(3); },
+         L"CTelltalesManager::notifyTelltaleShownFailure: no service object, notifyTelltaleShownFailure(id, 0) not "
+         L"sent"},
+        {"warning shown", [&] { warnings->notifyWarningShownSuccess(4); },
+         L"CWarningsManager::notifyWarningShownSuccess: no service object, notifyWarningShownSuccess(id, 0) not sent"},
+        {"warning not shown", [&] { warnings->notifyWarningShownFailure(4); },
+         L"CWarningsManager::notifyWarningShownFailure: no service object, notifyWarningShownFailure(id, 0) not sent"},
+        {"warning cancelled", [&] { warnings->cancelWarning(4); },
+         L"CWarningsManager::cancelWarning: no service object, cancelWarning(id, 0) not sent"},
+        {"a setting read", [&] { settings->getSettingString(L"cluLanguage", true); },
+         L"CServiceSettingController<Proxy>::_getSetting: no service object, getSetting(key, 0) not sent"},
+        {"a setting written", [&] { settings->setSetting(L"cluLanguage", String(L"en"), true); },
+         L"CServiceSettingController<Proxy>::_setSetting: no service object, setSetting(key, value, 0) not sent"},
+    };
+    drive->initialize();
+    telltales->initialize();
+    warnings->initialize();
+    settings->initialize();
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLog::startCapture();
+        c.call();
+        std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, CLog::LEVEL_ERROR);
+        EXPECT_EQ(lines[0].tag, L"Tavrel");
+        EXPECT_EQ(lines[0].text, c.logged);
+    }
+    settings->unInitialize();
+    warnings->unInitialize();
+    telltales->unInitialize();
+    drive->unInitialize();
+    delete settings;
+    delete warnings;
+    delete telltales;
+    delete drive;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "features/control/diagnostic/CLogicBaseDiagnostic.h"
 #include "host/ClientService.h"
+#include "tests/features/vr/CommandHook.h"
 #include "tests/features/vr/FeatureFixture.h"
 
 namespace Tavrel {
@@ -35,28 +36,12 @@ public:
     std::vector<tagCall> calls;
 };
 
-class CHookedDiagnostic : public CLogicBaseDiagnostic {
+class CHookedDiagnostic : public CLogicBaseDiagnostic, public TavrelTest::CommandHookLog {
 public:
-    void doDiagCommand() override
-    {
-        seen.push_back(getCommand().toUTF8() + "/" + getParamString(L"Param").toUTF8() + "/" +
-                       getParamString(L"Old").toUTF8());
-        eventsBefore.push_back(eventsSoFar != NULL ? eventsSoFar->size() : 0);
-    }
-    std::vector<std::string> seen;
-    std::vector<size_t> eventsBefore;
-    const std::vector<unsigned int>* eventsSoFar = NULL;
+    void doDiagCommand() override { note(*this); }
 };
 
-CData_Sig_diagCommand* command(const wchar_t* name, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> params)
-{
-    CData_Sig_diagCommand* record = new CData_Sig_diagCommand();
-    record->m_strCommand = name;
-    for (const auto& param : params) {
-        record->m_mapParam.setValueByKey(param.first, param.second);
-    }
-    return record;
-}
+using TavrelTest::command;
 
 class DiagnosticTest : public TavrelTest::FeatureFixture<CAbstSvcBaseDiagnostic, CClientSvcDiagnostic,
                                                          CHookedDiagnostic, CRecordingDiagnostic> {

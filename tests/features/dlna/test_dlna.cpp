@@ -13,31 +13,14 @@
 namespace Tavrel {
 TAVREL_CLIENT_SERVICE(DLNA)
 
-class CRecordingDLNA : public ISvcBaseDLNA {
-public:
-    using ISvcBaseDLNA::connect;
-    void connect() override {}
-    void disconnect() override {}
-    bool isAvailable() override { return true; }
-    TAVREL_METHODS_DLNA(TAVREL_TEST_RECORD_, DLNA)
-    ::TavrelTest::CallLog log;
-};
+TAVREL_TEST_RECORDING_SERVICE(DLNA)
 } // namespace Tavrel
 
 namespace {
 
 using namespace Tavrel;
 
-class DLNATest : public TavrelTest::FeatureFixture<CAbstSvcBaseDLNA, CClientSvcDLNA, CLogicBaseDLNA, CRecordingDLNA> {
-protected:
-    std::vector<unsigned int> events()
-    {
-        pump();
-        std::vector<unsigned int> out = m_events.ids;
-        m_events.clear();
-        return out;
-    }
-};
+using DLNATest = TavrelTest::RecordingFixture<CAbstSvcBaseDLNA, CClientSvcDLNA, CLogicBaseDLNA, CRecordingDLNA>;
 
 TEST_F(DLNATest, PlayerStatusesAndTheEnableStatusRaiseOnlyOnAChange)
 {

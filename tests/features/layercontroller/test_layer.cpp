@@ -18,6 +18,7 @@
 #include "platform/framework/service/CMessageQueue.h"
 #include "platform/framework/thread/CTime.h"
 #include "host/ClientService.h"
+#include "tests/features/vr/FeatureFixture.h"
 #include "tests/support/LeakCheck.h"
 
 namespace Tavrel {
@@ -72,30 +73,8 @@ private:
     }
 };
 
-// The proxy with the method id of every dispatched call written down.
-class CProbeProxy : public CAbstSvcBaseLayerController {
-public:
-    bool onDispatchServiceMethod(unsigned int methodId, unsigned int callerId, Object* record) override
-    {
-        ids.push_back(methodId);
-        return CAbstSvcBaseLayerController::onDispatchServiceMethod(methodId, callerId, record);
-    }
-    std::vector<unsigned int> ids;
-};
-
-class LayerProxyTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CTime::useManualClock(0);
-        CMessageQueue::getInstance()->clear();
-    }
-    void TearDown() override
-    {
-        CMessageQueue::getInstance()->clear();
-        CTime::useSystemClock();
-    }
-};
+using CProbeProxy = TavrelTest::ProbeProxy<CAbstSvcBaseLayerController>;
+using LayerProxyTest = TavrelTest::ProxyFixture;
 
 TEST_F(LayerProxyTest, EveryMethodTravelsUnderItsIdWithItsRecord)
 {
@@ -181,47 +160,31 @@ struct LayerEvents : IEventListener {
     std::function<void(unsigned int)> onEvent;
 };
 
-class LayerLogicTest : public ::testing::Test {
+class LayerLogicTest
+    : public TavrelTest::FeatureFixture<CAbstSvcBaseLayerController, CClientSvcLayerController,
+                                        CLogicBaseLayerController, RecordingLayerService, LayerEvents> {
 protected:
+    // The tests change the screen size: it is put back afterwards.
     void SetUp() override
     {
-        CTime::useManualClock(0);
-        CMessageQueue::getInstance()->clear();
         m_iWidth = ENV::getScreenWidth(0);
         m_iHeight = ENV::getScreenHeight(0);
-        m_pScope = new TavrelTest::MemoryScope();
-        m_pProxy = new CAbstSvcBaseLayerController();
-        m_pClient = new CClientSvcLayerController(m_pProxy);
-        m_pProxy->setService(m_pClient);
-        m_pProxy->addEventListener(m_pClient);
-        m_pProxy->registerImpService(&m_service);
-        m_pLogic = CLogicBaseLayerController::createObject();
-        ASSERT_NE(m_pLogic, nullptr);
-        load(LAYERS);
-        ASSERT_TRUE(m_pLogic->initialize());
-        m_pLogic->addEventListener(&m_events);
+        FeatureFixture::SetUp();
     }
     void TearDown() override
     {
-        m_pLogic->removeEventListener(&m_events);
-        m_pLogic->unInitialize();
-        delete m_pLogic;
-        m_pProxy->removeEventListener(m_pClient);
-        delete m_pClient;
-        delete m_pProxy;
-        CMessageQueue::getInstance()->clear();
-        delete m_pScope;
+        FeatureFixture::TearDown();
         ENV::setScreenWidth(0, m_iWidth);
         ENV::setScreenHeight(0, m_iHeight);
-        CTime::useSystemClock();
     }
+    CLogicBaseLayerController* makeLogic() override { return CLogicBaseLayerController::createObject(); }
+    void configure() override { load(LAYERS); }
     void load(const wchar_t* text)
     {
         CINIParser parser;
         ASSERT_TRUE(parser.parseFromText(String(text)));
         m_pLogic->loadLogicConfig(&parser);
     }
-    void pump() { CMessageQueue::getInstance()->runUntilIdle(); }
     // The calls the logic sent since the last look.
     std::vector<std::string> sent()
     {
@@ -245,12 +208,6 @@ protected:
 
     int m_iWidth = 0;
     int m_iHeight = 0;
-    TavrelTest::MemoryScope* m_pScope = nullptr;
-    CAbstSvcBaseLayerController* m_pProxy = nullptr;
-    CClientSvcLayerController* m_pClient = nullptr;
-    CLogicBaseLayerController* m_pLogic = nullptr;
-    RecordingLayerService m_service;
-    LayerEvents m_events;
 };
 
 TEST_F(LayerLogicTest, ConfigurationGivesLayersAndGroups)

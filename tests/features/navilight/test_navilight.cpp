@@ -53,13 +53,6 @@ protected:
         m_service.calls.clear();
         return out;
     }
-    std::vector<unsigned int> deliver(unsigned int id, Object* record)
-    {
-        m_events.clear();
-        signal(id, record);
-        pump();
-        return m_events.ids;
-    }
 };
 
 TEST_F(NaviLightTest, RequestsOtherThanLaunchGoOutOnlyWhileLaunched)

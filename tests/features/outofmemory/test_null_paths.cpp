@@ -10,6 +10,7 @@
 #include "features/control/adas/CameraManagers.h"
 #include "features/control/adas/ParkingManagers.h"
 #include "features/control/appmanager/CDataAPPHolder.h"
+#include "features/control/cluster/CWarningsManager.h"
 #include "platform/framework/base/CLog.h"
 #include "platform/framework/base/Memory.h"
 #include "tests/support/FailingNew.h"
@@ -108,4 +109,28 @@ TEST(OutOfMemory, AFailedRecordTakesTheNullPathOfTheFill)
         EXPECT_NE(lines[0].text.find(std::to_wstring(made) + L" of " + std::to_wstring(kAsked)), std::wstring::npos)
             << "the line names how far the fill got";
     }
+}
+
+// The warnings are kept in priority order in their own list: reordering them after a priority
+// change takes nothing from the allocator.
+TEST(OutOfMemory, ReorderingTheWarningsAllocatesNothing)
+{
+    MemoryScope scope;
+    CWarningsManager warnings;
+    const unsigned int start[][2] = {{1, 5}, {2, 7}, {3, 9}, {4, 7}};
+    for (const auto& w : start) {
+        CData_Sig_Cluster_warning on(CData_Cluster_Warning(w[0], true, w[1]));
+        warnings.onSigWarning(&on);
+    }
+    CData_Sig_Cluster_warning raised(CData_Cluster_Warning(3, true, 1));
+    failOperatorNew(1);
+    warnings.onSigWarning(&raised);
+    bool failed = operatorNewFailed();
+    failOperatorNew(0);
+    EXPECT_FALSE(failed);
+    std::vector<unsigned int> ids;
+    for (int i = 0; i < warnings.getWarningSize(); ++i) {
+        ids.push_back(warnings.getWarningByIndex(i)->m_uiID);
+    }
+    EXPECT_EQ(ids, (std::vector<unsigned int>{3, 1, 2, 4}));
 }

@@ -13,15 +13,7 @@
 namespace Tavrel {
 TAVREL_CLIENT_SERVICE(CarBit)
 
-class CRecordingCarBit : public ISvcBaseCarBit {
-public:
-    using ISvcBaseCarBit::connect;
-    void connect() override {}
-    void disconnect() override {}
-    bool isAvailable() override { return true; }
-    TAVREL_METHODS_CarBit(TAVREL_TEST_RECORD_, CarBit)
-    ::TavrelTest::CallLog log;
-};
+TAVREL_TEST_RECORDING_SERVICE(CarBit)
 } // namespace Tavrel
 
 namespace {
@@ -56,35 +48,8 @@ CData_CarBitConnectStatus status(unsigned int mask, int connectStatus, std::init
     return s;
 }
 
-class CarBitTest
-    : public TavrelTest::FeatureFixture<CAbstSvcBaseCarBit, CClientSvcCarBit, CLogicBaseCarBit, CRecordingCarBit> {
-protected:
-    void SetUp() override
-    {
-        FeatureFixture::SetUp();
-        m_pLogic->addEventListener(&m_seen);
-    }
-    void TearDown() override
-    {
-        m_pLogic->removeEventListener(&m_seen);
-        FeatureFixture::TearDown();
-    }
-    std::vector<std::string> sent()
-    {
-        pump();
-        std::vector<std::string> out = m_service.log.calls;
-        m_service.log.calls.clear();
-        return out;
-    }
-    std::vector<std::string> events()
-    {
-        pump();
-        std::vector<std::string> out = m_seen.seen;
-        m_seen.seen.clear();
-        return out;
-    }
-    CarBitEvents m_seen;
-};
+using CarBitTest =
+    TavrelTest::TextEventFixture<CAbstSvcBaseCarBit, CClientSvcCarBit, CLogicBaseCarBit, CRecordingCarBit, CarBitEvents>;
 
 TEST_F(CarBitTest, StartUpAsksForTheConnectInfoAndOnlyItsOwnAnswersCount)
 {

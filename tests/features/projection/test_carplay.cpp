@@ -13,15 +13,7 @@
 namespace Tavrel {
 TAVREL_CLIENT_SERVICE(CarPlay)
 
-class CRecordingCarPlay : public ISvcBaseCarPlay {
-public:
-    using ISvcBaseCarPlay::connect;
-    void connect() override {}
-    void disconnect() override {}
-    bool isAvailable() override { return true; }
-    TAVREL_METHODS_CarPlay(TAVREL_TEST_RECORD_, CarPlay)
-    ::TavrelTest::CallLog log;
-};
+TAVREL_TEST_RECORDING_SERVICE(CarPlay)
 } // namespace Tavrel
 
 namespace {
@@ -29,22 +21,8 @@ namespace {
 using namespace Tavrel;
 
 class CarPlayTest
-    : public TavrelTest::FeatureFixture<CAbstSvcBaseCarPlay, CClientSvcCarPlay, CLogicBaseCarPlay, CRecordingCarPlay> {
+    : public TavrelTest::RecordingFixture<CAbstSvcBaseCarPlay, CClientSvcCarPlay, CLogicBaseCarPlay, CRecordingCarPlay> {
 protected:
-    std::vector<std::string> sent()
-    {
-        pump();
-        std::vector<std::string> out = m_service.log.calls;
-        m_service.log.calls.clear();
-        return out;
-    }
-    std::vector<unsigned int> events()
-    {
-        pump();
-        std::vector<unsigned int> out = m_events.ids;
-        m_events.clear();
-        return out;
-    }
     void flag(unsigned int id, bool value)
     {
         CData_Rsp_CarPlay_flag* r = new CData_Rsp_CarPlay_flag();

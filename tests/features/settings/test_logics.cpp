@@ -118,7 +118,7 @@ TEST_F(SystemLogicTest, AFailedBaseInitializeStartsNothing)
     ASSERT_TRUE(m_pLogic->initialize());
 }
 
-TEST_F(EngineeringModeLogicTest, TheControllerAsksButNeverHearsAndAvailabilityAsksNothing)
+TEST_F(EngineeringModeLogicTest, TheControllerAsksButHearsOnlyOnceStartedAndAvailabilityAsksNothing)
 {
     available(true);
     EXPECT_EQ(calls(), std::vector<std::string>{});

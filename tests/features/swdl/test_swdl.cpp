@@ -14,15 +14,7 @@
 namespace Tavrel {
 TAVREL_CLIENT_SERVICE(SWDL)
 
-class CRecordingSWDL : public ISvcBaseSWDL {
-public:
-    using ISvcBaseSWDL::connect;
-    void connect() override {}
-    void disconnect() override {}
-    bool isAvailable() override { return true; }
-    TAVREL_METHODS_SWDL(TAVREL_TEST_RECORD_, SWDL)
-    ::TavrelTest::CallLog log;
-};
+TAVREL_TEST_RECORDING_SERVICE(SWDL)
 } // namespace Tavrel
 
 namespace {
@@ -42,32 +34,9 @@ struct NamedEvents : IEventListener {
     std::vector<std::string> seen;
 };
 
-class SWDLTest : public TavrelTest::FeatureFixture<CAbstSvcBaseSWDL, CClientSvcSWDL, CLogicBaseSWDL, CRecordingSWDL> {
+class SWDLTest
+    : public TavrelTest::TextEventFixture<CAbstSvcBaseSWDL, CClientSvcSWDL, CLogicBaseSWDL, CRecordingSWDL, NamedEvents> {
 protected:
-    void SetUp() override
-    {
-        FeatureFixture::SetUp();
-        m_pLogic->addEventListener(&m_named);
-    }
-    void TearDown() override
-    {
-        m_pLogic->removeEventListener(&m_named);
-        FeatureFixture::TearDown();
-    }
-    std::vector<std::string> sent()
-    {
-        pump();
-        std::vector<std::string> out = m_service.log.calls;
-        m_service.log.calls.clear();
-        return out;
-    }
-    std::vector<std::string> events()
-    {
-        pump();
-        std::vector<std::string> out = m_named.seen;
-        m_named.seen.clear();
-        return out;
-    }
     void announce(const wchar_t* name, int kind, int value = 0)
     {
         CData_Sig_SWDL_packageDetected* r = new CData_Sig_SWDL_packageDetected();
@@ -101,7 +70,6 @@ protected:
         CDataSWDLPackage* package = m_pLogic->getPackageByName(name);
         return package != NULL ? package->getDownloadStatus().m_iStatus : -1;
     }
-    NamedEvents m_named;
 };
 
 TEST_F(SWDLTest, StartUpAsksForBothSettingsWhichChangeOnlyWhenReported)

@@ -1,5 +1,6 @@
 // Test helper: a stand-in service that records each call as "method(arguments)", generated from
-// a feature's method table: TAVREL_METHODS_<X>(TAVREL_TEST_RECORD_, X) inside the class body.
+// a feature's method table: TAVREL_TEST_RECORDING_SERVICE(X) in namespace Tavrel declares
+// CRecording<X>, or TAVREL_METHODS_<X>(TAVREL_TEST_RECORD_, X) inside a class body of one's own.
 #pragma once
 
 #include <string>
@@ -55,6 +56,14 @@ struct CallLog {
         callers.push_back(callerId);
         return callerId;
     }
+    // The calls since the last take, then forgotten with their caller ids.
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> out;
+        out.swap(calls);
+        callers.clear();
+        return out;
+    }
     std::vector<std::string> calls;
     std::vector<unsigned int> callers;
 };
@@ -66,4 +75,17 @@ struct CallLog {
     {                                                                                           \
         return log.add(#name, callerId TAVREL_PP_LARGS(__VA_ARGS__));                           \
     }
+
+// CRecording<X>: every method recorded in log; isAvailable answers available.
+#define TAVREL_TEST_RECORDING_SERVICE(X)                      \
+    class CRecording##X : public ISvcBase##X {                \
+    public:                                                   \
+        using ISvcBase##X::connect;                           \
+        void connect() override {}                            \
+        void disconnect() override {}                         \
+        bool isAvailable() override { return available; }     \
+        TAVREL_METHODS_##X(TAVREL_TEST_RECORD_, X)            \
+        bool available = true;                                \
+        ::TavrelTest::CallLog log;                            \
+    };
 

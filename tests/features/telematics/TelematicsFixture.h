@@ -17,36 +17,8 @@
 namespace Tavrel {
 TAVREL_CLIENT_SERVICE(TBox)
 TAVREL_CLIENT_SERVICE(TBoxService)
-}
-
-namespace TavrelTest {
-
-} // namespace TavrelTest
-
-namespace Tavrel {
-
-class CRecordingTBox : public ISvcBaseTBox {
-public:
-    using ISvcBaseTBox::connect;
-    void connect() override {}
-    void disconnect() override {}
-    bool isAvailable() override { return available; }
-    TAVREL_METHODS_TBox(TAVREL_TEST_RECORD_, TBox)
-    bool available = true;
-    ::TavrelTest::CallLog log;
-};
-
-class CRecordingTBoxService : public ISvcBaseTBoxService {
-public:
-    using ISvcBaseTBoxService::connect;
-    void connect() override {}
-    void disconnect() override {}
-    bool isAvailable() override { return available; }
-    TAVREL_METHODS_TBoxService(TAVREL_TEST_RECORD_, TBoxService)
-    bool available = true;
-    ::TavrelTest::CallLog log;
-};
-
+TAVREL_TEST_RECORDING_SERVICE(TBox)
+TAVREL_TEST_RECORDING_SERVICE(TBoxService)
 } // namespace Tavrel
 
 namespace TavrelTest {
@@ -108,17 +80,12 @@ protected:
     std::vector<std::string> sent()
     {
         pump();
-        std::vector<std::string> out = m_service.log.calls;
-        m_service.log.calls.clear();
-        m_service.log.callers.clear();
-        return out;
+        return m_service.log.take();
     }
     std::vector<unsigned int> events()
     {
         pump();
-        std::vector<unsigned int> out = m_events.ids;
-        m_events.clear();
-        return out;
+        return m_events.take();
     }
     // The TBox logic hears the unit connected (and enabled), as its signals tell it.
     void setUnit(bool connected, bool enabled)

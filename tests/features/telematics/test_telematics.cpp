@@ -287,6 +287,22 @@ TEST_F(TelematicsTest, TheConnectedUnitAsksForLoginStateRemoteServiceAndNotifica
     EXPECT_TRUE(sent().empty());
 }
 
+// The user and notification managers leave the TBox logic with the proxy: once stopped, a
+// connected unit asks for nothing.
+TEST_F(TelematicsTest, StoppedManagersNoLongerHearTheUnit)
+{
+    setUnit(false, false);
+    sent();
+    user().unInitialize();
+    m_pLogic->getNotificationManager().unInitialize();
+    CData_Sig_TBoxConnectStatus* on = new CData_Sig_TBoxConnectStatus();
+    on->m_bConnected = true;
+    boxSignal(1000, on);
+    EXPECT_TRUE(sent().empty());
+    user().initialize();
+    m_pLogic->getNotificationManager().initialize();
+}
+
 TEST_F(TelematicsTest, VersionDealersAndRemoteService)
 {
     EXPECT_EQ(user().getCSPVersion(), nullptr);

@@ -110,6 +110,18 @@ TEST_F(AMFMLogicTest, TunesWithinTheBandPlanAndWrapsAtItsEnds)
     EXPECT_EQ(m_service.take(), Calls{"playStation(4,981)"});
 }
 
+TEST_F(AMFMLogicTest, ABandRecordWithStepZeroTunesNowhere)
+{
+    ASSERT_NO_FATAL_FAILURE(configure("[AMFM_BAND_INFO]\nband_1={band=0, region=1, min=100, max=200, step=0}\n"));
+    m_pLogic->setCurrentRegion(1);
+    current(AMFM_BAND_AM, 150);
+    m_service.take();
+    m_pLogic->tuneUp(1);
+    m_pLogic->tuneDown(1);
+    pump();
+    EXPECT_TRUE(m_service.take().empty());
+}
+
 // Drives the logic into a state with the service's calls and events it takes, then one call.
 TEST_F(AMFMLogicTest, OneActivityAtATime)
 {
@@ -338,6 +350,29 @@ TEST_F(AMFMLogicTest, OnlyOneBankBrowsesAndTheNextActivityEndsIt)
     for (const std::string& call : m_service.take()) {
         EXPECT_EQ(call.rfind("playStation", 0), std::string::npos) << call;
     }
+}
+
+// Only one bank browses, whichever kind it is and whether or not it is the active one.
+TEST_F(AMFMLogicTest, ABankThatStartsEndsTheBrowseOfAnInactiveBankOfTheOtherKind)
+{
+    m_pLogic->initFavoriteStoreByCount(1);
+    m_pLogic->initPresetStoreByCount(2);
+    CAMFMStationStore* favorite = m_pLogic->getActiveFavoriteStore();
+    CAMFMStationStore* preset = m_pLogic->getPresetStoreByIndex(1); // not the active one
+    m_pLogic->getCurrentStation().m_uiFrequency = 91000;
+    m_pLogic->addCurrentStationToFavoriteStore(favorite, -1);
+    m_pLogic->addCurrentStationToPresetStore(preset, -1);
+
+    preset->startBrowseStation(0, 1, AMFM_BROWSE_CYCLE);
+    ASSERT_TRUE(preset->isBrowsing());
+    favorite->startBrowseStation(0, 1, AMFM_BROWSE_CYCLE);
+    EXPECT_FALSE(preset->isBrowsing());
+    EXPECT_TRUE(favorite->isBrowsing());
+    EXPECT_EQ(m_pLogic->getState(), unsigned(L::STATE_BROWSE_FAVORITE));
+
+    preset->startBrowseStation(0, 1, AMFM_BROWSE_CYCLE);
+    EXPECT_FALSE(favorite->isBrowsing());
+    EXPECT_TRUE(preset->isBrowsing());
 }
 
 TEST_F(AMFMLogicTest, BanksTakeCopiesOfTheCurrentStation)

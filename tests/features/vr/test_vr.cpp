@@ -8,6 +8,7 @@
 #include "features/control/vr/CLogicBaseVR.h"
 #include "platform/framework/config/CSXMLParser.h"
 #include "host/ClientService.h"
+#include "tests/features/vr/CommandHook.h"
 #include "tests/features/vr/FeatureFixture.h"
 
 namespace Tavrel {
@@ -62,28 +63,12 @@ public:
 };
 
 // A logic whose hook records what it sees when a command arrives.
-class CHookedVR : public CLogicBaseVR {
+class CHookedVR : public CLogicBaseVR, public TavrelTest::CommandHookLog {
 public:
-    void doVRCommand() override
-    {
-        seen.push_back(getCommand().toUTF8() + "/" + getParamString(L"Param").toUTF8() + "/" +
-                       getParamString(L"Old").toUTF8());
-        eventsBefore.push_back(eventsSoFar != NULL ? eventsSoFar->size() : 0);
-    }
-    std::vector<std::string> seen;
-    std::vector<size_t> eventsBefore;
-    const std::vector<unsigned int>* eventsSoFar = NULL;
+    void doVRCommand() override { note(*this); }
 };
 
-CData_Sig_diagCommand* command(const wchar_t* name, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> params)
-{
-    CData_Sig_diagCommand* record = new CData_Sig_diagCommand();
-    record->m_strCommand = name;
-    for (const auto& param : params) {
-        record->m_mapParam.setValueByKey(param.first, param.second);
-    }
-    return record;
-}
+using TavrelTest::command;
 
 // A parsed document, allocated under "CSXMLParser".
 CSXMLParser* document(const wchar_t* text)

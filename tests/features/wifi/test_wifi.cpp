@@ -15,15 +15,7 @@
 namespace Tavrel {
 TAVREL_CLIENT_SERVICE(WIFI)
 
-class CRecordingWIFI : public ISvcBaseWIFI {
-public:
-    using ISvcBaseWIFI::connect;
-    void connect() override {}
-    void disconnect() override {}
-    bool isAvailable() override { return true; }
-    TAVREL_METHODS_WIFI(TAVREL_TEST_RECORD_, WIFI)
-    ::TavrelTest::CallLog log;
-};
+TAVREL_TEST_RECORDING_SERVICE(WIFI)
 } // namespace Tavrel
 
 namespace {
@@ -39,22 +31,8 @@ CData_WIFIDeviceInfo* info(const wchar_t* ssid, int connectStatus = 0)
     return i;
 }
 
-class WIFITest : public TavrelTest::FeatureFixture<CAbstSvcBaseWIFI, CClientSvcWIFI, CLogicBaseWIFI, CRecordingWIFI> {
+class WIFITest : public TavrelTest::RecordingFixture<CAbstSvcBaseWIFI, CClientSvcWIFI, CLogicBaseWIFI, CRecordingWIFI> {
 protected:
-    std::vector<std::string> sent()
-    {
-        pump();
-        std::vector<std::string> out = m_service.log.calls;
-        m_service.log.calls.clear();
-        return out;
-    }
-    std::vector<unsigned int> events()
-    {
-        pump();
-        std::vector<unsigned int> out = m_events.ids;
-        m_events.clear();
-        return out;
-    }
     void found(std::initializer_list<std::pair<const wchar_t*, int>> devices)
     {
         CData_Sig_updateWIFIDevice* r = new CData_Sig_updateWIFIDevice();
