@@ -299,6 +299,7 @@ struct State {
     unsigned int failCountdown = 0;
     std::string failName;
     bool failNamed = false;
+    bool failFired = false;
     SpinLock checksLock;
     std::vector<std::pair<const void*, std::string>> checks;
 };
@@ -444,6 +445,7 @@ bool faultHits(State& s, const char* className)
     bool counts = !s.failNamed || (className != NULL && s.failName == className);
     if (counts && --s.failCountdown == 0) {
         s.failArmed.store(false, std::memory_order_release);
+        s.failFired = true;
         return true;
     }
     return false;
@@ -633,9 +635,19 @@ void Memory::failAllocation(unsigned int nth, const char* className)
     State& s = state();
     std::lock_guard<SpinLock> guard(s.failLock);
     s.failCountdown = nth;
+    if (nth != 0) {
+        s.failFired = false;
+    }
     s.failNamed = className != NULL;
     s.failName = className ? className : "";
     s.failArmed.store(nth != 0, std::memory_order_release);
+}
+
+bool Memory::allocationFailed()
+{
+    State& s = state();
+    std::lock_guard<SpinLock> guard(s.failLock);
+    return s.failFired;
 }
 
 unsigned int Memory::getBadPointerCount()
