@@ -89,14 +89,19 @@ bool CTextLayout::process(CRenderText* text, GlyphArray* glyphs)
         return false;
     }
     CFontPool* pool = CFontPool::getInstance();
-    m_pFace = pool->getFontFace(fontName, text->getFontSize());
+    bool outOfMemory = false;
+    m_pFace = pool->getFontFace(fontName, text->getFontSize(), outOfMemory);
     if (m_pFace == NULL) {
-        m_pLayoutInfo->setLineHeight(DEFAULT_LINE_HEIGHT);
+        // Without memory for the face: no line height, so that the text is laid out again.
+        if (!outOfMemory) {
+            m_pLayoutInfo->setLineHeight(DEFAULT_LINE_HEIGHT);
+        }
         return false;
     }
     const CFontParser::tagFontInfo* record = CFontParser::getInstance()->getFontByName(fontName);
     if (record != NULL && !record->fallbackName.isEmpty()) {
-        m_pFallbackFace = pool->getFontFace(record->fallbackName, text->getFontSize());
+        m_pFallbackFace = pool->getFontFace(record->fallbackName, text->getFontSize(), outOfMemory);
+        kept(!outOfMemory);
         if (m_pFallbackFace == m_pFace) {
             m_pFallbackFace = NULL;
         }
@@ -121,9 +126,8 @@ bool CTextLayout::process(CRenderText* text, GlyphArray* glyphs)
     finishGlyphs();
     if (m_bOutOfMemory) {
         // A layout with a line, a character or a glyph missing would draw wrongly: none at all,
-        // and the next draw lays the text out again.
+        // and no line height, so that the engines lay the text out again at the next draw.
         m_pLayoutInfo->clear();
-        m_pLayoutInfo->setLineHeight(DEFAULT_LINE_HEIGHT);
         resetGlyphs(0);
         CLog::error2(L"RenderEngine", L"CTextLayout::process: out of memory, the text is not laid out");
         return false;

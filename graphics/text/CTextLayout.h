@@ -32,8 +32,8 @@ public:
     virtual ~CTextLayout();
 
     // Lays text out into its layout info and glyphs (one entry per laid-out character, in line
-    // order; may be NULL). False for a NULL text, a missing font or when memory runs out on the
-    // way (line height 32, no lines, no glyphs).
+    // order; may be NULL). False for a NULL text or a missing font (line height 32, no lines),
+    // and when memory runs out on the way (no line height, no lines, no glyphs).
     bool process(CRenderText* text, GlyphArray* glyphs);
 
     // Width of s on one line (visual order when bidirectional text is on), plus the last glyph's

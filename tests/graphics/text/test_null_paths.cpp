@@ -96,7 +96,7 @@ TEST_F(TextNullPathsTest, ALayoutIsWholeOrFalseAndEmpty)
                 EXPECT_TRUE(failed) << "false without a failure";
                 EXPECT_EQ(lineCount(), 0u);
                 EXPECT_EQ(m_glyphs.getCount(), 0u);
-                EXPECT_EQ(info().getLineHeight(), 32);
+                EXPECT_EQ(info().getLineHeight(), 0) << "laid out again at the next draw";
             }
             m_glyphs.clear();
             info().clear();
