@@ -218,3 +218,32 @@ TEST(TextLineNullPaths, OrderMapsThatCannotGrowAreBothEmpty)
     });
     EXPECT_EQ(failures, 3u) << "the inverse and the two maps";
 }
+
+TEST(TextLineNullPaths, AnOrderThatIsNotAPermutationLeavesBothMapsEmpty)
+{
+    struct tagCase {
+        const char* name;
+        std::vector<int> order;
+    };
+    const tagCase cases[] = {
+        {"a repeated index", {0, 2, 2}},
+        {"an index past the count", {0, 3, 1}},
+        {"a negative index", {1, -1, 0}},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Array2<int> order;
+        for (int logical : c.order) {
+            order.addItem(logical);
+        }
+        tagRenderLineInfo line;
+        Array2<int> valid;
+        valid.addItem(1);
+        valid.addItem(0);
+        ASSERT_TRUE(line.setOrder(valid));
+        EXPECT_FALSE(line.setOrder(order));
+        EXPECT_EQ(line.getOrderCount(), 0u);
+        EXPECT_EQ(line.getLogicalIndex(0), -1);
+        EXPECT_EQ(line.getVisualIndex(0), -1);
+    }
+}
