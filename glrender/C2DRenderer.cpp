@@ -20,7 +20,15 @@ C2DRenderer::~C2DRenderer()
 
 void C2DRenderer::flushData(int x, int y, unsigned int w, unsigned int h)
 {
-    bool same = m_bAreaSet && x == m_iX && y == m_iY && w == m_uiWidth && h == m_uiHeight;
+    // Matrices that could not be allocated before are made now, and projected.
+    bool missing = m_ortho.getRaw() == NULL || m_perspective.getRaw() == NULL;
+    if (m_ortho.getRaw() == NULL) {
+        m_ortho = new C3DMatrix4;
+    }
+    if (m_perspective.getRaw() == NULL) {
+        m_perspective = new C3DMatrix4;
+    }
+    bool same = !missing && m_bAreaSet && x == m_iX && y == m_iY && w == m_uiWidth && h == m_uiHeight;
     if (!same) {
         m_bAreaSet = true;
         m_iX = x;

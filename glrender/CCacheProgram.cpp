@@ -53,8 +53,8 @@ CCacheProgram::tagPort* CCacheProgram::s_pTexturePortHead = NULL;
 CCacheProgram::CCacheProgram(const char* vertex, const char* fragment, const char* const* attributes,
                              unsigned int attributeCount, const char* const* uniforms, unsigned int uniformCount,
                              const char* const* samplers, unsigned int samplerCount)
-    : m_uiProgram(0), m_pVertexText(NULL), m_pFragmentText(NULL), m_uiAttributeCount(0), m_uiUniformCount(0),
-      m_uiSamplerCount(0), m_pShader(NULL)
+    : m_uiProgram(0), m_bOutOfMemory(false), m_pVertexText(NULL), m_pFragmentText(NULL), m_uiAttributeCount(0),
+      m_uiUniformCount(0), m_uiSamplerCount(0), m_pShader(NULL)
 {
     std::memset(m_apAttributes, 0, sizeof(m_apAttributes));
     std::memset(m_apUniforms, 0, sizeof(m_apUniforms));
@@ -66,8 +66,8 @@ CCacheProgram::CCacheProgram(const char* vertex, const char* fragment, const cha
 }
 
 CCacheProgram::CCacheProgram(unsigned int shaderId)
-    : m_uiProgram(0), m_pVertexText(NULL), m_pFragmentText(NULL), m_uiAttributeCount(0), m_uiUniformCount(0),
-      m_uiSamplerCount(0), m_pShader(NULL)
+    : m_uiProgram(0), m_bOutOfMemory(false), m_pVertexText(NULL), m_pFragmentText(NULL), m_uiAttributeCount(0),
+      m_uiUniformCount(0), m_uiSamplerCount(0), m_pShader(NULL)
 {
     std::memset(m_apAttributes, 0, sizeof(m_apAttributes));
     std::memset(m_apUniforms, 0, sizeof(m_apUniforms));
@@ -108,7 +108,18 @@ CCacheProgram::CCacheProgram(unsigned int shaderId)
             m_apUniforms[m_uiUniformCount++] = copyText(entry.arraySize > 1 ? entry.name + String(L"[0]") : entry.name);
         }
     }
-    if (m_pVertexText == NULL || m_pFragmentText == NULL) {
+    bool copied = m_pVertexText != NULL && m_pFragmentText != NULL;
+    for (unsigned int i = 0; i < m_uiAttributeCount; ++i) {
+        copied = copied && m_apAttributes[i] != NULL;
+    }
+    for (unsigned int i = 0; i < m_uiUniformCount; ++i) {
+        copied = copied && m_apUniforms[i] != NULL;
+    }
+    for (unsigned int i = 0; i < m_uiSamplerCount; ++i) {
+        copied = copied && m_apSamplers[i] != NULL;
+    }
+    if (!copied) {
+        m_bOutOfMemory = true;
         return;
     }
     initProgram(m_pVertexText, m_pFragmentText, m_apAttributes, m_uiAttributeCount, m_apUniforms, m_uiUniformCount,
@@ -226,7 +237,10 @@ void CCacheProgram::getUniformLocation(const char* const* names, unsigned int co
     }
     for (unsigned int i = 0; i < count; ++i) {
         // A name already present keeps its first entry.
-        m_locations.addItem(names[i], tagLocation(gl::GetUniformLocation(m_uiProgram, names[i])));
+        if (!m_locations.isExist(names[i]) &&
+            !m_locations.addItem(names[i], tagLocation(gl::GetUniformLocation(m_uiProgram, names[i])))) {
+            m_bOutOfMemory = true;
+        }
     }
 }
 
@@ -246,7 +260,9 @@ void CCacheProgram::setTextureUnit(const char* const* names, unsigned int count)
         int unit = getTexturePort();
         m_aiSamplerUnits[i] = unit;
         gl::Uniform1i(gl::GetUniformLocation(m_uiProgram, names[i]), unit);
-        m_locations.setValueByKey(names[i], tagLocation(unit));
+        if (!m_locations.setValueByKey(names[i], tagLocation(unit))) {
+            m_bOutOfMemory = true;
+        }
     }
 }
 
@@ -301,6 +317,28 @@ int CCacheProgram::getLocation(const char* name) const
     return name != NULL ? m_locations.getValueByKey(name).value : -1;
 }
 
+namespace {
+
+// The elements an array form of a type reads at least (0: not an array form).
+unsigned int arrayElements(CCacheProgram::EUniformType type)
+{
+    static const unsigned int kElements[] = {0, 1, 2, 3, 4, 0, 1, 2, 2, 3, 4, 3, 4, 4, 9, 16, 0};
+    return type < sizeof(kElements) / sizeof(kElements[0]) ? kElements[type] : 0;
+}
+
+bool holdsEnough(CCacheProgram::EUniformType type, const Variant& v)
+{
+    unsigned int needed = arrayElements(type);
+    if (needed == 0) {
+        return true;
+    }
+    bool ints = type >= CCacheProgram::UNIFORM_1IV && type <= CCacheProgram::UNIFORM_4IV;
+    const void* data = ints ? static_cast<const void*>(v.getIntArray()) : static_cast<const void*>(v.getFloatArray());
+    return data != NULL && v.getCount() >= needed;
+}
+
+} // namespace
+
 void CCacheProgram::setUniforms(UniformValues& values)
 {
     if (m_uiProgram == 0) {
@@ -319,6 +357,10 @@ void CCacheProgram::setUniforms(UniformValues& values)
         }
         const Variant& v = value->value;
         GLsizei n = static_cast<GLsizei>(v.getCount());
+        if (!holdsEnough(value->type, v)) {
+            // A value whose array could not be stored: GL would read through a NULL pointer.
+            continue;
+        }
         switch (value->type) {
         case UNIFORM_1I:
             gl::Uniform1i(location, v.getInt());
@@ -442,6 +484,11 @@ CCacheProgram* CProgramPool::getProgram(unsigned int type)
         return NULL;
     }
     ObjectPtr<CCacheProgram> held(program);
+    if (!program->isWhole()) {
+        // Not kept: the next request builds it again.
+        CLog::error2(TAG, L"CProgramPool::getProgram: out of memory, program %u not kept", type);
+        return NULL;
+    }
     program->setCacheName(key);
     m_cache.addCacheObject(key, program);
     return program->getRefCount() > 1 ? program : NULL;
@@ -459,6 +506,10 @@ CCacheProgram* CProgramPool::getUserProgram(unsigned int shaderId)
         return NULL;
     }
     ObjectPtr<CCacheProgram> held(program);
+    if (!program->isWhole()) {
+        CLog::error2(TAG, L"CProgramPool::getUserProgram: out of memory, shader %u not kept", shaderId);
+        return NULL;
+    }
     program->setCacheName(key);
     m_cache.addCacheObject(key, program);
     return program->getRefCount() > 1 ? program : NULL;

@@ -58,6 +58,8 @@ public:
     virtual ~CCacheProgram();
 
     GLuint getProgramName() const { return m_uiProgram; }
+    // False when a text copy or a location could not be stored: such a program is not kept.
+    bool isWhole() const { return !m_bOutOfMemory; }
     void activeProgram();
     void deactiveProgram();
     // Applies the values in key order; keys the program does not know are skipped.
@@ -105,6 +107,7 @@ private:
         int value;
     };
     Map2<const char*, tagLocation, tagCharPtrCompare> m_locations;
+    bool m_bOutOfMemory;
     int m_aiSamplerUnits[MAX_SAMPLERS];
     char* m_pVertexText;
     char* m_pFragmentText;

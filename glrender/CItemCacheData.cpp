@@ -534,6 +534,13 @@ void CRenderGroupCacheData::littleFlush(CRenderGroup* group)
 
 void CRenderGroupCacheData::flushRenderData(CRenderGroup* group, C2DRenderer* renderer)
 {
+    // The effect that shows the group, made now when it could not be made before.
+    if (m_result.getRaw() == NULL) {
+        m_result = new CRDEffect;
+    }
+    if (m_result.getRaw() != NULL && m_result->getPass() == NULL) {
+        m_result->setPass(CRenderPassFactory::createRenderPass(CProgramFactory::PT_TEXTURE_ALPHA).getRaw());
+    }
     CRDEffect* result = m_result.getRaw();
     if (group == NULL || result == NULL || renderer == NULL || result->getPass() == NULL) {
         return;

@@ -66,6 +66,14 @@ void CRenderState::clear()
 
 void CRenderPass::beginPass()
 {
+    if (m_uiType < CProgramFactory::PT_COUNT) {
+        if (m_program.getRaw() == NULL) {
+            m_program = CProgramPool::getInstance()->getProgram(m_uiType);
+        }
+        if (m_blend.getRaw() == NULL) {
+            m_blend = CRenderPassFactory::createBlend(m_uiType);
+        }
+    }
     if (m_blend.getRaw() != NULL && g_pRenderState != NULL) {
         g_pRenderState->pushBlendState();
         g_pRenderState->setBlendState(m_blend.getRaw(), false);
@@ -267,6 +275,12 @@ ObjectPtr<CRenderPass> CRenderPassFactory::createRenderPass(CProgramFactory::EPr
         return pass;
     }
     pass->setProgram(CProgramPool::getInstance()->getProgram(type));
+    pass->setBlend(createBlend(type));
+    return pass;
+}
+
+CStateBlend* CRenderPassFactory::createBlend(unsigned int type)
+{
     GLenum source = 0;
     GLenum destination = 0;
     if (type >= CProgramFactory::PT_FILTER_GAUSSIAN_BLUR_V && type <= CProgramFactory::PT_FILTER_REC_ANTIALIAS) {
@@ -276,14 +290,14 @@ ObjectPtr<CRenderPass> CRenderPassFactory::createRenderPass(CProgramFactory::EPr
         source = GL_ONE;
         destination = GL_ZERO;
     }
-    if (source != 0) {
-        CStateBlend* blend = new CStateBlend;
-        if (blend != NULL) {
-            blend->setBlendFunc(source, destination);
-            pass->setBlend(blend);
-        }
+    if (source == 0) {
+        return NULL;
     }
-    return pass;
+    CStateBlend* blend = new CStateBlend;
+    if (blend != NULL) {
+        blend->setBlendFunc(source, destination);
+    }
+    return blend;
 }
 
 ObjectPtr<CRenderPass> CRenderPassFactory::createRenderPass(unsigned int shaderId)

@@ -82,6 +82,7 @@ public:
     CStateBlend* getBlend() const { return m_blend.getRaw(); }
     void setBlend(CStateBlend* blend) { m_blend = blend; }
 
+    // A built-in pass whose program or blend could not be had when it was made asks again here.
     void beginPass();
     void endPass();
 
@@ -131,6 +132,9 @@ public:
     // Built-in types 0..28 take their program from the pool; 18 to 21 and 27 blend of their own.
     // Another value gives a pass without program or blend.
     static ObjectPtr<CRenderPass> createRenderPass(CProgramFactory::EProgramType type);
+    // The blend state of a built-in type that has one of its own (NULL for the others, and
+    // when it cannot be allocated).
+    static CStateBlend* createBlend(unsigned int type);
     // A user-shader pass (type 29).
     static ObjectPtr<CRenderPass> createRenderPass(unsigned int shaderId);
 

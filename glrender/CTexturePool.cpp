@@ -555,8 +555,12 @@ CCacheCharacter* CTextMap::getCharacter(const String& fontName, unsigned int siz
     }
     ObjectPtr<CCacheCharacter> held(character);
     unsigned int cellIndex = m_freeCells.popFirst();
+    if (!m_characters.addItem(key, held)) {
+        // Not kept, so not handed out: the character would go with held. Its cell stays free.
+        m_freeCells.insert(0, cellIndex);
+        return NULL;
+    }
     fillTextureCell(m_currentTexture.getRaw(), m_uiCellSize, cellIndex, glyph, character);
-    m_characters.addItem(key, held);
     return character;
 }
 

@@ -44,22 +44,34 @@ inline int toInt(unsigned int value)
 }
 
 // The item's cached bitmap, made of the item's size the first time; NULL when it cannot be made.
-CDIB* cachedBitmap(CCacheData* data, unsigned int width, unsigned int height)
+// A bitmap of a size within the limits that is still empty could not get its pixels.
+bool lacksPixels(const CDIB& bitmap, unsigned int width, unsigned int height)
 {
-    if (data->getDIB() == NULL) {
-        CDIB* bitmap = new CDIB;
-        if (bitmap == NULL) {
-            return NULL;
-        }
-        bitmap->createDIB(width, height, 0u);
-        data->setDIB(bitmap);
-    }
-    return data->getDIB();
+    return bitmap.isEmpty() && width >= 1 && width <= CDIB::MAX_SIDE && height >= 1 && height <= CDIB::MAX_SIDE;
 }
 
 } // namespace
 
-CRenderEntry::CRenderEntry() : m_bInitialized(false), m_fRotation(0.0f) {}
+CRenderEntry::CRenderEntry() : m_bInitialized(false), m_fRotation(0.0f), m_uiShortDraws(0) {}
+
+CDIB* CRenderEntry::cachedBitmap(CCacheData* data, unsigned int width, unsigned int height)
+{
+    if (data->getDIB() == NULL) {
+        CDIB* bitmap = new CDIB;
+        if (bitmap == NULL) {
+            drawnShort();
+            return NULL;
+        }
+        bitmap->createDIB(width, height, 0u);
+        if (lacksPixels(*bitmap, width, height)) {
+            delete bitmap;
+            drawnShort();
+            return NULL;
+        }
+        data->setDIB(bitmap);
+    }
+    return data->getDIB();
+}
 
 CRenderEntry::~CRenderEntry()
 {
@@ -188,15 +200,23 @@ void CRenderEntry::drawGroup(CRenderGroup* group, int ox, int oy, CDIB* target, 
     }
     CCacheData* data = CCacheData::obtain(group);
     if (data == NULL) {
+        drawnShort();
         return;
     }
     // A bitmap marked dirty (its content changed, here or in a descendant) is drawn again.
     if (data->getDIB() == NULL || data->isDirty()) {
         CDIB* bitmap = new CDIB;
         if (bitmap == NULL) {
+            drawnShort();
             return;
         }
         bitmap->createDIB(group->getWidth(), group->getHeight(), group->getBackgroundColor());
+        if (lacksPixels(*bitmap, group->getWidth(), group->getHeight())) {
+            delete bitmap;
+            drawnShort();
+            return;
+        }
+        unsigned int shortBefore = m_uiShortDraws;
         bool childDrawn = false;
         drawGroupChildren(group, group->getX(), group->getY(), bitmap, &childDrawn);
         if (childDrawn) {
@@ -205,7 +225,8 @@ void CRenderEntry::drawGroup(CRenderGroup* group, int ox, int oy, CDIB* target, 
             }
         }
         data->setDIB(bitmap);
-        data->setDirty(false);
+        // Shown as it is now, and drawn again next frame when a child came out short.
+        data->setDirty(m_uiShortDraws != shortBefore);
         ++SoftRender::counters().groupBitmapBuilds;
     }
     const CDIB* bitmap = data->getDIB();
@@ -276,10 +297,14 @@ CCacheData::GlyphArray* CRenderEntry::layoutText(CRenderText* text, CCacheData* 
     CCacheData::GlyphArray* glyphs = new CCacheData::GlyphArray;
     data->setCacheGlyphArray(glyphs);
     if (glyphs == NULL) {
+        drawnShort();
         return NULL;
     }
     CTextLayout layout;
-    layout.process(text, glyphs);
+    // A layout that ran out of memory has no line height, so the next draw lays it out again.
+    if (!layout.process(text, glyphs) && text->getLayoutInfo().getLineHeight() == 0) {
+        drawnShort();
+    }
     ++SoftRender::counters().textLayouts;
     return glyphs;
 }
@@ -301,6 +326,7 @@ void CRenderEntry::drawText(CRenderText* text, int ox, int oy, CDIB* target, boo
     markDrawn(drawn);
     CCacheData* data = CCacheData::obtain(text);
     if (data == NULL) {
+        drawnShort();
         return;
     }
     CCacheData::GlyphArray* glyphs = layoutText(text, data);
@@ -394,6 +420,7 @@ void CRenderEntry::drawImage(CRenderImage* image, int ox, int oy, CDIB* target, 
     case CRenderImage::LAYOUT_FILL: {
         CCacheData* data = CCacheData::obtain(image);
         if (data == NULL) {
+            drawnShort();
             return;
         }
         CDIB* bitmap = cachedBitmap(data, image->getWidth(), image->getHeight());
@@ -426,6 +453,7 @@ void CRenderEntry::drawCanvas(CRenderCanvas* canvas, int ox, int oy, CDIB* targe
     markDrawn(drawn);
     CCacheData* data = CCacheData::obtain(canvas);
     if (data == NULL) {
+        drawnShort();
         return;
     }
     CDIB* bitmap = cachedBitmap(data, canvas->getWidth(), canvas->getHeight());

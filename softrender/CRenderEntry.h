@@ -72,13 +72,20 @@ private:
     CDIB* targetOf(CDIB* target) { return target != NULL ? target : &m_frame; }
     static bool isPlainGroup(const CRenderGroup* group);
     // Lays the text out when it has no layout or no glyphs yet; the glyph array, or NULL.
-    static CCacheData::GlyphArray* layoutText(CRenderText* text, CCacheData* data);
+    CCacheData::GlyphArray* layoutText(CRenderText* text, CCacheData* data);
+    // The item's bitmap, made transparent of the given size when it has none; NULL when it
+    // cannot be made (nothing is kept then).
+    CDIB* cachedBitmap(CCacheData* data, unsigned int width, unsigned int height);
+    // An item that could not be drawn whole for lack of memory: a cached group drawn meanwhile
+    // stays dirty, so that the next frame draws it again.
+    void drawnShort() { ++m_uiShortDraws; }
 
     bool m_bInitialized;
     tagScreenContext m_screenContext;
     tagRenderContext m_renderContext;
     CDIB m_frame;
     float m_fRotation;
+    unsigned int m_uiShortDraws;
 };
 
 } // namespace Tavrel

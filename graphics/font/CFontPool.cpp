@@ -73,6 +73,13 @@ FT_Library CFontPool::getLibrary() const
 
 CFontFace* CFontPool::getFontFace(const String& name, unsigned int size)
 {
+    bool outOfMemory = false;
+    return getFontFace(name, size, outOfMemory);
+}
+
+CFontFace* CFontPool::getFontFace(const String& name, unsigned int size, bool& outOfMemory)
+{
+    outOfMemory = false;
     if (getLibrary() == NULL) {
         return NULL;
     }
@@ -83,11 +90,16 @@ CFontFace* CFontPool::getFontFace(const String& name, unsigned int size)
     }
     CFontFace* face = new CFontFace(name, size);
     if (face == NULL) {
+        outOfMemory = true;
         return NULL;
     }
     ObjectPtr<CFontFace> held(face);
-    if (face->getFace() == NULL || !m_faces.addItem(key, held)) {
+    if (face->getFace() == NULL) {
         return NULL;  // held deletes it
+    }
+    if (!m_faces.addItem(key, held)) {
+        outOfMemory = true;
+        return NULL;
     }
     return face;
 }

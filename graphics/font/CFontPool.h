@@ -41,6 +41,9 @@ public:
     // Borrowed (the pool holds it). NULL without a library, for an unknown font or a file that
     // FreeType cannot open.
     CFontFace* getFontFace(const String& name, unsigned int size);
+    // The same; outOfMemory tells a NULL that came from a failed allocation from one of a font
+    // that cannot be had.
+    CFontFace* getFontFace(const String& name, unsigned int size, bool& outOfMemory);
 
     // NULL until initialize and after unInitialize.
     FT_Library getLibrary() const;

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "graphics/font/CFontPool.h"
+#include "platform/framework/base/CLog.h"
 #include "platform/framework/base/ENV.h"
 #include "platform/framework/config/CConfigParser.h"
 #include "platform/framework/resource/CFontParser.h"
@@ -43,7 +44,7 @@ short toShort(long value)
 
 CTextLayout::CTextLayout()
     : m_pText(NULL), m_pFace(NULL), m_pFallbackFace(NULL), m_pLayoutInfo(NULL), m_pGlyphs(NULL), m_iTabWidth(0),
-      m_uiGlyphSize(0), m_bKeptMap(false), m_uiKeptStart(0), m_uiKeptAt(0), m_uiKeptLength(0)
+      m_uiGlyphSize(0), m_bKeptMap(false), m_uiKeptStart(0), m_uiKeptAt(0), m_uiKeptLength(0), m_bOutOfMemory(false)
 {
 }
 
@@ -78,6 +79,7 @@ bool CTextLayout::process(CRenderText* text, GlyphArray* glyphs)
     m_pFace = NULL;
     m_pFallbackFace = NULL;
     m_bKeptMap = false;
+    m_bOutOfMemory = false;
     m_pLayoutInfo->clear();
     resetGlyphs(0);
 
@@ -87,14 +89,19 @@ bool CTextLayout::process(CRenderText* text, GlyphArray* glyphs)
         return false;
     }
     CFontPool* pool = CFontPool::getInstance();
-    m_pFace = pool->getFontFace(fontName, text->getFontSize());
+    bool outOfMemory = false;
+    m_pFace = pool->getFontFace(fontName, text->getFontSize(), outOfMemory);
     if (m_pFace == NULL) {
-        m_pLayoutInfo->setLineHeight(DEFAULT_LINE_HEIGHT);
+        // Without memory for the face: no line height, so that the text is laid out again.
+        if (!outOfMemory) {
+            m_pLayoutInfo->setLineHeight(DEFAULT_LINE_HEIGHT);
+        }
         return false;
     }
     const CFontParser::tagFontInfo* record = CFontParser::getInstance()->getFontByName(fontName);
     if (record != NULL && !record->fallbackName.isEmpty()) {
-        m_pFallbackFace = pool->getFontFace(record->fallbackName, text->getFontSize());
+        m_pFallbackFace = pool->getFontFace(record->fallbackName, text->getFontSize(), outOfMemory);
+        kept(!outOfMemory);
         if (m_pFallbackFace == m_pFace) {
             m_pFallbackFace = NULL;
         }
@@ -117,6 +124,14 @@ bool CTextLayout::process(CRenderText* text, GlyphArray* glyphs)
         layoutPlain(s);
     }
     finishGlyphs();
+    if (m_bOutOfMemory) {
+        // A layout with a line, a character or a glyph missing would draw wrongly: none at all,
+        // and no line height, so that the engines lay the text out again at the next draw.
+        m_pLayoutInfo->clear();
+        resetGlyphs(0);
+        CLog::error2(L"RenderEngine", L"CTextLayout::process: out of memory, the text is not laid out");
+        return false;
+    }
     m_pLayoutInfo->setHorizontalLayout(text->getHorizontalLayout());
     m_pLayoutInfo->adjustLinePos();
     return true;
@@ -139,13 +154,13 @@ void CTextLayout::splitPhysicalLines(const String& s, LineArray& lines)
     for (unsigned int i = 0; i < length; ++i) {
         if (isLineEnd(p[i])) {
             tagLine line = {start, i + 1 - start};
-            lines.addItem(line);
+            kept(lines.addItem(line));
             start = i + 1;
         }
     }
     if (start < length) {
         tagLine line = {start, length - start};
-        lines.addItem(line);
+        kept(lines.addItem(line));
     }
 }
 
@@ -189,6 +204,7 @@ bool CTextLayout::measureGlyph(wchar_t c, tagGlyphMeasure& measure)
     measure.glyph = getCharGlyph(c, &measure.face, &measure.index);
     if (measure.glyph == NULL) {
         measure.advance = measure.bearingX = measure.width = 0;
+        kept(measure.face == NULL);
         return false;
     }
     const FT_Glyph_Metrics& metrics = measure.glyph->m_metrics;
@@ -374,7 +390,9 @@ void CTextLayout::getChars(const String& s, unsigned int start, unsigned int cou
         if (ok) {
             return;
         }
-        // FriBidi failed: the characters as they stand.
+        // On a valid range CBidiRender fails only when it or FriBidi runs out of memory: the
+        // characters as they stand, and the layout is marked failed.
+        kept(false);
         chars.clear();
         if (visualToLogical != NULL) {
             visualToLogical->clear();
@@ -390,9 +408,9 @@ void CTextLayout::getChars(const String& s, unsigned int start, unsigned int cou
     const wchar_t* p = s.getBuffer() + start;
     for (unsigned int i = 0; i < count; ++i) {
         tagRenderChar rc = {p[i], 0, 0};
-        chars.addItem(rc);
+        kept(chars.addItem(rc));
         if (visualToLogical != NULL) {
-            visualToLogical->addItem(static_cast<int>(i));
+            kept(visualToLogical->addItem(static_cast<int>(i)));
         }
     }
 }
@@ -405,7 +423,7 @@ bool CTextLayout::wrapLine(const String& s, unsigned int start, unsigned int cou
     CRenderText::EWrapMode mode = m_pText->getWrapMode();
     if (mode == CRenderText::WRAP_NONE) {
         tagLine line = {start, count};
-        return out.addItem(line);
+        return kept(out.addItem(line));
     }
     Array2<tagRenderChar> chars;
     if (mode == CRenderText::WRAP_CHARACTER) {
@@ -413,7 +431,7 @@ bool CTextLayout::wrapLine(const String& s, unsigned int start, unsigned int cou
         int pen = 0;
         unsigned int open = breakByCharacter(s.getBuffer() + start, chars, 0, 0, chars.getCount(), pen, start, out);
         tagLine last = {start + open, count - open};
-        return out.addItem(last);
+        return kept(out.addItem(last));
     }
     breakByWord(s, start, count, chars, out);
     return true;
@@ -482,7 +500,7 @@ unsigned int CTextLayout::breakByCharacter(const wchar_t* letters, Array2<tagRen
             }
             if (lineEnd > lineStart) {
                 tagLine line = {base + lineStart, lineEnd - lineStart};
-                out.addItem(line);
+                kept(out.addItem(line));
                 lineStart = lineEnd;
                 if (adjusted) {
                     // The moved letter starts the new line; measuring goes on from character i.
@@ -522,7 +540,7 @@ void CTextLayout::getWords(const String& s, unsigned int start, unsigned int cou
             }
             unsigned int length = std::min(range.length, count - range.start);
             CBidiRender::tagRenderRun run = {static_cast<int>(range.start), static_cast<int>(length)};
-            words.addItem(run);
+            kept(words.addItem(run));
             end = range.start + length;
         }
         return;
@@ -541,7 +559,7 @@ void CTextLayout::getWords(const String& s, unsigned int start, unsigned int cou
             }
         }
         CBidiRender::tagRenderRun run = {static_cast<int>(i), static_cast<int>(end - i)};
-        words.addItem(run);
+        kept(words.addItem(run));
         i = end;
     }
 }
@@ -567,7 +585,7 @@ void CTextLayout::breakByWord(const String& s, unsigned int start, unsigned int 
             }
             if (wordStart > lineStart) {
                 tagLine line = {start + lineStart, wordStart - lineStart};
-                out.addItem(line);
+                kept(out.addItem(line));
                 lineStart = wordStart;
             }
             width = 0;
@@ -583,7 +601,7 @@ void CTextLayout::breakByWord(const String& s, unsigned int start, unsigned int 
     }
     if (lineStart < count) {
         tagLine last = {start + lineStart, count - lineStart};
-        out.addItem(last);
+        kept(out.addItem(last));
     }
 }
 
@@ -596,10 +614,10 @@ void CTextLayout::renderLine(const String& s, unsigned int start, unsigned int c
     Array2<int> order;
     getChars(s, start, count, m_pText->getBiDiMode(), true, chars, &order, NULL);
     tagRenderLineInfo* line = m_pLayoutInfo->addLineInfo();
-    if (line == NULL) {
+    if (!kept(line != NULL)) {
         return;
     }
-    line->setOrder(order);
+    kept(line->setOrder(order));
     int ascender = static_cast<int>(m_pFace->getFace()->size->metrics.ascender >> 6);
     int pen = 0;
     int owed = 0;
@@ -630,7 +648,7 @@ void CTextLayout::renderLine(const String& s, unsigned int start, unsigned int c
             overhang = 0;
         } else if (isZeroWidthMark(rc.character) && i > 0) {
             glyph = getCharGlyph(rc.character, NULL, NULL);
-            if (glyph != NULL) {
+            if (kept(glyph != NULL)) {
                 setCharMetrics(info, &glyph->m_metrics, ascender);
             }
             // The mark's ink is centred over the advance of the character before it, whether the
@@ -641,7 +659,7 @@ void CTextLayout::renderLine(const String& s, unsigned int start, unsigned int c
             CFontFace* face = NULL;
             unsigned int index = 0;
             glyph = getCharGlyph(rc.character, &face, &index);
-            if (glyph != NULL) {
+            if (kept(glyph != NULL)) {
                 if (previousFace != NULL && face == previousFace) {
                     pen += previousFace->getKerning(previousIndex, index) >> 6;
                 }
@@ -661,7 +679,7 @@ void CTextLayout::renderLine(const String& s, unsigned int start, unsigned int c
             info.x = pen;
             pen += info.advance;
         }
-        line->addCharInfo(info);
+        kept(line->addCharInfo(info));
         storeGlyph(start + i, glyph);
         previousAdvance = info.advance;
     }
@@ -875,11 +893,11 @@ void CTextLayout::storeGlyph(unsigned int index, CCacheGlyph* glyph)
     }
     ObjectPtr<CCacheGlyph> none;
     while (m_pGlyphs->getCount() < index) {
-        if (!m_pGlyphs->addItem(none)) {
+        if (!kept(m_pGlyphs->addItem(none))) {
             return;
         }
     }
-    m_pGlyphs->addItem(ObjectPtr<CCacheGlyph>(glyph));
+    kept(m_pGlyphs->addItem(ObjectPtr<CCacheGlyph>(glyph)));
 }
 
 void CTextLayout::finishGlyphs()
@@ -889,7 +907,7 @@ void CTextLayout::finishGlyphs()
     }
     ObjectPtr<CCacheGlyph> none;
     while (m_pGlyphs->getCount() < m_uiGlyphSize) {
-        if (!m_pGlyphs->addItem(none)) {
+        if (!kept(m_pGlyphs->addItem(none))) {
             return;
         }
     }

@@ -32,7 +32,8 @@ public:
     virtual ~CTextLayout();
 
     // Lays text out into its layout info and glyphs (one entry per laid-out character, in line
-    // order; may be NULL). False for a NULL text or a missing font (line height 32, no lines).
+    // order; may be NULL). False for a NULL text or a missing font (line height 32, no lines),
+    // and when memory runs out on the way (no line height, no lines, no glyphs).
     bool process(CRenderText* text, GlyphArray* glyphs);
 
     // Width of s on one line (visual order when bidirectional text is on), plus the last glyph's
@@ -105,6 +106,12 @@ private:
     void resetGlyphs(unsigned int size);
     void storeGlyph(unsigned int index, CCacheGlyph* glyph);
     void finishGlyphs();
+    // The result of an add or allocation; false marks the layout as failed.
+    bool kept(bool ok)
+    {
+        m_bOutOfMemory = m_bOutOfMemory || !ok;
+        return ok;
+    }
 
     CRenderText* m_pText;                   // not owned
     CFontFace* m_pFace;                     // borrowed from the font pool
@@ -121,6 +128,8 @@ private:
     unsigned int m_uiKeptStart;
     unsigned int m_uiKeptAt;
     unsigned int m_uiKeptLength;
+    // Something of this layout could not be stored: it ends empty and false.
+    bool m_bOutOfMemory;
 };
 
 } // namespace Tavrel

@@ -44,25 +44,24 @@ void CImpSvcADAS::onTimerComplete(const CTimer*)
     }
 }
 
+// The enter-AVM signal alone goes without a record; any other whose record could not be built
+// is not sent.
 void CImpSvcADAS::signal(unsigned int id, Object* record)
 {
-    CAbstSvcBaseADAS* proxy = CAbstSvcBaseADAS::getInstance();
-    if (proxy == NULL) {
-        delete record;
+    if (id == ADAS_SIG_ENTER_AVM) {
+        CAbstSvcBaseADAS* proxy = CAbstSvcBaseADAS::getInstance();
+        if (proxy != NULL) {
+            proxy->dispatchSignal(id, record);
+        }
         return;
     }
-    proxy->dispatchSignal(id, record);
+    Simulated::signal(CAbstSvcBaseADAS::getInstance(), id, record);
 }
 
 // For the call being dispatched.
 void CImpSvcADAS::respond(unsigned int id, Object* record)
 {
-    CAbstSvcBaseADAS* proxy = CAbstSvcBaseADAS::getInstance();
-    if (proxy == NULL) {
-        delete record;
-        return;
-    }
-    proxy->dispatchMethodResponse(id, record);
+    Simulated::respond(CAbstSvcBaseADAS::getInstance(), id, record);
 }
 
 // Always line type 2 and direction 2, whatever the call named.
@@ -211,7 +210,7 @@ unsigned int CImpSvcADAS::formatSDCard(unsigned int callerId)
 {
     CAbstSvcBaseADAS* proxy = CAbstSvcBaseADAS::getInstance();
     if (proxy != NULL) {
-        proxy->dispatchMethodResponse(46, callerId, new CData_Rsp_DVRCommandResult(true));
+        Simulated::respond(proxy, 46, callerId, new CData_Rsp_DVRCommandResult(true));
     }
     return callerId;
 }
@@ -220,7 +219,7 @@ unsigned int CImpSvcADAS::resetDVR(unsigned int callerId)
 {
     CAbstSvcBaseADAS* proxy = CAbstSvcBaseADAS::getInstance();
     if (proxy != NULL) {
-        proxy->dispatchMethodResponse(47, callerId, new CData_Rsp_DVRCommandResult(false));
+        Simulated::respond(proxy, 47, callerId, new CData_Rsp_DVRCommandResult(false));
     }
     return callerId;
 }

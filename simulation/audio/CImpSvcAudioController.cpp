@@ -19,11 +19,11 @@ unsigned int CImpSvcAudioController::requestSource(unsigned int source, unsigned
     if (proxy == NULL) {
         return 0;
     }
-    proxy->dispatchMethodResponse(0, callerId, new CData_Rsp_requestSource(source));
+    Simulated::respond(proxy, 0, callerId, new CData_Rsp_requestSource(source));
     if (m_uiActiveSource != 0) {
         sendReleaseSignal(m_uiActiveSource);
     }
-    proxy->dispatchSignal(1000, new CData_Sig_activeSourceChange(source));
+    Simulated::signal(proxy, 1000, new CData_Sig_activeSourceChange(source));
     m_uiActiveSource = source;
     return 0;
 }
@@ -35,7 +35,7 @@ unsigned int CImpSvcAudioController::releaseSource(unsigned int source, unsigned
     if (proxy == NULL) {
         return 0;
     }
-    proxy->dispatchMethodResponse(1, callerId, new CData_Rsp_releaseSource(source));
+    Simulated::respond(proxy, 1, callerId, new CData_Rsp_releaseSource(source));
     sendReleaseSignal(source);
     return 0;
 }
@@ -44,7 +44,7 @@ void CImpSvcAudioController::sendReleaseSignal(unsigned int source)
 {
     CAbstSvcBaseAudioController* proxy = CAbstSvcBaseAudioController::getInstance();
     if (proxy != NULL) {
-        proxy->dispatchSignal(1001, new CData_SIG_HMIState_releaseSource(source));
+        Simulated::signal(proxy, 1001, new CData_SIG_HMIState_releaseSource(source));
     }
 }
 

@@ -79,7 +79,7 @@ unsigned int CImpSvcCluster::getSetting(const String& key, unsigned int callerId
         return callerId;
     }
     // The framework frees the record after dispatch.
-    CAbstSvcBaseCluster::getInstance()->dispatchMethodResponse(200, new CData_Rsp_getSetting(key, String::toString(value)));
+    Simulated::respond(CAbstSvcBaseCluster::getInstance(), 200, new CData_Rsp_getSetting(key, String::toString(value)));
     return callerId;
 }
 
@@ -98,8 +98,8 @@ unsigned int CImpSvcCluster::setSetting(const String& key, const String& value, 
     CClusterSettingNotifier& settings = m_objProvider.getSettingNotifier();
     if (speed) {
         settings.setSpeedUnit(unit);
-        CAbstSvcBaseCluster::getInstance()->dispatchSignal(
-            1200, new CData_Sig_settingChange(String(), CClusterSettingNotifier::SPEED_UNIT, String::toString(unit)));
+        Simulated::signal(CAbstSvcBaseCluster::getInstance(), 1200,
+                          new CData_Sig_settingChange(String(), CClusterSettingNotifier::SPEED_UNIT, String::toString(unit)));
     } else {
         settings.setTemperatureUnit(unit);
     }

@@ -13,9 +13,48 @@
 // feature's proxy; Simulated::waitSleep is the services' busy wait.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/framework/base/Object.h"
 #include "platform/framework/thread/CTime.h"
 #include "simulation/framework/ISimulatorListener.h"
+
+namespace Tavrel {
+namespace Simulated {
+
+// Hand a freshly built answer to the proxy, which the framework frees after dispatch. An answer
+// whose record could not be built (NULL: out of memory) is not sent: the logics read the record
+// of every answer sent this way.
+template <class Proxy>
+void signal(Proxy* proxy, unsigned int id, Object* record)
+{
+    if (proxy != NULL && record != NULL) {
+        proxy->dispatchSignal(id, record);
+    } else {
+        delete record;
+    }
+}
+template <class Proxy>
+void respond(Proxy* proxy, unsigned int id, Object* record)
+{
+    if (proxy != NULL && record != NULL) {
+        proxy->dispatchMethodResponse(id, record);
+    } else {
+        delete record;
+    }
+}
+template <class Proxy>
+void respond(Proxy* proxy, unsigned int id, unsigned int callerId, Object* record)
+{
+    if (proxy != NULL && record != NULL) {
+        proxy->dispatchMethodResponse(id, callerId, record);
+    } else {
+        delete record;
+    }
+}
+
+} // namespace Simulated
+} // namespace Tavrel
 
 #define TAVREL_IMPSVC_DECLARE(X)                                                            \
 public:                                                                                    \

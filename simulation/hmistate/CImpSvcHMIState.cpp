@@ -15,7 +15,7 @@ CImpSvcHMIState::CImpSvcHMIState() : m_bAvailable(false), m_objTimer()
 {
     CAbstSvcBaseHMIState* proxy = CAbstSvcBaseHMIState::getInstance();
     if (proxy != NULL) {
-        proxy->dispatchSignal(EVENT_ID_SERVICE_AVAILABLE, new CData_Sig_serviceAvailable(true));
+        Simulated::signal(proxy, EVENT_ID_SERVICE_AVAILABLE, new CData_Sig_serviceAvailable(true));
     }
 }
 
@@ -26,7 +26,7 @@ void CImpSvcHMIState::sendPowerMode(unsigned int mode)
 {
     CAbstSvcBaseHMIState* proxy = CAbstSvcBaseHMIState::getInstance();
     if (proxy != NULL) {
-        proxy->dispatchSignal(1000, new CData_Sig_powerMode(mode));
+        Simulated::signal(proxy, 1000, new CData_Sig_powerMode(mode));
     }
 }
 

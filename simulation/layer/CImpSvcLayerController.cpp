@@ -75,7 +75,7 @@ unsigned int CImpSvcLayerController::requestLayer(unsigned int id, bool, unsigne
     }
     CAbstSvcBaseLayerController* proxy = CAbstSvcBaseLayerController::getInstance();
     if (proxy != NULL) {
-        proxy->dispatchMethodResponse(0, callerId, new CData_Rsp_requestLayer(id, true, 0));
+        Simulated::respond(proxy, 0, callerId, new CData_Rsp_requestLayer(id, true, 0));
     }
     return 0;
 }
@@ -89,7 +89,7 @@ unsigned int CImpSvcLayerController::releaseLayer(unsigned int id, bool, unsigne
     }
     CAbstSvcBaseLayerController* proxy = CAbstSvcBaseLayerController::getInstance();
     if (proxy != NULL) {
-        proxy->dispatchMethodResponse(1, callerId, new CData_Rsp_releaseLayer(id, found));
+        Simulated::respond(proxy, 1, callerId, new CData_Rsp_releaseLayer(id, found));
     }
     return 0;
 }

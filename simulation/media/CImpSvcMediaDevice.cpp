@@ -27,7 +27,7 @@ CImpSvcMediaDevice::CImpSvcMediaDevice() : m_bAvailable(false)
 {
     CAbstSvcBaseMediaDevice* proxy = CAbstSvcBaseMediaDevice::getInstance();
     if (proxy != NULL) {
-        proxy->dispatchSignal(EVENT_ID_SERVICE_AVAILABLE, new CData_Sig_serviceAvailable(true));
+        Simulated::signal(proxy, EVENT_ID_SERVICE_AVAILABLE, new CData_Sig_serviceAvailable(true));
     }
 }
 

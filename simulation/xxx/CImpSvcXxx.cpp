@@ -16,14 +16,14 @@ CImpSvcXxx::~CImpSvcXxx() {}
 unsigned int CImpSvcXxx::funcA(int, int, unsigned int callerId)
 {
     CAbstSvcBaseXxx* proxy = CAbstSvcBaseXxx::getInstance();
-    proxy->dispatchSignal(1000, new CData_Sig_Xxx_testA(String(L"This is test.")));
-    proxy->dispatchMethodResponse(0, callerId, new CData_Rsp_Xxx_funcA());
+    Simulated::signal(proxy, 1000, new CData_Sig_Xxx_testA(String(L"This is test.")));
+    Simulated::respond(proxy, 0, callerId, new CData_Rsp_Xxx_funcA());
     return 0;
 }
 
 unsigned int CImpSvcXxx::funcB(const CData_Xxx_ParamName&, unsigned int callerId)
 {
-    CAbstSvcBaseXxx::getInstance()->dispatchMethodResponse(1, callerId, new CData_Rsp_Xxx_funcB());
+    Simulated::respond(CAbstSvcBaseXxx::getInstance(), 1, callerId, new CData_Rsp_Xxx_funcB());
     return 0;
 }
 

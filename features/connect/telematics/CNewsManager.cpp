@@ -47,15 +47,15 @@ void CDataNewsList::onDispatchEvent(Object* sender, unsigned int eventId, Object
 }
 
 // Only the page that continues this list is taken; another type, a repeat or a page that
-// overtook another is dropped.
+// overtook another is dropped. A page the list cannot grow for stays with the answer (the
+// framework frees it); the flag and the event come all the same, and the next page asked for
+// starts where this one did.
 void CDataNewsList::onRspRequestNewsList(CData_Rsp_requestNewsList* record)
 {
     if (record == NULL || record->m_uiNewsType != m_uiType || record->m_uiStartIndex != m_aryItem.getCount()) {
         return;
     }
-    if (!m_aryItem.addItems(record->m_aryItem)) {
-        return;
-    }
+    m_aryItem.addItems(record->m_aryItem);
     m_bMore = record->m_bMore;
     Telematics::raise(60, NULL);
 }

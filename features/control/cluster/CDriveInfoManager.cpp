@@ -117,9 +117,11 @@ void CDriveInfoManager::onSigDoorInfo(Object* record)
     if (sameArray(m_objDoorInfo.m_aryStatus, in.m_aryStatus)) {
         return;
     }
+    // Emptied, then filled; an array that cannot grow on the way stays empty.
     m_objDoorInfo.m_aryStatus.clear();
     for (unsigned int i = 0; i < in.m_aryStatus.getCount(); ++i) {
         if (!m_objDoorInfo.m_aryStatus.addItem(in.m_aryStatus.getItem(i))) {
+            m_objDoorInfo.m_aryStatus.clear();
             break;
         }
     }

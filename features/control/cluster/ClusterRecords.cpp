@@ -5,12 +5,14 @@ namespace Tavrel {
 
 namespace {
 
+// An array that cannot grow on the way is left empty, not short.
 template <class T>
 void copyElements(Array2<T>& to, const Array2<T>& from)
 {
     to.clear();
     for (unsigned int i = 0; i < from.getCount(); ++i) {
         if (!to.addItem(from.getItem(i))) {
+            to.clear();
             return;
         }
     }

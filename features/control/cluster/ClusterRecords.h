@@ -164,7 +164,7 @@ public:
     virtual ~CData_Cluster_TireInfo() {}
 
     // Empties each array, then copies the other record's elements in (an array that cannot grow
-    // stays short). Assigning a record to itself leaves it as it is.
+    // stays empty). Assigning a record to itself leaves it as it is.
     CData_Cluster_TireInfo& operator=(const CData_Cluster_TireInfo& other);
 
     Array2<float> m_aryPressure;

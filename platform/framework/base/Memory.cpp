@@ -323,6 +323,7 @@ struct State {
     unsigned int failCountdown = 0;
     std::string failName;
     bool failNamed = false;
+    bool failFired = false;
     SpinLock checksLock;
     std::vector<std::pair<const void*, std::string>> checks;
 };
@@ -739,6 +740,7 @@ __attribute__((noinline)) bool faultCounts(const char* className)
     bool counts = !s.failNamed || (className != NULL && s.failName == className);
     if (counts && --s.failCountdown == 0) {
         g_failArmed.store(false, std::memory_order_release);
+        s.failFired = true;
         return true;
     }
     return false;
@@ -1005,9 +1007,19 @@ void Memory::failAllocation(unsigned int nth, const char* className)
     State& s = state();
     std::lock_guard<SpinLock> guard(s.failLock);
     s.failCountdown = nth;
+    if (nth != 0) {
+        s.failFired = false;
+    }
     s.failNamed = className != NULL;
     s.failName = className ? className : "";
     g_failArmed.store(nth != 0, std::memory_order_release);
+}
+
+bool Memory::allocationFailed()
+{
+    State& s = state();
+    std::lock_guard<SpinLock> guard(s.failLock);
+    return s.failFired;
 }
 
 unsigned int Memory::getBadPointerCount()

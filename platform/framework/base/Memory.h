@@ -43,6 +43,9 @@ public:
     // Makes the n-th next allocation fail (1 = the very next); with a class name, only
     // allocations under that name count. n = 0 switches the fault off.
     static void failAllocation(unsigned int nth, const char* className = NULL);
+    // Whether the fault armed by the last failAllocation with n > 0 has happened (switching the
+    // fault off with n = 0 keeps the answer).
+    static bool allocationFailed();
     // Bad pointers seen by checkPtr and free since the last reset.
     static unsigned int getBadPointerCount();
     static void resetBadPointerCount();
