@@ -64,7 +64,7 @@ uint32_t photoPixel(unsigned int x, unsigned int y) { return 0xFF000000u | (x * 
 
 TEST_F(QuilletNullPathsTest, AFrameWithoutMemoryDrawsWhatItCanAndTheNextIsWhole)
 {
-    ASSERT_TRUE(writePng(picture("photo.png"), 4, 3, photoPixel));
+    ASSERT_TRUE(writePicture(picture("photo.png"), 4, 3, photoPixel));
     IRenderSession* s = session(48, 24);
     RgbaImage whole;
     {
