@@ -57,10 +57,7 @@ void CAudioBrowser::addToFavorite(CDataMediaItem* list, CDataAudioSong* song)
             delete copy;
         }
     }
-    ISvcBaseAudio* service = CAbstSvcBaseAudio::getService();
-    if (service != NULL) {
-        service->addToFavorite(list, song, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, addToFavorite(list, song, 0));
     raise(20, NULL);
 }
 
@@ -73,10 +70,7 @@ void CAudioBrowser::removeFromFavorite(CDataMediaItem* list, CDataAudioSong* son
     }
     song->setFavorite(false);
     markFavorite(song, false);
-    ISvcBaseAudio* service = CAbstSvcBaseAudio::getService();
-    if (service != NULL) {
-        service->removeFromFavorite(list, song, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, removeFromFavorite(list, song, 0));
     list->deleteChild(song);
     raise(20, NULL);
 }

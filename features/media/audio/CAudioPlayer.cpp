@@ -24,19 +24,13 @@ CAudioPlayer* CAudioPlayer::createObject()
 
 bool CAudioPlayer::initialize()
 {
-    CAbstSvcBaseAudio* proxy = CAbstSvcBaseAudio::getInstance();
-    if (proxy != NULL) {
-        proxy->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseAudio::getInstance(), this);
     return true;
 }
 
 void CAudioPlayer::unInitialize()
 {
-    CAbstSvcBaseAudio* proxy = CAbstSvcBaseAudio::getInstance();
-    if (proxy != NULL) {
-        proxy->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseAudio::getInstance(), this);
 }
 
 void CAudioPlayer::onDispatchEvent(Object* sender, unsigned int id, Object* data)
@@ -61,58 +55,50 @@ void CAudioPlayer::raise(unsigned int eventId)
     }
 }
 
-#define TAVREL_AUDIO_SERVICE(call)                               \
-    do {                                                          \
-        ISvcBaseAudio* service = CAbstSvcBaseAudio::getService(); \
-        if (service != NULL) {                                    \
-            service->call;                                        \
-        }                                                         \
-    } while (0)
-
 void CAudioPlayer::setPlayMode(EAudioPlayMode mode)
 {
     if (mode != m_ePlayMode) {
-        TAVREL_AUDIO_SERVICE(setPlayMode(mode, 0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, setPlayMode(mode, 0));
     }
 }
 
 void CAudioPlayer::play(CDataMediaItem* item)
 {
     if (item != NULL && item->getID() != m_pSongInfo->m_uiSongID) {
-        TAVREL_AUDIO_SERVICE(play(item, 0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, play(item, 0));
     } else if (m_iPlayStatus == 3) {
-        TAVREL_AUDIO_SERVICE(resume(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, resume(0));
     } else if (m_iPlayStatus >= 0 && m_iPlayStatus <= 6) {
-        TAVREL_AUDIO_SERVICE(play(item, 0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, play(item, 0));
     }
 }
 
 void CAudioPlayer::pause()
 {
     if (m_iPlayStatus == 2 || m_iPlayStatus == 5 || m_iPlayStatus == 6) {
-        TAVREL_AUDIO_SERVICE(pause(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, pause(0));
     }
 }
 
 void CAudioPlayer::resume()
 {
     if (m_iPlayStatus == 3) {
-        TAVREL_AUDIO_SERVICE(resume(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, resume(0));
     }
 }
 
 void CAudioPlayer::stop()
 {
     if (m_iPlayStatus != 4) {
-        TAVREL_AUDIO_SERVICE(stop(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, stop(0));
     }
 }
 
-void CAudioPlayer::playNext() { TAVREL_AUDIO_SERVICE(playNext(0)); }
-void CAudioPlayer::playPrevious() { TAVREL_AUDIO_SERVICE(playPrevious(0)); }
-void CAudioPlayer::playForward(unsigned int speed) { TAVREL_AUDIO_SERVICE(playForward(speed, 0)); }
-void CAudioPlayer::playBackward(unsigned int speed) { TAVREL_AUDIO_SERVICE(playBackward(speed, 0)); }
-void CAudioPlayer::seekToTime(unsigned int seconds) { TAVREL_AUDIO_SERVICE(seekToTime(seconds, 0)); }
+void CAudioPlayer::playNext() { TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, playNext(0)); }
+void CAudioPlayer::playPrevious() { TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, playPrevious(0)); }
+void CAudioPlayer::playForward(unsigned int speed) { TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, playForward(speed, 0)); }
+void CAudioPlayer::playBackward(unsigned int speed) { TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, playBackward(speed, 0)); }
+void CAudioPlayer::seekToTime(unsigned int seconds) { TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, seekToTime(seconds, 0)); }
 
 void CAudioPlayer::onSigPlayMode(CData_Sig_Audio_playMode* record)
 {

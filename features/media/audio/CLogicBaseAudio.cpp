@@ -44,10 +44,7 @@ void CLogicBaseAudio::unInitialize()
 
 void CLogicBaseAudio::setDeviceType(EMediaDeviceType type)
 {
-    ISvcBaseAudio* service = CAbstSvcBaseAudio::getService();
-    if (service != NULL) {
-        service->setDeviceType(type, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseAudio, setDeviceType(type, 0));
 }
 
 } // namespace Tavrel

@@ -158,8 +158,8 @@ struct tagMediaBrowserEvents {
 };
 
 // A browser bound to Proxy, a media proxy whose service has the browse methods the three media
-// services share (requestChildItemCount to syncToMediaServer). Every service call is dropped when
-// there is no service; the logic that hears the events is found afresh at every raise. Framework
+// services share (requestChildItemCount to syncToMediaServer). A service call without a service is
+// dropped and logged; the logic that hears the events is found afresh at every raise. Framework
 // thread only, as its base.
 template <class Proxy>
 class CMediaServiceBrowser : public CMediaBrowser, public IEventListener {
@@ -254,13 +254,10 @@ protected:
     // Starts or stops hearing dispatcher; nothing without one.
     void listen(CEventDispatcher* dispatcher, bool on)
     {
-        if (dispatcher == NULL) {
-            return;
-        }
         if (on) {
-            dispatcher->addEventListener(this);
+            Pattern::addListener(dispatcher, this);
         } else {
-            dispatcher->removeEventListener(this);
+            Pattern::removeListener(dispatcher, this);
         }
     }
 
@@ -307,29 +304,20 @@ unsigned int CMediaServiceBrowser<Proxy>::cutPage(CDataMediaItem* parent, unsign
 template <class Proxy>
 void CMediaServiceBrowser<Proxy>::_requestChildItemCount(CDataMediaItem* parent)
 {
-    auto* service = Proxy::getService();
-    if (service != NULL) {
-        service->requestChildItemCount(parent, 0);
-    }
+    TAVREL_CALL_SERVICE(Proxy, requestChildItemCount(parent, 0));
 }
 
 template <class Proxy>
 void CMediaServiceBrowser<Proxy>::_requestChildItems(CDataMediaItem* parent, unsigned int start, unsigned int count)
 {
     count = cutPage(m_pCurrentParent, m_events.firstPage, start, count);
-    auto* service = Proxy::getService();
-    if (service != NULL) {
-        service->requestChildItems(parent, start, count, 0);
-    }
+    TAVREL_CALL_SERVICE(Proxy, requestChildItems(parent, start, count, 0));
 }
 
 template <class Proxy>
 void CMediaServiceBrowser<Proxy>::_searchChildItem(CDataMediaItem* parent, const String& keyword, bool flag)
 {
-    auto* service = Proxy::getService();
-    if (service != NULL) {
-        service->searchChildItem(parent, keyword, flag, 0);
-    }
+    TAVREL_CALL_SERVICE(Proxy, searchChildItem(parent, keyword, flag, 0));
 }
 
 template <class Proxy>
@@ -337,10 +325,7 @@ void CMediaServiceBrowser<Proxy>::_requestSearchedChildItemResult(CDataMediaItem
                                                                   unsigned int count)
 {
     count = cutPage(m_pSearchParent, EVENT_SEARCH_FIRST_PAGE, start, count);
-    auto* service = Proxy::getService();
-    if (service != NULL) {
-        service->requestSearchedChildItemResult(parent, start, count, 0);
-    }
+    TAVREL_CALL_SERVICE(Proxy, requestSearchedChildItemResult(parent, start, count, 0));
 }
 
 template <class Proxy>
@@ -361,9 +346,8 @@ void CMediaServiceBrowser<Proxy>::_deleteSelectedItemsFromDisk(Array2<String>& d
     Metatype<unsigned int> media(m_eMediaType);
     raise(EVENT_DELETED, &media);
     EMediaDeviceType device = MEDIA_DEVICE_NONE;
-    auto* service = Proxy::getService();
-    if (service != NULL && findActiveDeviceType(m_eMediaType, device)) {
-        service->syncToMediaServer(device, deletedPaths, SYNC_FILES_DELETED, 0);
+    if (findActiveDeviceType(m_eMediaType, device)) {
+        TAVREL_CALL_SERVICE(Proxy, syncToMediaServer(device, deletedPaths, SYNC_FILES_DELETED, 0));
     }
 }
 
@@ -375,9 +359,8 @@ void CMediaServiceBrowser<Proxy>::raiseCopy(Object* record, unsigned int eventId
     }
     raise(eventId, payload);
     EMediaDeviceType target = MEDIA_DEVICE_NONE;
-    auto* service = Proxy::getService();
-    if (syncCopied && service != NULL && m_pCopyService != NULL && findCopyTargetDeviceType(target)) {
-        service->syncToMediaServer(target, m_pCopyService->m_aryCopiedFile, SYNC_FILES_COPIED, 0);
+    if (syncCopied && m_pCopyService != NULL && findCopyTargetDeviceType(target)) {
+        TAVREL_CALL_SERVICE(Proxy, syncToMediaServer(target, m_pCopyService->m_aryCopiedFile, SYNC_FILES_COPIED, 0));
     }
 }
 

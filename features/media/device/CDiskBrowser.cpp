@@ -17,19 +17,13 @@ CDiskBrowser* CDiskBrowser::createObject()
 
 bool CDiskBrowser::initialize()
 {
-    CAbstSvcBaseMediaDevice* proxy = CAbstSvcBaseMediaDevice::getInstance();
-    if (proxy != NULL) {
-        proxy->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseMediaDevice::getInstance(), this);
     return true;
 }
 
 void CDiskBrowser::unInitialize()
 {
-    CAbstSvcBaseMediaDevice* proxy = CAbstSvcBaseMediaDevice::getInstance();
-    if (proxy != NULL) {
-        proxy->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseMediaDevice::getInstance(), this);
 }
 
 void CDiskBrowser::onDispatchEvent(Object* sender, unsigned int id, Object* data)
@@ -54,10 +48,7 @@ void CDiskBrowser::raise(unsigned int eventId)
 
 void CDiskBrowser::_requestChildItemCount(CDataMediaItem* parent)
 {
-    ISvcBaseMediaDevice* service = CAbstSvcBaseMediaDevice::getService();
-    if (service != NULL) {
-        service->requestChildItemCount(m_eDeviceType, parent, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseMediaDevice, requestChildItemCount(m_eDeviceType, parent, 0));
 }
 
 void CDiskBrowser::_requestChildItems(CDataMediaItem* parent, unsigned int start, unsigned int count)
@@ -65,10 +56,7 @@ void CDiskBrowser::_requestChildItems(CDataMediaItem* parent, unsigned int start
     if (m_pCurrentParent != NULL && m_pCurrentParent->getChildRealSize() == 0) {
         raise(31);
     }
-    ISvcBaseMediaDevice* service = CAbstSvcBaseMediaDevice::getService();
-    if (service != NULL) {
-        service->requestChildItems(m_eDeviceType, parent, start, count, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseMediaDevice, requestChildItems(m_eDeviceType, parent, start, count, 0));
 }
 
 void CDiskBrowser::_onRspRequestChildItemCount(Object*)

@@ -35,8 +35,7 @@ bool CLogicBaseMediaDevice::initialize()
         return false;
     }
     initAllMediaDevice();
-    ISvcBaseMediaDevice* service = CAbstSvcBaseMediaDevice::getService();
-    if (service != NULL && service->isAvailable()) {
+    if (TAVREL_CALL_SERVICE(CAbstSvcBaseMediaDevice, isAvailable())) {
         requestDevices();
     }
     m_diskBrowser.initialize();
@@ -46,10 +45,7 @@ bool CLogicBaseMediaDevice::initialize()
 void CLogicBaseMediaDevice::unInitialize()
 {
     m_aryDevices.clear();
-    CAbstSvcBaseMediaDevice* proxy = CAbstSvcBaseMediaDevice::getInstance();
-    if (proxy != NULL) {
-        proxy->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseMediaDevice::getInstance(), this);
     m_diskBrowser.unInitialize();
     CBaseLogic::unInitialize();
 }
@@ -72,9 +68,9 @@ void CLogicBaseMediaDevice::initAllMediaDevice()
 
 void CLogicBaseMediaDevice::requestDevices()
 {
-    ISvcBaseMediaDevice* service = CAbstSvcBaseMediaDevice::getService();
-    if (service != NULL) {
-        m_uiGetDevicesRequest = service->getDevices(0);
+    // The last request stays when no call is made.
+    if (TAVREL_HAS_SERVICE(CAbstSvcBaseMediaDevice, "getDevices(0)")) {
+        m_uiGetDevicesRequest = CAbstSvcBaseMediaDevice::getService()->getDevices(0);
     }
 }
 
@@ -92,20 +88,16 @@ CDataMediaDevice* CLogicBaseMediaDevice::getDeviceByType(EMediaDeviceType type) 
 void CLogicBaseMediaDevice::selectDevice(EMediaDeviceType type, EMediaType media)
 {
     CDataMediaDevice* device = getDeviceByType(type);
-    ISvcBaseMediaDevice* service = CAbstSvcBaseMediaDevice::getService();
-    if (device == NULL || service == NULL) {
+    if (device == NULL || !TAVREL_HAS_SERVICE(CAbstSvcBaseMediaDevice, "selectDevice(type, media, 0)")) {
         return;
     }
     device->setSelectingDevice(true);
-    service->selectDevice(type, media, 0);
+    CAbstSvcBaseMediaDevice::getService()->selectDevice(type, media, 0);
 }
 
 void CLogicBaseMediaDevice::disSelectDevice(EMediaDeviceType type, EMediaType media)
 {
-    ISvcBaseMediaDevice* service = CAbstSvcBaseMediaDevice::getService();
-    if (service != NULL) {
-        service->disSelectDevice(type, media, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseMediaDevice, disSelectDevice(type, media, 0));
 }
 
 CDataMediaDevice* CLogicBaseMediaDevice::findActiveDeviceByMediaType(EMediaType media) const
@@ -137,10 +129,7 @@ bool CLogicBaseMediaDevice::isSelectingDevice() const
 
 void CLogicBaseMediaDevice::getDeviceInfo(EMediaDeviceType type, unsigned int mask)
 {
-    ISvcBaseMediaDevice* service = CAbstSvcBaseMediaDevice::getService();
-    if (service != NULL) {
-        service->getDeviceInfo(type, mask, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseMediaDevice, getDeviceInfo(type, mask, 0));
 }
 
 // --- answers ---

@@ -25,19 +25,13 @@ CImagePlayer* CImagePlayer::createObject()
 
 bool CImagePlayer::initialize()
 {
-    CAbstSvcBaseImage* proxy = CAbstSvcBaseImage::getInstance();
-    if (proxy != NULL) {
-        proxy->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseImage::getInstance(), this);
     return true;
 }
 
 void CImagePlayer::unInitialize()
 {
-    CAbstSvcBaseImage* proxy = CAbstSvcBaseImage::getInstance();
-    if (proxy != NULL) {
-        proxy->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseImage::getInstance(), this);
     stop();
     clearPlayList();
 }

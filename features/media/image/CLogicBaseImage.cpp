@@ -72,10 +72,7 @@ bool CLogicBaseImage::initialize()
 
 void CLogicBaseImage::unInitialize()
 {
-    CAbstSvcBaseImage* proxy = CAbstSvcBaseImage::getInstance();
-    if (proxy != NULL) {
-        proxy->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseImage::getInstance(), this);
     m_browser.unInitialize();
     m_player.unInitialize();
     CBaseLogic::unInitialize();
@@ -83,10 +80,7 @@ void CLogicBaseImage::unInitialize()
 
 void CLogicBaseImage::setDeviceType(EMediaDeviceType type)
 {
-    ISvcBaseImage* service = CAbstSvcBaseImage::getService();
-    if (service != NULL) {
-        service->setDeviceType(type, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseImage, setDeviceType(type, 0));
 }
 
 } // namespace Tavrel

@@ -44,10 +44,7 @@ void CLogicBaseVideo::unInitialize()
 
 void CLogicBaseVideo::setDeviceType(EMediaDeviceType type)
 {
-    ISvcBaseVideo* service = CAbstSvcBaseVideo::getService();
-    if (service != NULL) {
-        service->setDeviceType(type, 0);
-    }
+    TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, setDeviceType(type, 0));
 }
 
 } // namespace Tavrel

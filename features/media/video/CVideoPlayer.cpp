@@ -15,19 +15,13 @@ CVideoPlayer* CVideoPlayer::createObject()
 
 bool CVideoPlayer::initialize()
 {
-    CAbstSvcBaseVideo* proxy = CAbstSvcBaseVideo::getInstance();
-    if (proxy != NULL) {
-        proxy->addEventListener(this);
-    }
+    Pattern::addListener(CAbstSvcBaseVideo::getInstance(), this);
     return true;
 }
 
 void CVideoPlayer::unInitialize()
 {
-    CAbstSvcBaseVideo* proxy = CAbstSvcBaseVideo::getInstance();
-    if (proxy != NULL) {
-        proxy->removeEventListener(this);
-    }
+    Pattern::removeListener(CAbstSvcBaseVideo::getInstance(), this);
 }
 
 void CVideoPlayer::onDispatchEvent(Object* sender, unsigned int id, Object* data)
@@ -51,52 +45,44 @@ void CVideoPlayer::raise(unsigned int eventId)
     }
 }
 
-#define TAVREL_VIDEO_SERVICE(call)                               \
-    do {                                                          \
-        ISvcBaseVideo* service = CAbstSvcBaseVideo::getService(); \
-        if (service != NULL) {                                    \
-            service->call;                                        \
-        }                                                         \
-    } while (0)
-
 void CVideoPlayer::play(CDataMediaItem* item)
 {
     if (item != NULL && item->getID() != m_info.m_uiVideoID) {
-        TAVREL_VIDEO_SERVICE(play(item, 0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, play(item, 0));
     } else if (m_iPlayStatus == 3) {
-        TAVREL_VIDEO_SERVICE(resume(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, resume(0));
     } else if (m_iPlayStatus != 2) {
-        TAVREL_VIDEO_SERVICE(play(item, 0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, play(item, 0));
     }
 }
 
 void CVideoPlayer::pause()
 {
     if (m_iPlayStatus == 2 || m_iPlayStatus == 5 || m_iPlayStatus == 6) {
-        TAVREL_VIDEO_SERVICE(pause(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, pause(0));
     }
 }
 
 void CVideoPlayer::resume()
 {
     if (m_iPlayStatus == 3) {
-        TAVREL_VIDEO_SERVICE(resume(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, resume(0));
     }
 }
 
 void CVideoPlayer::stop()
 {
     if (m_iPlayStatus != 4) {
-        TAVREL_VIDEO_SERVICE(stop(0));
+        TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, stop(0));
     }
 }
 
-void CVideoPlayer::playNext() { TAVREL_VIDEO_SERVICE(playNext(0)); }
-void CVideoPlayer::playPrevious() { TAVREL_VIDEO_SERVICE(playPrevious(0)); }
-void CVideoPlayer::setSpeed(float speed) { TAVREL_VIDEO_SERVICE(setSpeed(speed, 0)); }
-void CVideoPlayer::playForward(unsigned int speed) { TAVREL_VIDEO_SERVICE(playForward(speed, 0)); }
-void CVideoPlayer::playBackward(unsigned int speed) { TAVREL_VIDEO_SERVICE(playBackward(speed, 0)); }
-void CVideoPlayer::seekTo(unsigned int second) { TAVREL_VIDEO_SERVICE(seekTo(second, 0)); }
+void CVideoPlayer::playNext() { TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, playNext(0)); }
+void CVideoPlayer::playPrevious() { TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, playPrevious(0)); }
+void CVideoPlayer::setSpeed(float speed) { TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, setSpeed(speed, 0)); }
+void CVideoPlayer::playForward(unsigned int speed) { TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, playForward(speed, 0)); }
+void CVideoPlayer::playBackward(unsigned int speed) { TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, playBackward(speed, 0)); }
+void CVideoPlayer::seekTo(unsigned int second) { TAVREL_CALL_SERVICE(CAbstSvcBaseVideo, seekTo(second, 0)); }
 
 void CVideoPlayer::onSigPlayStatus(CData_Sig_Video_playStatus* record)
 {

@@ -2,6 +2,7 @@
 // and the image logic's configuration with its malformed and missing items.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,54 @@ TEST_F(DeviceLogicTest, OnlyTheLatestDeviceListCounts)
     m_pProxy->dispatchMethodResponse(0, 12345, stale);
     pump();
     EXPECT_TRUE(m_events.ids.empty());
+}
+
+// A device logic whose proxy has no service object: each call sends nothing and says which
+// one it could not make; a select of an unknown device says nothing and a dropped select leaves
+// the device unselected.
+TEST(DeviceLogicAlone, CallsWithoutAServiceObjectSendNothingAndSaySo)
+{
+    struct Logic : CLogicBaseMediaDevice {
+        using CLogicBaseMediaDevice::requestDevices;
+    };
+    CAbstSvcBaseMediaDevice proxy;
+    Logic logic;
+    CLog::startCapture();
+    ASSERT_TRUE(logic.initialize());
+    CDataMediaItem folder;
+    struct tagCase {
+        const char* name;
+        std::function<void()> call;
+        std::wstring logged; // empty: nothing
+    } cases[] = {
+        {"initialize", [] {}, L"CLogicBaseMediaDevice::initialize: no service object, isAvailable() not sent"},
+        {"devices", [&] { logic.requestDevices(); }, L"CLogicBaseMediaDevice::requestDevices: no service object, getDevices(0) not sent"},
+        {"select", [&] { logic.selectDevice(MEDIA_DEVICE_1, MEDIA_TYPE_AUDIO); },
+         L"CLogicBaseMediaDevice::selectDevice: no service object, selectDevice(type, media, 0) not sent"},
+        {"select unknown", [&] { logic.selectDevice(static_cast<EMediaDeviceType>(99), MEDIA_TYPE_AUDIO); }, L""},
+        {"unselect", [&] { logic.disSelectDevice(MEDIA_DEVICE_1, MEDIA_TYPE_AUDIO); },
+         L"CLogicBaseMediaDevice::disSelectDevice: no service object, disSelectDevice(type, media, 0) not sent"},
+        {"device info", [&] { logic.getDeviceInfo(MEDIA_DEVICE_1, 1); },
+         L"CLogicBaseMediaDevice::getDeviceInfo: no service object, getDeviceInfo(type, mask, 0) not sent"},
+        {"disk count", [&] { logic.getDiskBrowser().requestChildItemCount(&folder); },
+         L"CDiskBrowser::_requestChildItemCount: no service object, requestChildItemCount(m_eDeviceType, parent, 0) not sent"},
+    };
+    for (tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.call();
+        std::vector<CLog::tagEntry> lines = CLog::stopCapture();
+        if (c.logged.empty()) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].level, CLog::LEVEL_ERROR);
+            EXPECT_EQ(lines[0].text, c.logged) << std::string(lines[0].text.begin(), lines[0].text.end());
+        }
+        CLog::startCapture();
+    }
+    CLog::stopCapture();
+    EXPECT_FALSE(logic.isSelectingDevice());
+    logic.unInitialize();
 }
 
 TEST(ImageConfig, TheThumbnailFolderIsCreatedOrThumbnailsAreOff)

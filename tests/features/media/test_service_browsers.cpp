@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "containers/Metatype.h"
@@ -59,10 +60,59 @@ void callThePlayer(Player& player, CDataMediaItem& item)
     player.playBackward(2);
 }
 
+// The error line of a call made without a service object.
+std::string notSent(const char* function, const char* call)
+{
+    return std::string(function) + ": no service object, " + call + " not sent";
+}
+
+// What the missing-service run logs before its player calls: the logic's device type, then the
+// browser's count, page, search, copy sync and delete sync.
+Texts droppedBrowse(const char* logic)
+{
+    return {notSent((std::string(logic) + "::setDeviceType").c_str(), "setDeviceType(type, 0)"),
+            notSent("CMediaServiceBrowser<Proxy>::_requestChildItemCount", "requestChildItemCount(parent, 0)"),
+            notSent("CMediaServiceBrowser<Proxy>::_requestChildItems", "requestChildItems(parent, start, count, 0)"),
+            notSent("CMediaServiceBrowser<Proxy>::_searchChildItem", "searchChildItem(parent, keyword, flag, 0)"),
+            notSent("CMediaServiceBrowser<Proxy>::raiseCopy",
+                    "syncToMediaServer(target, m_pCopyService->m_aryCopiedFile, SYNC_FILES_COPIED, 0)"),
+            notSent("CMediaServiceBrowser<Proxy>::_deleteSelectedItemsFromDisk",
+                    "syncToMediaServer(device, deletedPaths, SYNC_FILES_DELETED, 0)")};
+}
+
+// What callThePlayer logs, in its order, then the feature's own player calls.
+Texts droppedPlayer(const char* player, std::vector<std::pair<const char*, const char*>> more)
+{
+    std::vector<std::pair<const char*, const char*>> calls = {
+        {"play", "play(item, 0)"}, {"stop", "stop(0)"}, {"playNext", "playNext(0)"},
+        {"playPrevious", "playPrevious(0)"}, {"playForward", "playForward(speed, 0)"},
+        {"playBackward", "playBackward(speed, 0)"}};
+    calls.insert(calls.end(), more.begin(), more.end());
+    Texts out;
+    for (const auto& c : calls) {
+        out.push_back(notSent((std::string(player) + "::" + c.first).c_str(), c.second));
+    }
+    return out;
+}
+
+Texts joined(Texts a, const Texts& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 struct AudioFeature : FeatureTypes<CAbstSvcBaseAudio, CClientSvcAudio, CLogicBaseAudio, RecordingAudioService> {
     static constexpr tagFeatureRow ROW = {MEDIA_TYPE_AUDIO, MEDIA_TYPE_VIDEO, MEDIA_ITEM_ROOT_AUDIO_ALL_SONG,
                                           MEDIA_ITEM_AUDIO_SONG, L"songpath", 10, 11, 12, 13, 39, true};
     static void setActive(CDataMediaDevice* device, bool on) { device->setAudioActive(on); }
+    static Texts dropped()
+    {
+        Texts player = droppedPlayer("CAudioPlayer", {{"setPlayMode", "setPlayMode(mode, 0)"},
+                                                      {"seekToTime", "seekToTime(seconds, 0)"}});
+        player.push_back(notSent("CAudioBrowser::addToFavorite", "addToFavorite(list, song, 0)"));
+        player.push_back(notSent("CAudioBrowser::removeFromFavorite", "removeFromFavorite(list, song, 0)"));
+        return joined(droppedBrowse("CLogicBaseAudio"), player);
+    }
     // Every player and browser operation that calls the service.
     static void callEverything(Logic& logic)
     {
@@ -81,6 +131,11 @@ struct VideoFeature : FeatureTypes<CAbstSvcBaseVideo, CClientSvcVideo, CLogicBas
     static constexpr tagFeatureRow ROW = {MEDIA_TYPE_VIDEO, MEDIA_TYPE_IMAGE, MEDIA_ITEM_ROOT_VIDEO_ALL,
                                           MEDIA_ITEM_VIDEO_FILE, L"videopath", 10, 11, 12, 13, 39, false};
     static void setActive(CDataMediaDevice* device, bool on) { device->setVideoActive(on); }
+    static Texts dropped()
+    {
+        return joined(droppedBrowse("CLogicBaseVideo"),
+                      droppedPlayer("CVideoPlayer", {{"setSpeed", "setSpeed(speed, 0)"}, {"seekTo", "seekTo(second, 0)"}}));
+    }
     static void callEverything(Logic& logic)
     {
         CDataVideoFile video;
@@ -95,6 +150,7 @@ struct ImageFeature : FeatureTypes<CAbstSvcBaseImage, CClientSvcImage, CLogicBas
     static constexpr tagFeatureRow ROW = {MEDIA_TYPE_IMAGE, MEDIA_TYPE_AUDIO, MEDIA_ITEM_ROOT_IMAGE_ALL,
                                           MEDIA_ITEM_IMAGE_FILE, L"imagepath", 3, 4, 5, 6, 42, true};
     static void setActive(CDataMediaDevice* device, bool on) { device->setImageActive(on); }
+    static Texts dropped() { return droppedBrowse("CLogicBaseImage"); }
     static void callEverything(Logic&) {} // the slide show calls no service
 };
 
@@ -373,6 +429,7 @@ TYPED_TEST(MissingServiceTest, EveryCallIsDroppedAndTheEventsStillRaised)
             browser.initialize();
             logic.getPlayer().initialize();
 
+            CLog::startCapture();
             logic.setDeviceType(MEDIA_DEVICE_1);
             CDataMediaItem* root = browser.getRootItem(F::ROW.root, 0);
             browser.requestChildItemCount(root);
@@ -387,6 +444,12 @@ TYPED_TEST(MissingServiceTest, EveryCallIsDroppedAndTheEventsStillRaised)
             browser.onSigCopyFileComplete(&complete);
             browser.deleteSelectedItemsFromDisk(root, F::ROW.media);
             F::callEverything(logic);
+            Texts dropped;
+            for (const CLog::tagEntry& line : CLog::stopCapture()) {
+                dropped.push_back(std::string(line.text.begin(), line.text.end()));
+                EXPECT_EQ(line.level, CLog::LEVEL_ERROR) << dropped.back();
+            }
+            EXPECT_EQ(dropped, F::dropped());
 
             const tagFeatureRow& f = F::ROW;
             Texts events = seen.take();
