@@ -35,22 +35,16 @@ bool writeImageFile(const String& name, const CImageParser::tagImageInfo& image,
     if (!toNativePath(name, native, caller)) {
         return false;
     }
-    CFile file;
-    String temporary;
-    if (!file.createTemporary(name, temporary)) {
+    CTemporaryFile file;
+    if (!file.create(name)) {
         CLog::warning2(L"RenderEngine", L"%ls: Fail to open file: %ls", caller, name.getBuffer());
         return false;
     }
-    bool ok = write(file, image);
-    ok = file.close() && ok;
-    if (ok) {
-        ok = CFile::renameFile(temporary, name);
-    }
-    if (!ok) {
-        CFile::deleteFile(temporary);
+    if (!write(file.file(), image) || !file.commit()) {
         CLog::warning2(L"RenderEngine", L"%ls: Fail to write file: %ls", caller, name.getBuffer());
+        return false;
     }
-    return ok;
+    return true;
 }
 
 unsigned char* expandGrayAlpha(const unsigned char* data, unsigned int width, unsigned int height)

@@ -297,32 +297,6 @@ void CMediaCopyService::run()
 namespace {
 
 // The copy being written under a temporary name beside its target; removed unless kept.
-class CPartialCopy {
-public:
-    CPartialCopy() : m_strPath(), m_bKeep(false) {}
-    ~CPartialCopy()
-    {
-        if (!m_strPath.isEmpty() && !m_bKeep) {
-            m_file.close();
-            CFile::deleteFile(m_strPath);
-        }
-    }
-    bool create(const String& target) { return m_file.createTemporary(target, m_strPath); }
-    CFile& file() { return m_file; }
-    // Closes the copy and renames it onto target; on failure it is removed.
-    bool moveTo(const String& target)
-    {
-        m_file.close();
-        m_bKeep = CFile::renameFile(m_strPath, target);
-        return m_bKeep;
-    }
-
-private:
-    CFile m_file;
-    String m_strPath;
-    bool m_bKeep;
-};
-
 } // namespace
 
 CMediaCopyService::EFileResult CMediaCopyService::copyFile(const String& source, const String& target,
@@ -332,7 +306,8 @@ CMediaCopyService::EFileResult CMediaCopyService::copyFile(const String& source,
     // A link at the target name, dangling or not, is an existing file that is never replaced
     // nor written through: the target folder may have been prepared by anyone.
     bool link = CFile::isLink(target);
-    if (link || CFile::isExist(target)) {
+    bool targetExisted = link || CFile::isExist(target);
+    if (targetExisted) {
         bool overwrite;
         if (m_eSkipMode == FILE_COPY_ASK) {
             CData_Sig_copyorSkipFile* question = new CData_Sig_copyorSkipFile();
@@ -372,7 +347,7 @@ CMediaCopyService::EFileResult CMediaCopyService::copyFile(const String& source,
     // The copy goes to a new file beside the target and is renamed onto it when whole: an
     // unfinished copy never stands under the target's name, and an overwritten file is only
     // replaced once its successor is complete.
-    CPartialCopy dst;
+    CTemporaryFile dst;
     if (!dst.create(target)) {
         CLog::warning2(TAG, L"CMediaCopyService: Copy file FAILED, open dst file error. (%ls)", target.getBuffer());
         return FILE_FAILED;
@@ -412,7 +387,9 @@ CMediaCopyService::EFileResult CMediaCopyService::copyFile(const String& source,
         copied += rest;
         sendProgress(source, copied);
     }
-    if (!dst.moveTo(target)) {
+    // An existing target is replaced only when the answer was overwrite; a name that something
+    // else took meanwhile is never replaced.
+    if (!dst.commit(targetExisted)) {
         CLog::warning2(TAG, L"CMediaCopyService: Copy file FAILED, the copy cannot take the target's name. (%ls)",
                        target.getBuffer());
         return FILE_FAILED;

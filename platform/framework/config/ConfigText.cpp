@@ -338,18 +338,9 @@ bool writeFile(const String& path, const std::string& bytes)
     if (pathToNative(path, native) && holdsBytes(native, bytes)) {
         return true;
     }
-    CFile file;
-    String temporary;
-    if (!file.createTemporary(path, temporary)) {
-        return false;
-    }
-    bool ok = file.writeData(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    ok = file.close() && ok;
-    ok = ok && CFile::renameFile(temporary, path);
-    if (!ok) {
-        CFile::deleteFile(temporary);
-    }
-    return ok;
+    CTemporaryFile file;
+    return file.create(path) && file.file().writeData(bytes.data(), static_cast<unsigned int>(bytes.size())) &&
+           file.commit();
 }
 
 } // namespace ConfigText

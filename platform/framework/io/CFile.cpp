@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cwchar>
 #include <random>
 #include <fcntl.h>
@@ -239,7 +240,7 @@ bool CFile::isLink(const String& path)
     return lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-bool CFile::renameFile(const String& from, const String& to)
+bool CFile::renameFile(const String& from, const String& to, bool replace)
 {
     std::string nativeFrom;
     std::string nativeTo;
@@ -247,13 +248,53 @@ bool CFile::renameFile(const String& from, const String& to)
         !IoInternal::toNativePath(to, nativeTo, L"CFile::renameFile")) {
         return false;
     }
-    if (::rename(nativeFrom.c_str(), nativeTo.c_str()) != 0) {
+    int result;
+    if (replace) {
+        result = ::rename(nativeFrom.c_str(), nativeTo.c_str());
+    } else {
+        result = ::renameat2(AT_FDCWD, nativeFrom.c_str(), AT_FDCWD, nativeTo.c_str(), RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            // A file system without the flag: a hard link fails as well when to exists.
+            result = ::link(nativeFrom.c_str(), nativeTo.c_str());
+            if (result == 0) {
+                ::unlink(nativeFrom.c_str());
+            }
+        }
+    }
+    if (result != 0) {
         int error = errno;
         CLog::error2(TAG, L"CFile::renameFile: cannot move %s to %s (%s)", from.getBuffer(),
                      to.getBuffer(), IoInternal::errorText(error).getBuffer());
         return false;
     }
     return true;
+}
+
+CTemporaryFile::~CTemporaryFile()
+{
+    if (!m_strPath.isEmpty() && !m_bCommitted) {
+        m_file.close();
+        CFile::deleteFile(m_strPath);
+    }
+}
+
+bool CTemporaryFile::create(const String& target)
+{
+    m_strTarget = target;
+    return m_file.createTemporary(target, m_strPath);
+}
+
+bool CTemporaryFile::commit(bool replace)
+{
+    if (m_strPath.isEmpty() || m_bCommitted) {
+        return false;
+    }
+    bool closed = m_file.close();
+    m_bCommitted = closed && CFile::renameFile(m_strPath, m_strTarget, replace);
+    if (!closed) {
+        CLog::error2(TAG, L"CTemporaryFile::commit: %s did not close whole", m_strPath.getBuffer());
+    }
+    return m_bCommitted;
 }
 
 void CFile::failWrite(unsigned int nth)

@@ -48,8 +48,9 @@ public:
     // Whether the path itself is a symbolic link (dangling or not); the link is not followed.
     static bool isLink(const String& path);
     // Moves from onto to in one step (rename(2)): whatever was at to, a link included, is
-    // replaced, never written through. Both must lie in one file system.
-    static bool renameFile(const String& from, const String& to);
+    // replaced, never written through. With replace false the move fails instead when anything
+    // stands at to. Both must lie in one file system.
+    static bool renameFile(const String& from, const String& to, bool replace = true);
     // Removes the file (not a folder). False when it does not exist or cannot be removed.
     static bool deleteFile(const String& path);
     // Last modification in seconds since 1970-01-01 UTC; 0 for a missing file.
@@ -66,6 +67,33 @@ private:
     bool openNative(const String& path, int flags, const wchar_t* caller);
 
     int m_iFd;
+};
+
+// A file written beside its target and moved onto it only when whole: until commit succeeds
+// nothing new stands under the target's name, and whatever was written is removed.
+class CTemporaryFile {
+public:
+    CTemporaryFile() : m_bCommitted(false) {}
+    // Removes the temporary file unless it was committed.
+    ~CTemporaryFile();
+    CTemporaryFile(const CTemporaryFile&) = delete;
+    CTemporaryFile& operator=(const CTemporaryFile&) = delete;
+
+    // A new file beside target (CFile::createTemporary), never through a link.
+    bool create(const String& target);
+    CFile& file() { return m_file; }
+    // Closes the file and moves it onto the target; replace false never replaces what has come
+    // to stand at the target's name since. False, with the temporary file removed, when the
+    // close or the move fails.
+    bool commit(bool replace = true);
+
+    TAVREL_DECLARE_ALLOCATOR("CTemporaryFile")
+
+private:
+    CFile m_file;
+    String m_strTarget;
+    String m_strPath;
+    bool m_bCommitted;
 };
 
 } // namespace Tavrel

@@ -251,3 +251,63 @@ TEST_F(CFileTest, TheWriteFaultFailsExactlyTheNthWrite)
     CFile::failWrite(0); // switched off before it fired
     EXPECT_TRUE(out.writeData("d", 1));
 }
+
+// What stands at the target when a temporary file is committed: replaced only when asked.
+TEST_F(CFileTest, ATemporaryFileCommitsWholeOrLeavesNothing)
+{
+    TavrelTest::MemoryScope scope;
+    auto content = [this](const char* name) {
+        std::ifstream in(native(name));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto leftovers = [this]() {
+        size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_root)) {
+            n += entry.path().extension() == ".tmp" ? 1 : 0;
+        }
+        return n;
+    };
+    writeNative("victim.txt", "victim");
+    struct Row {
+        const char* name;
+        const char* before; // NULL: nothing there; "->": a link to victim.txt
+        bool replace;
+        bool committed;
+        const char* after;
+    } rows[] = {
+        {"new.txt", NULL, false, true, "new"},
+        {"plain.txt", "old", false, false, "old"},
+        {"plain2.txt", "old", true, true, "new"},
+        {"link.txt", "->", false, false, NULL},
+        {"link2.txt", "->", true, true, "new"},
+    };
+    for (const Row& row : rows) {
+        if (row.before != NULL && std::string(row.before) == "->") {
+            ASSERT_EQ(symlink(native("victim.txt").c_str(), native(row.name).c_str()), 0);
+        } else if (row.before != NULL) {
+            writeNative(row.name, row.before);
+        }
+        {
+            CTemporaryFile file;
+            ASSERT_TRUE(file.create(path(row.name))) << row.name;
+            ASSERT_TRUE(file.file().writeData("new", 3));
+            EXPECT_EQ(file.commit(row.replace), row.committed) << row.name;
+        }
+        EXPECT_EQ(leftovers(), 0u) << row.name;
+        if (row.after != NULL) {
+            EXPECT_FALSE(CFile::isLink(path(row.name))) << row.name;
+            EXPECT_EQ(content(row.name), row.after) << row.name;
+        } else {
+            EXPECT_TRUE(CFile::isLink(path(row.name))) << row.name;
+        }
+        EXPECT_EQ(content("victim.txt"), "victim") << row.name;
+    }
+    // Never committed: nothing stays behind.
+    {
+        CTemporaryFile file;
+        ASSERT_TRUE(file.create(path("abandoned.txt")));
+        EXPECT_TRUE(file.file().writeData("x", 1));
+    }
+    EXPECT_EQ(leftovers(), 0u);
+    EXPECT_FALSE(CFile::isExist(path("abandoned.txt")));
+}
